@@ -1,0 +1,90 @@
+// Velmora's entry point: start-up hooks, the window (or none when headless), the boot scene, the frame loop.
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* BootScene = "Scenes/Boot";
+
+bool Headless() {
+    const char* value = std::getenv("VELMORA_HEADLESS");
+    return value != nullptr && std::string(value) == "1";
+}
+
+// "-smokeFrames N -smokeScreenshot file": render N frames, save the last one as a PNG and quit (used by the
+// windowed smoke run of the test script).
+struct SmokeRun {
+    int frames = 0;
+    std::string screenshot;
+
+    static SmokeRun FromArguments() {
+        SmokeRun run;
+        const std::string frames = engine::Application::ArgumentAfter("-smokeFrames");
+        run.frames = frames.empty() ? 0 : std::max(1, std::atoi(frames.c_str()));
+        run.screenshot = engine::Application::ArgumentAfter("-smokeScreenshot");
+        return run;
+    }
+};
+
+void RegisterScenes() {
+    // Until the main menu exists, the boot scene is an empty world the window clears to.
+    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene& scene) { scene.CreateGameObject("Boot"); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine::Application::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
+    engine::StartupHooks::Run();
+    RegisterScenes();
+
+    const bool headless = Headless();
+    if (!headless && !engine::Window::Open("Velmora", 1280, 800)) {
+        engine::Log::Error("Velmora needs a display with OpenGL 4.5; set VELMORA_HEADLESS=1 to run without one.");
+        return 1;
+    }
+
+    const SmokeRun smoke = SmokeRun::FromArguments();
+    std::vector<engine::Subscription> hooks;
+    if (!headless) {
+        hooks.push_back(
+            engine::PlayerLoop::AddHook(engine::FramePhase::PollEvents, [] { engine::Window::PollEvents(); }));
+        hooks.push_back(engine::PlayerLoop::AddHook(engine::FramePhase::Render,
+                                                    [] { engine::Window::Clear(0.05f, 0.045f, 0.04f); }));
+        hooks.push_back(engine::PlayerLoop::AddHook(engine::FramePhase::Present, [&smoke] {
+            if (smoke.frames > 0 && engine::Time::frameCount() == smoke.frames && !smoke.screenshot.empty()) {
+                if (engine::Window::CaptureScreenshot(smoke.screenshot)) {
+                    engine::Log::Info("Screenshot saved: " + smoke.screenshot);
+                }
+            }
+            engine::Window::SwapBuffers();
+        }));
+    }
+
+    engine::SceneManager::LoadSceneAsync(BootScene);
+    auto previous = std::chrono::steady_clock::now();
+    while (!engine::Application::IsQuitting()) {
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - previous).count();
+        previous = now;
+        engine::PlayerLoop::RunFrame(elapsed);
+        if (smoke.frames > 0 && engine::Time::frameCount() >= smoke.frames) {
+            engine::Application::Quit();
+        }
+    }
+    engine::Application::NotifyQuitting();
+    hooks.clear();
+    engine::SceneManager::Reset();
+    engine::Window::Close();
+    return engine::Application::ExitCode();
+}

@@ -1,0 +1,204 @@
+#include "engine/core/ComponentLifecycle.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Weak.h"
+
+#include <exception>
+#include <string>
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::vector<Component*> components; // creation order; nullptr where one was removed
+    std::size_t holes = 0;
+    int dispatching = 0;
+    int buildDepth = 0;
+    std::vector<Weak<Component>> awaitingBuild;
+
+    void CompactIfIdle() {
+        if (dispatching == 0 && holes > 0) {
+            std::erase(components, nullptr);
+            holes = 0;
+        }
+    }
+};
+
+Registry& State() {
+    static Registry registry;
+    return registry;
+}
+
+template <class Visit> void ForEachRegistered(Visit visit) {
+    Registry& registry = State();
+    ++registry.dispatching;
+    const std::size_t count = registry.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* component = registry.components[i]) {
+            visit(*component);
+        }
+    }
+    --registry.dispatching;
+    registry.CompactIfIdle();
+}
+
+} // namespace
+
+void ComponentLifecycle::Guard(const char* what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Exception in ") + what + ": " + error.what());
+    } catch (...) {
+        Log::Error(std::string("Unknown exception in ") + what);
+    }
+}
+
+void ComponentLifecycle::Register(Component& component) {
+    State().components.push_back(&component);
+}
+
+void ComponentLifecycle::Unregister(Component& component) {
+    Registry& registry = State();
+    for (Component*& slot : registry.components) {
+        if (slot == &component) {
+            slot = nullptr;
+            ++registry.holes;
+            break;
+        }
+    }
+    registry.CompactIfIdle();
+}
+
+void ComponentLifecycle::Refresh(Component& component) {
+    if (component._destroyed) {
+        return;
+    }
+    const bool active = component.GetGameObject().ActiveInHierarchy();
+    if (active && !component._awoken) {
+        if (State().buildDepth > 0) {
+            State().awaitingBuild.emplace_back(&component);
+            return;
+        }
+        component._awoken = true;
+        Guard("Awake", [&] { component.Awake(); });
+        if (component._destroyed) {
+            return;
+        }
+    }
+    const bool wanted = active && component._awoken && component._enabled;
+    if (wanted && !component._enableDelivered) {
+        component._enableDelivered = true;
+        Guard("OnEnable", [&] { component.OnEnable(); });
+    } else if (!wanted && component._enableDelivered) {
+        component._enableDelivered = false;
+        Guard("OnDisable", [&] { component.OnDisable(); });
+    }
+}
+
+void ComponentLifecycle::Retire(Component& component) {
+    if (component._destroyed) {
+        return;
+    }
+    component._destroyed = true;
+    if (component._enableDelivered) {
+        component._enableDelivered = false;
+        Guard("OnDisable", [&] { component.OnDisable(); });
+    }
+    if (component._awoken) {
+        Guard("OnDestroy", [&] { component.OnDestroy(); });
+    }
+}
+
+void ComponentLifecycle::BeginBuild() {
+    ++State().buildDepth;
+}
+
+void ComponentLifecycle::EndBuild() {
+    Registry& registry = State();
+    if (--registry.buildDepth > 0) {
+        return;
+    }
+    std::vector<Weak<Component>> waiting;
+    waiting.swap(registry.awaitingBuild);
+    // Awake everything first, then enable, so that OnEnable may rely on every sibling having awoken.
+    for (Weak<Component>& weak : waiting) {
+        if (Component* component = weak.Get(); component != nullptr && !component->_destroyed && !component->_awoken &&
+                                               component->GetGameObject().ActiveInHierarchy()) {
+            component->_awoken = true;
+            Guard("Awake", [&] { component->Awake(); });
+        }
+    }
+    for (Weak<Component>& weak : waiting) {
+        if (Component* component = weak.Get()) {
+            Refresh(*component);
+        }
+    }
+}
+
+void ComponentLifecycle::Dispatch(Callback callback) {
+    ForEachRegistered([](Component& component) {
+        if (!component._started && component._enableDelivered) {
+            component._started = true;
+            Guard("Start", [&] { component.Start(); });
+        }
+    });
+    ForEachRegistered([callback](Component& component) {
+        if (!component._started || !component._enableDelivered || component._destroyed) {
+            return;
+        }
+        switch (callback) {
+        case Callback::FixedUpdate:
+            Guard("FixedUpdate", [&] { component.FixedUpdate(); });
+            break;
+        case Callback::Update:
+            Guard("Update", [&] { component.Update(); });
+            break;
+        case Callback::LateUpdate:
+            Guard("LateUpdate", [&] { component.LateUpdate(); });
+            break;
+        case Callback::OnGUI:
+            Guard("OnGUI", [&] { component.OnGUI(); });
+            break;
+        }
+    });
+}
+
+void ComponentLifecycle::DispatchApplicationFocus(bool focused) {
+    ForEachRegistered([focused](Component& component) {
+        if (component._enableDelivered) {
+            Guard("OnApplicationFocus", [&] { component.OnApplicationFocus(focused); });
+        }
+    });
+}
+
+void ComponentLifecycle::DispatchApplicationPause(bool paused) {
+    ForEachRegistered([paused](Component& component) {
+        if (component._enableDelivered) {
+            Guard("OnApplicationPause", [&] { component.OnApplicationPause(paused); });
+        }
+    });
+}
+
+void ComponentLifecycle::DispatchApplicationQuit() {
+    ForEachRegistered([](Component& component) {
+        if (component._awoken && !component._destroyed) {
+            Guard("OnApplicationQuit", [&] { component.OnApplicationQuit(); });
+        }
+    });
+}
+
+void ComponentLifecycle::ForEach(const std::function<void(Component&)>& visit) {
+    ForEachRegistered([&visit](Component& component) {
+        if (!component._destroyed) {
+            visit(component);
+        }
+    });
+}
+
+std::size_t ComponentLifecycle::Count() {
+    return State().components.size() - State().holes;
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogType : int { Info = 0, Warning = 1, Error = 2 };
+
+/// The game's log: every line goes to stderr and to "Player.log" in the persistent data folder.
+/// Never pass a secret (tokens, keys, passwords) to it.
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogType type, std::string_view message);
+
+    /// Raised after each line is written, with its type and message (benchmarks watch it for errors).
+    static Event<LogType, const std::string&>& MessageLogged();
+
+    /// Closes the log file; the next line reopens it in the current data folder (tests and fresh starts).
+    static void Reset();
+};
+
+} // namespace engine
