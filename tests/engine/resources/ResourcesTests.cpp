@@ -1,0 +1,83 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/core/PlayerLoop.h"
+#include "engine/resources/TextAsset.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+struct GeneratedMesh {
+    int vertices = 0;
+};
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write("Localization/de.json", R"({"Play":"Spielen"})");
+        Write("Localization/ru.json", "{}");
+        Write("Localization/notes.md", "not a resource type");
+        Write("secret.txt", "outside");
+        setenv("VELMORA_RESOURCES_DIR", (_root / "Resources").c_str(), 1);
+        engine::Resources::Reset();
+    }
+    void TearDown() override { engine::Resources::Reset(); }
+
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::path file = relative == "secret.txt" ? _root / relative : _root / "Resources" / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+    velmora::test::TempDir _root;
+};
+
+TEST_F(ResourcesTest, LoadsPackagedTextByPathWithoutExtensionAndCachesIt) {
+    auto german = engine::Resources::Load<engine::TextAsset>("Localization/de");
+    ASSERT_NE(german, nullptr);
+    EXPECT_EQ(german->name, "de");
+    EXPECT_EQ(german->text, R"({"Play":"Spielen"})");
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Localization/de"), german);
+}
+
+TEST_F(ResourcesTest, MissingAndEscapingPathsAnswerNothing) {
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Localization/xx"), nullptr);
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("../secret"), nullptr);
+    EXPECT_EQ(engine::Resources::Load<GeneratedMesh>("Localization/de"), nullptr) << "no loader for the type";
+}
+
+TEST_F(ResourcesTest, GeneratorsAnswerTheirPathAndJoinLoadAll) {
+    engine::Resources::RegisterGenerator<engine::TextAsset>("Localization/zh", [] {
+        auto asset = std::make_shared<engine::TextAsset>();
+        asset->name = "zh";
+        return asset;
+    });
+    engine::Resources::RegisterGenerator<GeneratedMesh>(
+        "Mobile/Coin8", [] { return std::make_shared<GeneratedMesh>(GeneratedMesh{8}); });
+    ASSERT_NE(engine::Resources::Load<GeneratedMesh>("Mobile/Coin8"), nullptr);
+    EXPECT_EQ(engine::Resources::Load<GeneratedMesh>("Mobile/Coin8")->vertices, 8);
+
+    std::vector<std::string> names;
+    for (const auto& asset : engine::Resources::LoadAll<engine::TextAsset>("Localization")) {
+        names.push_back(asset->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"de", "ru", "zh"}));
+}
+
+TEST_F(ResourcesTest, AsynchronousRequestFinishesOnALaterFrame) {
+    auto request = engine::Resources::LoadAsync<engine::TextAsset>("Localization/ru");
+    auto missing = engine::Resources::LoadAsync<engine::TextAsset>("Localization/none");
+    EXPECT_FALSE(request->IsDone());
+    engine::PlayerLoop::RunFrame(0.016);
+    ASSERT_TRUE(request->IsDone());
+    ASSERT_NE(request->Asset(), nullptr);
+    EXPECT_EQ(request->Asset()->text, "{}");
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_EQ(missing->Asset(), nullptr);
+}
+
+} // namespace
