@@ -1,0 +1,69 @@
+#include "engine/math/Mathf.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace engine::Mathf {
+
+namespace {
+
+// Ken Perlin's improved-noise permutation of 0..255; lookups wrap modulo 256 as his doubled table does.
+constexpr std::array<std::uint8_t, 256> Permutation{
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+constexpr int Hash(int i) {
+    return Permutation[static_cast<std::size_t>(i & 255)];
+}
+
+constexpr float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
+
+// The improved-noise gradient set taken in the z = 0 slice: eight diagonals (±1, ±1) and the four axes.
+constexpr float Gradient(int hash, float x, float y) {
+    const int h = hash & 15;
+    const float u = h < 8 ? x : y;
+    const float v = h < 4 ? y : (h == 12 || h == 14 ? x : 0.0f);
+    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+}
+
+} // namespace
+
+float PerlinNoise(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return 0.5f;
+    }
+    const float xFloor = std::floor(x);
+    const float yFloor = std::floor(y);
+    // Wrapping through int keeps coordinates far from the origin (and negative ones) on the 256-unit period.
+    const int xi = static_cast<int>(std::fmod(xFloor, 256.0f)) & 255;
+    const int yi = static_cast<int>(std::fmod(yFloor, 256.0f)) & 255;
+    const float xf = x - xFloor;
+    const float yf = y - yFloor;
+    const float u = Fade(xf);
+    const float v = Fade(yf);
+
+    const int a = Hash(xi) + yi;
+    const int b = Hash(xi + 1) + yi;
+    const float bottom = LerpUnclamped(Gradient(Hash(a), xf, yf), Gradient(Hash(b), xf - 1.0f, yf), u);
+    const float top =
+        LerpUnclamped(Gradient(Hash(a + 1), xf, yf - 1.0f), Gradient(Hash(b + 1), xf - 1.0f, yf - 1.0f), u);
+    const float noise = LerpUnclamped(bottom, top, v);
+    // With these gradients the raw noise is bounded by ±1 (reached at a cell centre with all four diagonals
+    // pointing inwards), so the shift below lands in [0, 1]; the clamp only absorbs rounding.
+    return Clamp01((noise + 1.0f) * 0.5f);
+}
+
+} // namespace engine::Mathf
