@@ -6,6 +6,7 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
+#include "engine/math/Random.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +37,11 @@ struct SmokeRun {
     }
 };
 
+// Each service clears its static state first, then sets itself up; subsystems add their hooks here as they land.
+void RegisterStartupHooks() {
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "random", [] { engine::Random::Reset(); });
+}
+
 void RegisterScenes() {
     // Until the main menu exists, the boot scene is an empty world the window clears to.
     engine::SceneManager::RegisterScene(BootScene, [](engine::Scene& scene) { scene.CreateGameObject("Boot"); });
@@ -45,6 +51,7 @@ void RegisterScenes() {
 
 int main(int argc, char** argv) {
     engine::Application::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
+    RegisterStartupHooks();
     engine::StartupHooks::Run();
     RegisterScenes();
 
