@@ -1,0 +1,218 @@
+#include "coins/BuildPileCollision.h"
+
+#include "coins/PileGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+// Lowest height a surface vertex takes, so that an empty floor still lies just above y = 0.
+constexpr float MinimumSurfaceHeight = 0.003f;
+constexpr float HeightTolerance = 0.001f;
+// Circumradius of a hexagon per unit of pitch (1 / sqrt 3), and half a hex side per unit of centre distance.
+constexpr float HexRadiusPerPitch = 1.0f / 1.7320508f;
+constexpr float HalfSidePerDistance = 1.0f / 3.4641016f;
+constexpr float SixthTurn = 3.14159265358979f / 3.0f;
+
+float Min3(float a, float b, float c) {
+    return std::min({a, b, c});
+}
+float Max3(float a, float b, float c) {
+    return std::max({a, b, c});
+}
+
+} // namespace
+
+void BuildPileCollision::Execute() {
+    Vertices.clear();
+    Triangles.clear();
+    const int layers = static_cast<int>(Counts.size());
+    Coverage.assign(static_cast<std::size_t>(layers), 0);
+    for (int layer = 0; layer < layers; ++layer) {
+        const auto i = static_cast<std::size_t>(layer);
+        const engine::Vector3 center = ColumnCenter(Columns[i]);
+        const float surface = Bases[i] + Rise * static_cast<float>(Counts[i]);
+        // Written so that a not-a-number surface also lands on the minimum.
+        AddVertex(center.x, surface >= MinimumSurfaceHeight ? surface : MinimumSurfaceHeight, center.z);
+    }
+
+    int stamp = 0;
+    for (int z = 0; z + 1 < Size; ++z) {
+        for (int x = 0; x + 1 < Size; ++x) {
+            const int c = x + Size * z;
+            const int d = c + Size;
+            if (PileGrid::IsShiftedRow(z)) {
+                Face(c, d, d + 1, ++stamp);
+                Face(c, d + 1, c + 1, ++stamp);
+            } else {
+                Face(c, d, c + 1, ++stamp);
+                Face(c + 1, d, d + 1, ++stamp);
+            }
+        }
+    }
+
+    BorderCaps();
+
+    for (int column = 0; column < Size * Size; ++column) {
+        const int x = column % Size;
+        const int z = column / Size;
+        Wall(column, x - 1, z);
+        Wall(column, x + 1, z);
+        for (const int row : {z - 1, z + 1}) {
+            Wall(column, x, row);
+            Wall(column, PileGrid::DiagonalX(x, z), row);
+        }
+    }
+}
+
+// Joins the layers of three mutually adjacent columns that lie at matching heights in shared open air.
+void BuildPileCollision::Face(int ca, int cb, int cc, int stamp) {
+    for (int i = Starts[ca]; i < Starts[ca + 1]; ++i) {
+        const float h = Vertices[static_cast<std::size_t>(i)].y;
+        const int a = FindLayer(cb, h);
+        const int b = FindLayer(cc, h);
+        if (a < 0 || b < 0 || (Counts[i] == 0 && Counts[a] == 0 && Counts[b] == 0)) {
+            continue;
+        }
+        const float ha = Vertices[static_cast<std::size_t>(a)].y;
+        const float hb = Vertices[static_cast<std::size_t>(b)].y;
+        const float lowTop = Min3(h, ha, hb);
+        const float highTop = Max3(h, ha, hb);
+        const float highBase = Max3(Bases[i], Bases[a], Bases[b]);
+        const float lowCeiling = Min3(Ceilings[i], Ceilings[a], Ceilings[b]);
+        if (lowTop + Rise * 0.5f < highBase || highTop > lowCeiling + HeightTolerance) {
+            continue;
+        }
+        Triangle(i, a, b);
+        Coverage[static_cast<std::size_t>(i)] = stamp;
+        Coverage[static_cast<std::size_t>(a)] = stamp;
+        Coverage[static_cast<std::size_t>(b)] = stamp;
+    }
+    CoverCorner(ca, cb, cc, stamp);
+    CoverCorner(cb, cc, ca, stamp);
+    CoverCorner(cc, ca, cb, stamp);
+}
+
+// Caps the corner of the face that belongs to a layer the face did not join, flat at the layer's own height.
+void BuildPileCollision::CoverCorner(int column, int next, int previous, int stamp) {
+    const engine::Vector3 n = ColumnCenter(next);
+    const engine::Vector3 p = ColumnCenter(previous);
+    for (int i = Starts[column]; i < Starts[column + 1]; ++i) {
+        if (Counts[i] == 0 || Coverage[static_cast<std::size_t>(i)] == stamp) {
+            continue;
+        }
+        const engine::Vector3 v = Vertices[static_cast<std::size_t>(i)];
+        const int first = AddVertex((v.x + n.x) * 0.5f, v.y, (v.z + n.z) * 0.5f);
+        const int second = AddVertex((v.x + n.x + p.x) / 3.0f, v.y, (v.z + n.z + p.z) / 3.0f);
+        const int third = AddVertex((v.x + p.x) * 0.5f, v.y, (v.z + p.z) * 0.5f);
+        Triangle(i, first, second);
+        Triangle(i, second, third);
+    }
+}
+
+// The outer ring of columns has no faces beyond the grid: each of its layers with coins gets a full hexagon.
+void BuildPileCollision::BorderCaps() {
+    const float radius = Pitch * HexRadiusPerPitch;
+    const int layers = static_cast<int>(Counts.size());
+    for (int i = 0; i < layers; ++i) {
+        const int column = Columns[i];
+        const int x = column % Size;
+        const int z = column / Size;
+        const bool outer = x == 0 || x == Size - 1 || z == 0 || z == Size - 1;
+        if (Counts[i] == 0 || !outer) {
+            continue;
+        }
+        const engine::Vector3 v = Vertices[static_cast<std::size_t>(i)];
+        const int firstCorner = static_cast<int>(Vertices.size());
+        for (int j = 0; j < 6; ++j) {
+            const float angle = (static_cast<float>(j) + 0.5f) * SixthTurn;
+            AddVertex(v.x + radius * std::cos(angle), v.y, v.z + radius * std::sin(angle));
+        }
+        for (int j = 0; j < 6; ++j) {
+            Triangle(i, firstCorner + (j + 1) % 6, firstCorner + j);
+        }
+    }
+}
+
+// Walls the hex edge towards neighbour (nx, nz) wherever the column's coins stand above what can be walked from
+// the neighbour's surface; towards the outside of the grid, the whole stack.
+void BuildPileCollision::Wall(int column, int nx, int nz) {
+    if (Starts[column + 1] == Starts[column]) {
+        return;
+    }
+    const engine::Vector3 center = ColumnCenter(column);
+    const engine::Vector3 other = PileGrid::Center(nx, nz, Size, Pitch);
+    const float dx = other.x - center.x;
+    const float dz = other.z - center.z;
+    const engine::Vector3 middle{center.x + dx * 0.5f, 0.0f, center.z + dz * 0.5f};
+    const engine::Vector3 tangent{-dz * HalfSidePerDistance, 0.0f, dx * HalfSidePerDistance};
+    const bool inside = nx >= 0 && nx < Size && nz >= 0 && nz < Size;
+    const int neighbour = nx + nz * Size;
+    const float walkableStep = Pitch * PileGrid::ReposeSlope + Rise * 0.5f;
+
+    for (int i = Starts[column]; i < Starts[column + 1]; ++i) {
+        if (Counts[i] == 0) {
+            continue;
+        }
+        const float low = Bases[i];
+        const float high = Vertices[static_cast<std::size_t>(i)].y;
+        if (!inside) {
+            WallQuad(middle, tangent, low, high);
+            continue;
+        }
+        for (int j = Starts[neighbour]; j < Starts[neighbour + 1]; ++j) {
+            const float s = Bases[j] + Rise * static_cast<float>(Counts[j]);
+            const float g = Ceilings[j];
+            // Written so that a not-a-number surface or ceiling keeps the stack's own bound.
+            const float low2 = s > low ? s : low;
+            const float high2 = g < high ? g : high;
+            if (!(high2 > low2 + HeightTolerance)) {
+                continue;
+            }
+            const bool walkable = low <= s + Rise * 0.5f && high <= g + HeightTolerance &&
+                                  low2 <= Ceilings[i] + HeightTolerance && high - low2 <= walkableStep;
+            if (!walkable) {
+                WallQuad(middle, tangent, low2, high2);
+            }
+        }
+    }
+}
+
+void BuildPileCollision::WallQuad(const engine::Vector3& middle, const engine::Vector3& tangent, float low,
+                                  float high) {
+    const int n = AddVertex(middle.x - tangent.x, low, middle.z - tangent.z);
+    AddVertex(middle.x - tangent.x, high, middle.z - tangent.z);
+    AddVertex(middle.x + tangent.x, high, middle.z + tangent.z);
+    AddVertex(middle.x + tangent.x, low, middle.z + tangent.z);
+    Triangle(n, n + 1, n + 2);
+    Triangle(n, n + 2, n + 3);
+}
+
+int BuildPileCollision::FindLayer(int column, float height) const {
+    for (int layer = Starts[column + 1] - 1; layer >= Starts[column]; --layer) {
+        if (Bases[layer] - HeightTolerance <= height && height <= Ceilings[layer] + HeightTolerance) {
+            return layer;
+        }
+    }
+    return -1;
+}
+
+void BuildPileCollision::Triangle(int a, int b, int c) {
+    Triangles.push_back(a);
+    Triangles.push_back(b);
+    Triangles.push_back(c);
+}
+
+engine::Vector3 BuildPileCollision::ColumnCenter(int column) const {
+    return PileGrid::Center(column % Size, column / Size, Size, Pitch);
+}
+
+int BuildPileCollision::AddVertex(float x, float y, float z) {
+    Vertices.emplace_back(x, y, z);
+    return static_cast<int>(Vertices.size()) - 1;
+}
+
+} // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "coins/StoredPileCoin.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+/// The pile's private store of coin buffers: one contiguous, growable buffer of `StoredPileCoin` per column.
+/// Within a column the coins lie bottom layer first and, within a layer, bottom coin first, so the top coin of a
+/// layer is the last element of its segment. Inserting or removing shifts only the elements above the position.
+class CoinColumnStore {
+public:
+    /// Name of the store, as the profiler and diagnostics show it.
+    static constexpr std::string_view Name = "Isolated granular coin pile";
+
+    /// Creates `columns` empty buffers.
+    explicit CoinColumnStore(int columns);
+
+    /// Number of column buffers (0 after `Dispose`).
+    int ColumnCount() const { return static_cast<int>(_columns.size()); }
+    /// False after `Dispose`.
+    bool IsCreated() const { return _created; }
+    /// Releases every buffer; the store then holds no columns.
+    void Dispose();
+
+    /// The coins of `column`, bottom first. The view is invalidated by any change of that column.
+    std::span<StoredPileCoin> Column(int column) { return _columns[column]; }
+    std::span<const StoredPileCoin> Column(int column) const { return _columns[column]; }
+    /// Number of coins stored in `column`.
+    int Length(int column) const { return static_cast<int>(_columns[column].size()); }
+
+    /// Makes room for at least `capacity` coins in `column` without changing its contents.
+    void Reserve(int column, int capacity);
+    /// Appends `coin` on top of `column`.
+    void Append(int column, StoredPileCoin coin) { _columns[column].push_back(coin); }
+    /// Inserts `coin` at `index` (0 .. length) of `column`, shifting the elements above it up.
+    void Insert(int column, int index, StoredPileCoin coin);
+    /// Removes and returns the element at `index` of `column`, shifting the elements above it down.
+    StoredPileCoin RemoveAt(int column, int index);
+    /// Removes `count` elements starting at `index` of `column`.
+    void RemoveRange(int column, int index, int count);
+    /// Cuts `column` to `length` elements or extends it with zero ids, keeping its first elements.
+    void Resize(int column, int length) { _columns[column].resize(static_cast<std::size_t>(length)); }
+
+private:
+    std::vector<std::vector<StoredPileCoin>> _columns;
+    bool _created = true;
+};
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "coins/CoinColumnStore.h"
+
+#include <span>
+
+namespace velmora {
+
+/// One flow pass over the pile: every neighbouring pair of columns exchanges coins once, so that coins slide
+/// towards lower neighbours until no step between surfaces exceeds the angle of repose by more than half a coin.
+/// Works in place on the layer counts and the column buffers.
+struct FlowJob {
+    /// First layer of each column, plus the layer count as the last entry.
+    std::span<const int> Starts;
+    /// Base and ceiling heights of each layer's air space, local units.
+    std::span<const float> Bases;
+    std::span<const float> Ceilings;
+    /// Coins per column and per layer; updated as coins move.
+    std::span<int> Counts;
+    std::span<int> LayerCounts;
+    /// Receives the number of coins this pass moved (added to its current value).
+    int& Moved;
+    /// The column buffers the coins move between.
+    CoinColumnStore& Buffers;
+    /// Columns per side.
+    int Size = 0;
+    /// Pass counter: even passes visit the columns in ascending index order, odd passes in descending order.
+    int Phase = 0;
+    /// Height of one coin in a layer, local units.
+    float Rise = 0.0f;
+    /// Height difference a step of one pitch may have at the angle of repose, local units.
+    float AllowedDifference = 0.0f;
+
+    void Execute();
+
+private:
+    void ExchangeWithNeighbours(int column);
+    void Spill(int from, int to);
+    int BufferOffset(int column, int layer) const;
+};
+
+} // namespace velmora

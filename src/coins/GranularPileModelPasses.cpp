@@ -1,0 +1,97 @@
+#include "coins/GranularPileModel.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace velmora {
+
+namespace {
+
+// Seconds the poses ease after every change of the coin distribution.
+constexpr float PoseEaseSeconds = 0.4f;
+// Longest step one easing pass applies, seconds.
+constexpr float MaximumPoseStep = 0.1f;
+// A pass step this long snaps every coin to rest.
+constexpr float SnapStep = 1.0f;
+
+int Next(int counter) {
+    return static_cast<int>(static_cast<std::uint32_t>(counter) + 1u);
+}
+
+} // namespace
+
+void GranularPileModel::SettleForSpawn() {
+    do {
+        Flow();
+    } while (_moved > 0);
+    ResetPoses();
+}
+
+void GranularPileModel::Tick(float dt) {
+    if (!(dt > 0.0f) || _disposed) {
+        return;
+    }
+    Flow();
+    UpdatePoses(dt);
+}
+
+void GranularPileModel::TickInventory() {
+    if (_disposed) {
+        return;
+    }
+    Flow();
+}
+
+void GranularPileModel::Flow() {
+    _moved = 0;
+    // A pile known to be at rest stays at rest until its distribution changes.
+    if (_settledRevision == _revision) {
+        return;
+    }
+    _system.Flow(_world, _counts, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _moved,
+                 _size, _pitch, _packedRise, _phase);
+    _phase = Next(_phase);
+    if (_moved > 0) {
+        AdvanceRevision(1);
+    } else {
+        _settledRevision = _revision;
+    }
+}
+
+void GranularPileModel::UpdatePoses(float dt) {
+    if (_disposed) {
+        return;
+    }
+    const bool changed = _posedRevision != _revision;
+    if (!changed && _poseTimeLeft <= 0.0f) {
+        return;
+    }
+    if (changed) {
+        _poseTimeLeft = PoseEaseSeconds;
+    }
+    _poseTimeLeft = dt > 0.0f ? std::max(0.0f, _poseTimeLeft - dt) : 0.0f;
+    RunPosePass(_poseTimeLeft == 0.0f ? SnapStep : std::clamp(dt, 0.0f, MaximumPoseStep));
+    if (changed) {
+        RunSidePass();
+    }
+    _posedRevision = _revision;
+    _poseRevision = Next(_poseRevision);
+}
+
+void GranularPileModel::ResetPoses() {
+    std::fill(_poseValid.begin(), _poseValid.end(), std::uint8_t{0});
+    _posedRevision = -1;
+    UpdatePoses(0.0f);
+}
+
+void GranularPileModel::RunPosePass(float dt) {
+    _system.Pose(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _poses, _positions,
+                 _poseValid, _size, _pitch, _packedRise, dt, _firstId);
+}
+
+void GranularPileModel::RunSidePass() {
+    _system.Sides(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _sidePoses,
+                  _sideStarts, _size, _pitch, _packedRise);
+}
+
+} // namespace velmora
