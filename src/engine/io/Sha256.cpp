@@ -1,0 +1,21 @@
+#include "engine/io/Sha256.h"
+
+#include "engine/io/HexText.h"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+namespace engine::Sha256 {
+
+std::string Hex(std::string_view bytes) {
+    std::uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) {
+        // Only a broken OpenSSL installation fails here; a digest must never silently come out empty.
+        throw std::runtime_error("SHA-256 is unavailable.");
+    }
+    return LowerHex(std::span<const std::uint8_t>(digest, length));
+}
+
+} // namespace engine::Sha256
