@@ -33,7 +33,8 @@ void BuildPileCollision::Execute() {
     Coverage.assign(static_cast<std::size_t>(layers), 0);
     for (int layer = 0; layer < layers; ++layer) {
         const auto i = static_cast<std::size_t>(layer);
-        const engine::Vector3 center = ColumnCenter(Columns[i]);
+        const int column = Columns[i];
+        const engine::Vector3 center = PileGrid::Center(column % Size, column / Size, Size, Pitch);
         const float surface = Bases[i] + Rise * static_cast<float>(Counts[i]);
         // Written so that a not-a-number surface also lands on the minimum.
         AddVertex(center.x, surface >= MinimumSurfaceHeight ? surface : MinimumSurfaceHeight, center.z);
@@ -98,12 +99,12 @@ void BuildPileCollision::Face(int ca, int cb, int cc, int stamp) {
 
 // Caps the corner of the face that belongs to a layer the face did not join, flat at the layer's own height.
 void BuildPileCollision::CoverCorner(int column, int next, int previous, int stamp) {
-    const engine::Vector3 n = ColumnCenter(next);
-    const engine::Vector3 p = ColumnCenter(previous);
     for (int i = Starts[column]; i < Starts[column + 1]; ++i) {
         if (Counts[i] == 0 || Coverage[static_cast<std::size_t>(i)] == stamp) {
             continue;
         }
+        const engine::Vector3 n = ColumnCenter(next);
+        const engine::Vector3 p = ColumnCenter(previous);
         const engine::Vector3 v = Vertices[static_cast<std::size_t>(i)];
         const int first = AddVertex((v.x + n.x) * 0.5f, v.y, (v.z + n.z) * 0.5f);
         const int second = AddVertex((v.x + n.x + p.x) / 3.0f, v.y, (v.z + n.z + p.z) / 3.0f);
@@ -206,7 +207,14 @@ void BuildPileCollision::Triangle(int a, int b, int c) {
     Triangles.push_back(c);
 }
 
+// After the first stage a column's bottom layer vertex stands on its centre, which spares the divisions that
+// finding x and z from the index takes.
 engine::Vector3 BuildPileCollision::ColumnCenter(int column) const {
+    const int first = Starts[column];
+    if (first < Starts[column + 1] && static_cast<std::size_t>(first) < Vertices.size()) {
+        const engine::Vector3& vertex = Vertices[static_cast<std::size_t>(first)];
+        return {vertex.x, 0.0f, vertex.z};
+    }
     return PileGrid::Center(column % Size, column / Size, Size, Pitch);
 }
 

@@ -36,6 +36,7 @@ struct BuildPileCollision {
     /// Height of one coin in a layer (the model's packed rise), local units.
     float Rise = 0.0f;
 
+    /// Clears and rebuilds `Vertices`, `Triangles` and `Coverage` on the calling thread.
     void Execute();
 
 private:

@@ -3,19 +3,16 @@
 #include "coins/StoredPileCoin.h"
 
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace velmora {
 
-/// The pile's private store of coin buffers: one contiguous, growable buffer of `StoredPileCoin` per column.
-/// Within a column the coins lie bottom layer first and, within a layer, bottom coin first, so the top coin of a
-/// layer is the last element of its segment. Inserting or removing shifts only the elements above the position.
+/// The pile's private store of coin buffers (the "Isolated granular coin pile"): one contiguous, growable buffer of
+/// `StoredPileCoin` per column. Within a column the coins lie bottom layer first and, within a layer, bottom coin
+/// first, so the top coin of a layer is the last element of its segment. Inserting or removing shifts only the elements
+/// above the position.
 class CoinColumnStore {
 public:
-    /// Name of the store, as the profiler and diagnostics show it.
-    static constexpr std::string_view Name = "Isolated granular coin pile";
-
     /// Creates `columns` empty buffers.
     explicit CoinColumnStore(int columns);
 

@@ -31,6 +31,7 @@ struct FlowJob {
     /// Height difference a step of one pitch may have at the angle of repose, local units.
     float AllowedDifference = 0.0f;
 
+    /// Runs the pass to completion on the calling thread.
     void Execute();
 
 private:

@@ -40,10 +40,11 @@ public:
                       std::optional<std::span<const float>> supportHeights = std::nullopt,
                       std::optional<PileSupportGeometry> geometry = std::nullopt);
 
+    // A pile holds megabytes of coin state and is owned in place (or behind a pointer), never copied or moved.
     GranularPileModel(const GranularPileModel&) = delete;
     GranularPileModel& operator=(const GranularPileModel&) = delete;
-    GranularPileModel(GranularPileModel&&) = default;
-    GranularPileModel& operator=(GranularPileModel&&) = default;
+    GranularPileModel(GranularPileModel&&) = delete;
+    GranularPileModel& operator=(GranularPileModel&&) = delete;
     ~GranularPileModel() = default;
 
     /// Runs the flow until nothing moves, then sets every pose from rest. Used after construction and restores.

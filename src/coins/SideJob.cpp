@@ -15,6 +15,7 @@ namespace {
 constexpr float CoinMiddle = 0.45f;
 // Room the range list starts with; a stack rarely faces more openings than this.
 constexpr std::size_t InitialRanges = 32;
+constexpr float QuickRejectCoins = 5.2f;
 
 } // namespace
 
@@ -78,7 +79,9 @@ void SideJob::CollectOpenings(int neighbour, float bottom, float top, int count)
         const float base = Bases[n];
         const float lo = std::max({bottom, base, base + Rise * static_cast<float>(LayerCounts[n]) - Rise * 0.5f});
         const float hi = std::min(top, Ceilings[n]);
-        if (hi < lo) {
+        // Most neighbours stand within a few coins of the stack; below 5.2 coins of open face no coin deeper
+        // than the top five can face the opening, so the divisions are skipped.
+        if (hi < lo || top - lo < QuickRejectCoins * Rise) {
             continue;
         }
         const int first =

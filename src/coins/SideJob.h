@@ -43,6 +43,7 @@ struct SideJob {
     /// Height of one coin in a layer, local units.
     float Rise = 0.0f;
 
+    /// Runs the pass to completion on the calling thread.
     void Execute();
 
 private:

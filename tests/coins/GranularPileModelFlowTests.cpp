@@ -109,7 +109,7 @@ TEST(GranularPileModelFlow, InventoryStaysConsistentThroughThousandsOfRandomExtr
             break;
         }
         if (step % 10 == 0) {
-            pile.Tick(1.0f / 30.0f);
+            pile.TickInventory();
         }
     }
     EXPECT_EQ(pile.Remaining(), pile.InitialCoins() - taken);
