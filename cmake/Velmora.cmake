@@ -24,7 +24,8 @@ function(velmora_library target)
 endfunction()
 
 # velmora_test(<target> SOURCES ... DEPS ...): one GoogleTest program, its cases registered with CTest.
-# The shared test main gives each test process its own data and config folders and runs headless.
+# The shared test main gives each test process its own data and config folders and runs headless; resources are
+# read from the build tree's copied assets (the fonts) first, then from the source tree.
 function(velmora_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -34,7 +35,7 @@ function(velmora_test target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
-      "VELMORA_RESOURCES_DIR=${VELMORA_RESOURCES_DIR}")
+      "VELMORA_RESOURCES_DIR=${CMAKE_BINARY_DIR}/Resources:${VELMORA_RESOURCES_DIR}")
 endfunction()
 
 # velmora_bench(<target> SOURCES ... DEPS ...): a Google Benchmark program under bench/.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ struct ResourceState {
     std::map<std::pair<std::type_index, std::string>, Resources::ErasedGenerator> generators;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     std::vector<std::function<void()>> queued; // completed on the next frame's loading phase
-    std::optional<std::filesystem::path> root;
+    std::optional<std::vector<std::filesystem::path>> roots;
     Subscription frameHook;
 };
 
@@ -62,29 +63,63 @@ std::filesystem::path ExecutableFolder() {
     return error ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// The first root holding `path` with one of the loader's extensions decides; an unreadable file is not retried
+// in later roots.
+std::shared_ptr<void> LoadFromRoots(const std::string& path, const Loader& loader) {
+    for (const std::filesystem::path& root : Resources::RootPaths()) {
+        for (const std::string& extension : loader.extensions) {
+            std::filesystem::path file = root / (path + extension);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(file, error)) {
+                std::shared_ptr<void> asset = loader.load(file);
+                if (!asset) {
+                    Log::Warning("Resource '" + path + "' could not be read from " + file.string());
+                }
+                return asset;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-std::filesystem::path Resources::RootPath() {
+const std::vector<std::filesystem::path>& Resources::RootPaths() {
     ResourceState& state = State();
-    if (state.root) {
-        return *state.root;
+    if (state.roots) {
+        return *state.roots;
     }
+    std::vector<std::filesystem::path> roots;
     if (const char* configured = std::getenv("VELMORA_RESOURCES_DIR"); configured != nullptr && *configured) {
-        state.root = std::filesystem::path(configured);
-        return *state.root;
-    }
-    for (std::filesystem::path folder = ExecutableFolder(); !folder.empty(); folder = folder.parent_path()) {
-        std::error_code error;
-        if (std::filesystem::is_directory(folder / "Resources", error)) {
-            state.root = folder / "Resources";
-            return *state.root;
+        std::string_view list(configured);
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            const std::string_view folder = list.substr(0, colon);
+            if (!folder.empty()) {
+                roots.emplace_back(folder);
+            }
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
         }
-        if (folder == folder.parent_path()) {
-            break;
+    } else {
+        for (std::filesystem::path folder = ExecutableFolder(); !folder.empty(); folder = folder.parent_path()) {
+            std::error_code error;
+            if (std::filesystem::is_directory(folder / "Resources", error)) {
+                roots.push_back(folder / "Resources");
+            }
+            if (folder == folder.parent_path()) {
+                break;
+            }
         }
     }
-    state.root = ExecutableFolder() / "Resources";
-    return *state.root;
+    if (roots.empty()) {
+        roots.push_back(ExecutableFolder() / "Resources");
+    }
+    state.roots = std::move(roots);
+    return *state.roots;
+}
+
+std::filesystem::path Resources::RootPath() {
+    return RootPaths().front();
 }
 
 void Resources::RegisterErasedLoader(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader) {
@@ -111,17 +146,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
         if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) {
             return nullptr;
         }
-        for (const std::string& extension : loader->second.extensions) {
-            std::filesystem::path file = RootPath() / (path + extension);
-            std::error_code error;
-            if (std::filesystem::is_regular_file(file, error)) {
-                asset = loader->second.load(file);
-                if (!asset) {
-                    Log::Warning("Resource '" + path + "' could not be read from " + file.string());
-                }
-                break;
-            }
-        }
+        asset = LoadFromRoots(path, loader->second);
     }
     if (asset) {
         state.cache[key] = asset;
@@ -139,14 +164,20 @@ std::vector<std::string> Resources::ListPaths(std::type_index type, const std::s
         }
     }
     auto loader = state.loaders.find(type);
-    const std::filesystem::path base = RootPath() / folder;
-    std::error_code error;
-    if (loader != state.loaders.end() && std::filesystem::is_directory(base, error)) {
+    if (loader == state.loaders.end()) {
+        return {paths.begin(), paths.end()};
+    }
+    for (const std::filesystem::path& root : RootPaths()) {
+        const std::filesystem::path base = root / folder;
+        std::error_code error;
+        if (!std::filesystem::is_directory(base, error)) {
+            continue;
+        }
         for (const auto& entry : std::filesystem::recursive_directory_iterator(base, error)) {
             const std::string extension = entry.path().extension().string();
             const auto& accepted = loader->second.extensions;
             if (entry.is_regular_file() && std::find(accepted.begin(), accepted.end(), extension) != accepted.end()) {
-                std::filesystem::path relative = std::filesystem::relative(entry.path(), RootPath(), error);
+                std::filesystem::path relative = std::filesystem::relative(entry.path(), root, error);
                 paths.insert(relative.replace_extension().generic_string());
             }
         }
@@ -179,7 +210,7 @@ void Resources::Reset() {
     ResourceState& state = State();
     state.cache.clear();
     state.queued.clear();
-    state.root.reset();
+    state.roots.reset();
 }
 
 } // namespace engine

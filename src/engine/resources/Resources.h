@@ -22,14 +22,18 @@ private:
 };
 
 /// Packaged resources by path without extension ("UI/Fonts/Rajdhani-Bold", "Sounds/Beep"), loaded from the
-/// `Resources/` folder beside the executable (or `$VELMORA_RESOURCES_DIR`), or made in code by generators
-/// registered for a path. Loaded assets are cached and shared. A missing resource is a null pointer, never a throw.
+/// resource roots (see RootPaths), or made in code by generators registered for a path. Loaded assets are cached
+/// and shared. A missing resource is a null pointer, never a throw.
 class Resources {
 public:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::filesystem::path& file)>;
     using ErasedGenerator = std::function<std::shared_ptr<void>()>;
 
-    /// `$VELMORA_RESOURCES_DIR`, else the nearest "Resources" folder beside the executable or above it.
+    /// The folders resources are read from, searched in order: the ':'-separated folders of
+    /// `$VELMORA_RESOURCES_DIR`, else every "Resources" folder beside the executable or above it, nearest first (the
+    /// build tree's copied assets, such as the fonts, then the source tree's).
+    static const std::vector<std::filesystem::path>& RootPaths();
+    /// The first of RootPaths.
     static std::filesystem::path RootPath();
 
     /// Teaches Resources to read files with these extensions (".png", ".json") as T.

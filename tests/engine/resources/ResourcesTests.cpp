@@ -80,4 +80,19 @@ TEST_F(ResourcesTest, AsynchronousRequestFinishesOnALaterFrame) {
     EXPECT_EQ(missing->Asset(), nullptr);
 }
 
+TEST_F(ResourcesTest, SeveralRootsAreSearchedInOrderAndListedTogether) {
+    const std::filesystem::path copied = _root / "Build" / "Resources";
+    std::filesystem::create_directories(copied / "Localization");
+    std::ofstream(copied / "Localization" / "de.json") << R"({"Play":"Los"})";
+    std::ofstream(copied / "Localization" / "fr.json") << "{}";
+    setenv("VELMORA_RESOURCES_DIR", (copied.string() + ":" + (_root / "Resources").string()).c_str(), 1);
+    engine::Resources::Reset();
+
+    ASSERT_EQ(engine::Resources::RootPaths().size(), 2u);
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Localization/de")->text, R"({"Play":"Los"})");
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Localization/ru")->text, "{}");
+    EXPECT_EQ(engine::Resources::ListPaths(typeid(engine::TextAsset), "Localization"),
+              (std::vector<std::string>{"Localization/de", "Localization/fr", "Localization/ru"}));
+}
+
 } // namespace
