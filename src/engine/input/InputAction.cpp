@@ -11,10 +11,10 @@ namespace {
 
 bool IsPartOf(InputCompositeKind kind, std::string_view part) {
     if (kind == InputCompositeKind::TwoDimensional) {
-        return input_names::Equal(part, "Up") || input_names::Equal(part, "Down") || input_names::Equal(part, "Left") ||
-               input_names::Equal(part, "Right");
+        return InputNames::Equal(part, "Up") || InputNames::Equal(part, "Down") || InputNames::Equal(part, "Left") ||
+               InputNames::Equal(part, "Right");
     }
-    return input_names::Equal(part, "Modifier") || input_names::Equal(part, "Button");
+    return InputNames::Equal(part, "Modifier") || InputNames::Equal(part, "Button");
 }
 
 } // namespace

@@ -63,7 +63,7 @@ InputAction::Reading InputAction::ReadComposite(int compositeIndex) const {
     for (std::size_t i = static_cast<std::size_t>(compositeIndex) + 1;
          i < _bindings.size() && _bindings[i].IsPartOfComposite; ++i) {
         const std::string& part = _bindings[i].Name;
-        const bool isModifier = input_names::Equal(part, "Modifier");
+        const bool isModifier = InputNames::Equal(part, "Modifier");
         bool held = false;
         for (InputControl* control : _resolved[i]) {
             if (!control->IsPressed()) {
@@ -77,10 +77,10 @@ InputAction::Reading InputAction::ReadComposite(int compositeIndex) const {
             }
         }
         modifier = modifier || (held && isModifier);
-        up = up || (held && input_names::Equal(part, "Up"));
-        down = down || (held && input_names::Equal(part, "Down"));
-        left = left || (held && input_names::Equal(part, "Left"));
-        right = right || (held && input_names::Equal(part, "Right"));
+        up = up || (held && InputNames::Equal(part, "Up"));
+        down = down || (held && InputNames::Equal(part, "Down"));
+        left = left || (held && InputNames::Equal(part, "Left"));
+        right = right || (held && InputNames::Equal(part, "Right"));
     }
     Reading reading;
     if (kind == InputCompositeKind::OneModifier) {

@@ -111,7 +111,7 @@ const std::vector<Layout>& Layouts() {
 
 const Layout* Find(std::string_view name) {
     for (const Layout& layout : Layouts()) {
-        if (input_names::Equal(layout.name, name)) {
+        if (InputNames::Equal(layout.name, name)) {
             return &layout;
         }
     }
@@ -123,7 +123,7 @@ const Layout* Find(std::string_view name) {
 bool InputControlLayouts::IsBasedOn(std::string_view layout, std::string_view baseLayout) {
     for (const Layout* current = Find(layout); current != nullptr;
          current = current->base.empty() ? nullptr : Find(current->base)) {
-        if (input_names::Equal(current->name, baseLayout)) {
+        if (InputNames::Equal(current->name, baseLayout)) {
             return true;
         }
     }
@@ -159,7 +159,7 @@ const InputControlTemplate* InputControlLayouts::FindControl(std::string_view pa
         return nullptr;
     }
     for (const InputControlTemplate& candidate : DeviceControls(InputControlPath::DeviceLayout(path))) {
-        if (input_names::Equal(candidate.Path, control)) {
+        if (InputNames::Equal(candidate.Path, control)) {
             return &candidate;
         }
     }

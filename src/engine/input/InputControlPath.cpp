@@ -51,7 +51,7 @@ bool DeviceMatches(const ParsedPath& path, const InputDevice& device) {
     if (!path.layout.empty()) {
         return InputControlLayouts::IsBasedOn(device.Layout(), path.layout);
     }
-    return input_names::Equal(path.deviceName, device.Name());
+    return InputNames::Equal(path.deviceName, device.Name());
 }
 
 // True when the components of `pattern` equal the first components of `control` ("dpad" is a prefix of
@@ -60,7 +60,7 @@ bool ComponentsMatch(std::string_view pattern, std::string_view control, bool wh
     if (pattern.empty()) {
         return !whole || control.empty();
     }
-    if (control.size() < pattern.size() || !input_names::Equal(control.substr(0, pattern.size()), pattern)) {
+    if (control.size() < pattern.size() || !InputNames::Equal(control.substr(0, pattern.size()), pattern)) {
         return false;
     }
     return control.size() == pattern.size() || (!whole && control[pattern.size()] == '/');
@@ -76,7 +76,7 @@ bool MatchControl(std::string_view path, const InputControl& control, bool whole
 
 std::string LayoutOfNamedDevice(std::string_view deviceName) {
     for (InputDevice* device : InputSystem::Devices()) {
-        if (input_names::Equal(device->Name(), deviceName)) {
+        if (InputNames::Equal(device->Name(), deviceName)) {
             return device->Layout();
         }
     }
@@ -128,7 +128,7 @@ std::string InputControlPath::ToHumanReadableString(std::string_view path, bool 
         !parsed->layout.empty() ? std::string(parsed->layout) : LayoutOfNamedDevice(parsed->deviceName);
     std::string name(parsed->control);
     for (const InputControlTemplate& control : InputControlLayouts::DeviceControls(layout)) {
-        if (input_names::Equal(control.Path, parsed->control)) {
+        if (InputNames::Equal(control.Path, parsed->control)) {
             name = control.DisplayName;
             break;
         }

@@ -84,7 +84,7 @@ InputDevice::~InputDevice() = default;
 
 InputControl* InputDevice::TryGetControl(std::string_view controlPath) const {
     for (InputControl* control : _controlList) {
-        if (input_names::Equal(control->ControlPath(), controlPath)) {
+        if (InputNames::Equal(control->ControlPath(), controlPath)) {
             return control;
         }
     }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace engine::input_names {
+namespace engine::InputNames {
 
 inline char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -22,4 +22,4 @@ inline bool Equal(std::string_view a, std::string_view b) {
     return true;
 }
 
-} // namespace engine::input_names
+} // namespace engine::InputNames
