@@ -41,7 +41,7 @@ std::string PlainTooltip(std::string_view text) {
     }};
     std::string plain = Multiplier.Replace(text, DescribeMultiplier);
     for (const auto& [from, to] : Wording) {
-        plain = ReplaceOrdinal(plain, from, to);
+        ReplaceInPlace(plain, from, to);
     }
     return plain;
 }

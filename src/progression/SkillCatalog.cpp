@@ -1,5 +1,9 @@
 #include "progression/SkillCatalog.h"
 
+#include "progression/BalancePass.h"
+
+#include <algorithm>
+
 namespace velmora {
 
 std::int32_t SkillCatalog::CoinThreshold(std::int32_t points) {
@@ -16,6 +20,10 @@ std::int32_t SkillCatalog::PointsAt(std::int64_t collected, std::int32_t& remain
                                                   remainder, required);
     }
     return VaultPointSchedule::OpenPointsAt(collected, TotalPointCost(), remainder, required);
+}
+
+std::optional<std::string> SkillCatalog::ClearV12Tooltip(SkillId id) {
+    return velmora::ClearV12Tooltip(id);
 }
 
 } // namespace velmora

@@ -9,6 +9,7 @@ namespace velmora {
 /// a run plus the current one).
 class SkillCatalog : public VaultSkillCatalogFrame<SkillCatalog> {
 public:
+    static constexpr VaultVersion Version = VaultVersion::V12;
     /// Collected coins before the chute overdrive node can be learned.
     static constexpr std::int32_t ChuteOverdriveUnlockCoins = 10000;
 
@@ -19,6 +20,12 @@ public:
     /// `TotalPointCost`; `remainder` gets the coins toward the next point (0 once every point is earned) and
     /// `required` that point's cost.
     static std::int32_t PointsAt(std::int64_t collected, std::int32_t& remainder, std::int32_t& required);
+
+    /// The hand-written tooltip of a node, with input-binding tokens such as "{Primary}"; empty for most ids.
+    static std::optional<std::string> ClearV12Tooltip(SkillId id);
+    /// True for the chute ids of earlier chute branches (1601 to 1699, 16000 to 16299, 30600 to 30699); saves of
+    /// version 33 and older drop them.
+    static bool IsRetiredChuteAllocation(SkillId id) { return IsRetiredChuteId(id); }
 
 private:
     friend class VaultSkillCatalogFrame<SkillCatalog>;

@@ -20,6 +20,12 @@ std::string ReplaceOrdinal(std::string_view text, std::string_view from, std::st
     return result;
 }
 
+void ReplaceInPlace(std::string& text, std::string_view from, std::string_view to) {
+    if (!from.empty() && text.find(from) != std::string::npos) {
+        text = ReplaceOrdinal(text, from, to);
+    }
+}
+
 std::string FormatNumber(float value) {
     return engine::Invariant::ToString(value, "0.##");
 }

@@ -9,6 +9,9 @@ namespace velmora {
 /// `to`. An empty `from` leaves the text unchanged.
 std::string ReplaceOrdinal(std::string_view text, std::string_view from, std::string_view to);
 
+/// `ReplaceOrdinal` in place; the text is left untouched (and nothing allocated) when `from` does not occur.
+void ReplaceInPlace(std::string& text, std::string_view from, std::string_view to);
+
 /// `value` written with the invariant pattern "0.##" (at most two decimals, no trailing zeros).
 std::string FormatNumber(float value);
 /// `value` written with the invariant pattern "0.##".

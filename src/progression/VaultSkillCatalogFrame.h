@@ -2,10 +2,12 @@
 
 #include "progression/MechanicSkills.h"
 #include "progression/PlainTooltip.h"
+#include "progression/SkillAllocationMigration.h"
 #include "progression/SkillDefinition.h"
 #include "progression/VaultCatalogConstants.h"
 #include "progression/VaultPointSchedule.h"
 #include "progression/VaultSkillTable.h"
+#include "progression/VaultVersion.h"
 
 #include <array>
 #include <span>
@@ -28,8 +30,8 @@ inline constexpr std::array<std::string_view, 7> VaultBranchDescriptions{
 
 /// The questions that every vault skill catalog answers the same way: branch names, node ids, lookup, lanes and the
 /// capped point maths of the v1.1 and v1.0 trees (the v1.2 catalog replaces the last with its open-ended rule).
-/// `Catalog` supplies a private static `Build()` returning its `VaultCatalogContent`; the table is built at the
-/// first use of any member that needs it, on the main thread, and lives for the process.
+/// `Catalog` supplies its `Version` and a private static `Build()` returning its `VaultCatalogContent`; the table is
+/// built at the first use of any member that needs it, on the main thread, and lives for the process.
 template <class Catalog> class VaultSkillCatalogFrame : public VaultCatalogConstants {
 public:
     static std::span<const std::string_view> BranchNames() { return VaultBranchNames; }
@@ -68,6 +70,16 @@ public:
     /// `required` that point's cost.
     static std::int32_t PointsAt(std::int32_t collected, std::int32_t& remainder, std::int32_t& required) {
         return VaultPointSchedule::CappedPointsAt(collected, remainder, required);
+    }
+
+    /// A saved allocation converted to this catalog's signature tree (see `velmora::MigrateSignatureAllocation`).
+    static SkillAllocation MigrateSignatureAllocation(const SkillAllocation& ids, bool originalMilestones) {
+        return velmora::MigrateSignatureAllocation(ids, originalMilestones, Table(), Catalog::Version);
+    }
+    /// A base or development allocation converted to this catalog's signature tree (see
+    /// `velmora::ExpandLegacyAllocation`).
+    static SkillAllocation ExpandLegacyAllocation(const SkillAllocation& ids) {
+        return velmora::ExpandLegacyAllocation(ids, Table(), Catalog::Version);
     }
 
 protected:
