@@ -6,11 +6,18 @@
 
 namespace engine {
 namespace {
-std::uint64_t NextStamp() {
+std::uint64_t& LatestStamp() {
     static std::uint64_t stamp = 0;
-    return ++stamp;
+    return stamp;
+}
+std::uint64_t NextStamp() {
+    return ++LatestStamp();
 }
 } // namespace
+
+std::uint64_t Transform::LatestChangeStamp() {
+    return LatestStamp();
+}
 
 Transform* Transform::Parent() const {
     GameObject* parent = _owner.Parent();

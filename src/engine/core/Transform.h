@@ -64,6 +64,9 @@ public:
     /// A stamp that grows whenever this transform or one of its ancestors changes (colliders and renderers
     /// compare it with the stamp they last synchronised to).
     std::uint64_t ChangeStamp() const;
+    /// The newest stamp given to any transform in the process: when it has not grown since a caller last looked,
+    /// no transform anywhere has changed (physics uses it to skip re-reading every collider's pose).
+    static std::uint64_t LatestChangeStamp();
 
 private:
     friend class GameObject;

@@ -35,4 +35,15 @@ TEST_F(TransformTest, ChangeStampGrowsWhenAnAncestorMoves) {
     EXPECT_GT(child.GetTransform().ChangeStamp(), before);
 }
 
+TEST_F(TransformTest, LatestChangeStampFollowsTheNewestChangeAnywhere) {
+    engine::GameObject& first = engine::GameObject::Create("a");
+    engine::GameObject& second = engine::GameObject::Create("b");
+    const std::uint64_t before = engine::Transform::LatestChangeStamp();
+    EXPECT_EQ(engine::Transform::LatestChangeStamp(), before);
+    second.GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_GT(engine::Transform::LatestChangeStamp(), before);
+    EXPECT_EQ(engine::Transform::LatestChangeStamp(), second.GetTransform().ChangeStamp());
+    EXPECT_LT(first.GetTransform().ChangeStamp(), engine::Transform::LatestChangeStamp());
+}
+
 } // namespace
