@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -192,6 +194,30 @@ public:
     /// anything changed.
     bool SetEndingFill(float fraction);
 
+    // ---- Save string and count migrations ----
+
+    /// The pile string of the current state (version 3: every coin id of every column in buffer order, with each
+    /// column's air spaces and layer counts; the byte layout is written down beside the writer). Reads only.
+    /// Throws std::logic_error("A disposed pile cannot be captured.") after `Dispose`.
+    std::string Capture() const;
+    /// Replaces the whole distribution by the one in the pile string `encoded` (versions 1 to 3) when it was saved
+    /// for a pile of exactly these settings and holds exactly `expectedRemaining` coins. Everything is checked
+    /// before anything changes: on any fault (not Base64, not intact gzip, far too long, wrong magic or settings,
+    /// truncated, duplicate or out-of-range ids, counts that do not add up, bytes after the last column) it logs a
+    /// warning naming the fault and returns false with the model unchanged. Columns whose saved air spaces differ
+    /// from the model's are spread over the current ones. Raises `Revision`, snaps the poses, does not flow.
+    bool Restore(std::string_view encoded, int expectedRemaining);
+    /// Rebuilds the pile from `counts` coins per column with fresh consecutive ids from `FirstId`, each column's
+    /// coins spread over its layers (initial counts first, then up to capacity). Leaves the pile unsettled with
+    /// poses snapped to rest. Throws std::invalid_argument ("Invalid column count.", "Negative stock.",
+    /// "Invalid inventory total.") when `counts` does not have one entry per column, a count is negative, or the
+    /// counts do not add up to `expectedRemaining` (0 .. `InitialCoins`).
+    void ImportCounts(std::span<const int> counts, int expectedRemaining);
+    /// Moves existing coins (ids kept) so that every column holds its target count, then settles. Surplus coins
+    /// are taken from the tops of the columns in index order and handed out in that order. Throws
+    /// std::invalid_argument like `ImportCounts` when the targets do not add up to `Remaining`.
+    void RemapCounts(std::span<const int> targetCounts);
+
 private:
     static int CheckedSize(int size, float pitch, float rise, int initialCoins, int firstId);
     void Fill();
@@ -210,6 +236,9 @@ private:
     void Transfer(int fromLayer, int toLayer, int maximum);
     void RemoveLayerCoins(int layer, int count);
     void AdvanceRevision(int steps);
+    void DistributeColumn(int column, int count, std::span<int> layers) const;
+    void ValidateCounts(std::span<const int> counts, int total) const;
+    std::span<int> ColumnLayerCounts(int column);
 
     void CheckLayer([[maybe_unused]] int layer) const {
         VELMORA_ASSERT(layer >= 0 && layer < LayerCount(), "Pile layer index out of range");
