@@ -1,0 +1,51 @@
+#pragma once
+
+namespace engine::gui {
+
+/// Keys as interface events name them. Printable keys carry their unshifted ASCII code (letters lower case), so
+/// any ASCII key not listed is `static_cast<KeyCode>(ascii)`; the values are stable.
+enum class KeyCode : int {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = 48,
+    Alpha1 = 49,
+    Alpha2 = 50,
+    Alpha3 = 51,
+    Alpha4 = 52,
+    Alpha5 = 53,
+    Alpha6 = 54,
+    Alpha7 = 55,
+    Alpha8 = 56,
+    Alpha9 = 57,
+    A = 97,
+    C = 99,
+    E = 101,
+    V = 118,
+    X = 120,
+    Z = 122,
+    Delete = 127,
+    KeypadEnter = 271,
+    UpArrow = 273,
+    DownArrow = 274,
+    RightArrow = 275,
+    LeftArrow = 276,
+    Insert = 277,
+    Home = 278,
+    End = 279,
+    PageUp = 280,
+    PageDown = 281,
+    F1 = 282,
+    F12 = 293,
+    RightShift = 303,
+    LeftShift = 304,
+    RightControl = 305,
+    LeftControl = 306,
+    RightAlt = 307,
+    LeftAlt = 308,
+};
+
+} // namespace engine::gui
