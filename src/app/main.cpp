@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -43,8 +45,13 @@ void RegisterStartupHooks() {
 }
 
 void RegisterScenes() {
-    // Until the main menu exists, the boot scene is an empty world the window clears to.
-    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene& scene) { scene.CreateGameObject("Boot"); });
+    // Until the main menu exists, the boot scene is an empty world seen by one camera.
+    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene& scene) {
+        scene.CreateGameObject("Boot");
+        auto& camera = scene.CreateGameObject("Main Camera").AddComponent<engine::Camera>();
+        camera.SetIsMainCamera(true);
+        camera.SetBackgroundColor(engine::Color{0.05f, 0.045f, 0.04f, 1.0f});
+    });
 }
 
 } // namespace
@@ -61,13 +68,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (headless) {
+        engine::RenderSystem::StartHeadless();
+    } else {
+        engine::RenderSystem::Start();
+    }
+
     const SmokeRun smoke = SmokeRun::FromArguments();
     std::vector<engine::Subscription> hooks;
     if (!headless) {
         hooks.push_back(
             engine::PlayerLoop::AddHook(engine::FramePhase::PollEvents, [] { engine::Window::PollEvents(); }));
-        hooks.push_back(engine::PlayerLoop::AddHook(engine::FramePhase::Render,
-                                                    [] { engine::Window::Clear(0.05f, 0.045f, 0.04f); }));
         hooks.push_back(engine::PlayerLoop::AddHook(engine::FramePhase::Present, [&smoke] {
             if (smoke.frames > 0 && engine::Time::frameCount() == smoke.frames && !smoke.screenshot.empty()) {
                 if (engine::Window::CaptureScreenshot(smoke.screenshot)) {
@@ -92,6 +103,7 @@ int main(int argc, char** argv) {
     engine::Application::NotifyQuitting();
     hooks.clear();
     engine::SceneManager::Reset();
+    engine::RenderSystem::Shutdown();
     engine::Window::Close();
     return engine::Application::ExitCode();
 }

@@ -1,8 +1,10 @@
 #include "engine/core/Window.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/SdlEvents.h"
+#include "engine/core/SdlWindow.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -23,6 +25,10 @@ WindowState& State() {
 }
 
 } // namespace
+
+SDL_Window* SdlWindow() {
+    return State().window;
+}
 
 Event<const SDL_Event&>& SdlEvents() {
     static Event<const SDL_Event&> event;
@@ -58,6 +64,8 @@ bool Window::Open(const std::string& title, int width, int height) {
     }
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    ApplySwapInterval();
+    ApplyCursorState();
     return true;
 }
 
@@ -95,8 +103,10 @@ void Window::PollEvents() {
 }
 
 void Window::SwapBuffers() {
+    CapturePendingScreenshots();
     if (State().window != nullptr) {
         SDL_GL_SwapWindow(State().window);
+        FrameRate::WaitForNextFrame();
     }
 }
 
@@ -105,22 +115,6 @@ void Window::Clear(float red, float green, float blue) {
         glClearColor(red, green, blue, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-}
-
-int Window::Width() {
-    int width = 0;
-    if (State().window != nullptr) {
-        SDL_GL_GetDrawableSize(State().window, &width, nullptr);
-    }
-    return width;
-}
-
-int Window::Height() {
-    int height = 0;
-    if (State().window != nullptr) {
-        SDL_GL_GetDrawableSize(State().window, nullptr, &height);
-    }
-    return height;
 }
 
 bool Window::CaptureScreenshot(const std::filesystem::path& path) {

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+
+/// What the renderer did in one frame (the null renderer counts the same as the GPU one, so tests can assert
+/// what would be drawn).
+struct RenderStats {
+    /// Scene draw calls issued to the device in camera passes (each instanced call counts once).
+    int drawCalls = 0;
+    /// Instances those draw calls drew (a plain draw is one instance; indirect draws count 0, their count is on
+    /// the GPU).
+    int instances = 0;
+    /// Indirect draw calls among `drawCalls`.
+    int indirectDrawCalls = 0;
+    /// Draw calls into shadow maps.
+    int shadowDrawCalls = 0;
+    /// Full-screen passes (blits, post-processing).
+    int fullScreenPasses = 0;
+    int computeDispatches = 0;
+    /// Camera renders.
+    int cameras = 0;
+    /// Calls of the Graphics draw functions, and the instances they asked for, whether drawn or culled.
+    int submittedDraws = 0;
+    int submittedInstances = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,167 @@
+// The null renderer draws nothing but counts what the GPU renderer would draw.
+#include "RenderTestFixture.h"
+#include "RenderTestScene.h"
+
+#include "engine/core/PlayerLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
+
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+using namespace engine;
+
+class NullRendererTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        GameObject& view = Object("Camera");
+        view.GetTransform().SetPosition(Vector3{0.0f, 0.0f, -10.0f});
+        camera = &view.AddComponent<Camera>();
+        material = std::make_shared<Material>(Shader::Find("Velmora/Unlit/Color"));
+    }
+
+    static const RenderStats& RunFrame() {
+        PlayerLoop::RunFrame(1.0 / 60.0);
+        return RenderSystem::LastFrameStats();
+    }
+
+    GameObject& Cube(const Vector3& position) {
+        GameObject& cube = Object("Cube");
+        cube.GetTransform().SetPosition(position);
+        cube.AddComponent<MeshFilter>(mesh);
+        cube.AddComponent<MeshRenderer>(material);
+        return cube;
+    }
+
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> mesh = Primitives::SharedMesh(PrimitiveType::Cube);
+    std::shared_ptr<Material> material;
+};
+
+TEST_F(NullRendererTest, AHundredThousandInstancesInCallsOf1023AreNinetyEightDrawCalls) {
+    const std::vector<Matrix4x4> matrices(1023, Mat4::Identity);
+    RenderParams params;
+    params.material = material;
+    int left = 100'000;
+    while (left > 0) {
+        const int count = std::min(left, 1023);
+        Graphics::RenderMeshInstanced(params, mesh, 0, std::span<const Matrix4x4>(matrices).first(count));
+        left -= count;
+    }
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(stats.drawCalls, 98);
+    EXPECT_EQ(stats.instances, 100'000);
+    EXPECT_EQ(stats.submittedInstances, 100'000);
+}
+
+TEST_F(NullRendererTest, InstancedDrawsWhoseBoundsLieOutsideTheViewAreCulled) {
+    const std::vector<Matrix4x4> matrices(10, Mat4::Identity);
+    RenderParams params;
+    params.material = material;
+    params.worldBounds = Bounds{Vector3{0.0f, 0.0f, 5.0f}, Vector3{1.0f}};
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices);
+    params.worldBounds = Bounds{Vector3{0.0f, 0.0f, -30.0f}, Vector3{1.0f}};
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices);
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.instances, 10);
+    EXPECT_EQ(stats.submittedDraws, 2);
+}
+
+TEST_F(NullRendererTest, MeshRenderersOfOneMeshAndMaterialDrawAsOneInstancedCall) {
+    for (int i = 0; i < 10; ++i) {
+        Cube(Vector3{static_cast<float>(i) - 5.0f, 0.0f, 0.0f});
+    }
+    const RenderStats& merged = RunFrame();
+    EXPECT_EQ(merged.drawCalls, 1);
+    EXPECT_EQ(merged.instances, 10);
+
+    MaterialPropertyBlock tint;
+    tint.SetColor("_BaseColor", Color::Red);
+    Cube(Vector3{0.0f, 2.0f, 0.0f}).GetComponent<MeshRenderer>()->SetPropertyBlock(tint);
+    const RenderStats& split = RunFrame();
+    EXPECT_EQ(split.drawCalls, 2);
+    EXPECT_EQ(split.instances, 11);
+}
+
+TEST_F(NullRendererTest, CamerasDrawOnlyLayersInTheirCullingMask) {
+    Cube(Vec3::Zero).SetLayer(3);
+    camera->SetCullingMask(~(1 << 3));
+    EXPECT_EQ(RunFrame().drawCalls, 0);
+    camera->SetCullingMask(1 << 3);
+    EXPECT_EQ(RunFrame().drawCalls, 1);
+}
+
+TEST_F(NullRendererTest, ADrawForOneCameraIsNotDrawnByAnother) {
+    GameObject& second = Object("Second camera");
+    second.GetTransform().SetPosition(Vector3{0.0f, 0.0f, -10.0f});
+    second.AddComponent<Camera>();
+    Graphics::DrawMesh(mesh, Mat4::Identity, material, 0, camera);
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(stats.cameras, 2);
+    EXPECT_EQ(stats.drawCalls, 1);
+}
+
+TEST_F(NullRendererTest, ADisabledCameraDrawsOnlyWhenAskedTo) {
+    Cube(Vec3::Zero);
+    camera->SetEnabled(false);
+    EXPECT_EQ(RunFrame().drawCalls, 0);
+    camera->Render();
+    EXPECT_EQ(RenderSystem::FrameStats().drawCalls, 1);
+}
+
+TEST_F(NullRendererTest, WithoutTheRendererRunningDrawsAreCountedAndDropped) {
+    RenderSystem::Shutdown();
+    Graphics::DrawMesh(mesh, Mat4::Identity, material, 0);
+    EXPECT_EQ(RenderSystem::FrameStats().submittedDraws, 1);
+    RenderSystem::StartHeadless();
+    EXPECT_EQ(RunFrame().drawCalls, 0);
+}
+
+TEST_F(NullRendererTest, ShadowCastersAreDrawnIntoTheShadowMapOfTheMainLight) {
+    Cube(Vec3::Zero).GetComponent<MeshRenderer>()->SetShadowCasting(ShadowCastingMode::ShadowsOnly);
+    GameObject& sun = Object("Sun");
+    sun.GetTransform().SetEulerAngles(Vector3{50.0f, 0.0f, 0.0f});
+    Light& light = sun.AddComponent<Light>();
+    light.SetType(LightType::Directional);
+    light.SetShadows(LightShadows::Hard);
+    const RenderStats& stats = RunFrame();
+    EXPECT_GE(stats.shadowDrawCalls, 1);
+    EXPECT_EQ(stats.drawCalls, 0) << "a shadows-only renderer is not drawn in the camera pass";
+}
+
+TEST_F(NullRendererTest, ATargetReadsBackTheColourItWasClearedTo) {
+    auto target = std::make_shared<RenderTexture>(8, 8, 24);
+    camera->SetTargetTexture(target);
+    camera->SetBackgroundColor(Color{1.0f, 0.0f, 1.0f, 1.0f});
+    RunFrame();
+    const std::optional<Color32> pixel = target->ReadPixel(3, 3);
+    ASSERT_TRUE(pixel.has_value());
+    EXPECT_EQ(*pixel, (Color32{255, 0, 255, 255}));
+    std::vector<Color32> outside;
+    EXPECT_FALSE(target->ReadPixels(outside, 4, 4, 8, 8));
+}
+
+TEST_F(NullRendererTest, TheSandboxSceneCountsEveryFeature) {
+    engine::Object::DestroyImmediate(camera->GetGameObject());
+    SceneManager::RegisterScene("Tests/RenderScene", [](Scene& scene) { RenderTestScene::Build(scene); });
+    ASSERT_TRUE(SceneManager::LoadScene("Tests/RenderScene"));
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(stats.cameras, 1);
+    EXPECT_EQ(stats.computeDispatches, 1);
+    EXPECT_EQ(stats.indirectDrawCalls, 1);
+    EXPECT_EQ(stats.submittedInstances, RenderTestScene::CoinCount);
+    EXPECT_GE(stats.instances, RenderTestScene::CoinCount);
+    EXPECT_GE(stats.shadowDrawCalls, 1);
+}
+
+} // namespace
+} // namespace velmora::test
