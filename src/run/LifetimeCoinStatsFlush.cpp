@@ -1,0 +1,173 @@
+#include "run/LifetimeCoinStats.h"
+
+#include "run/BankingReceipt.h"
+#include "run/SaveFileText.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+#include "engine/io/Guid.h"
+
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+} // namespace
+
+bool LifetimeCoinStats::UseRecoveryCopy(const std::filesystem::path& path) {
+    auto copy = std::make_unique<LifetimeCoinStats>(path, _ownerId);
+    const bool merged =
+        copy->Available() && (Exists(path) || Exists(copy->Side(".bak"))) && MergeSnapshot(copy->Snapshot());
+    _recovery = std::move(copy);
+    return merged;
+}
+
+bool LifetimeCoinStats::ReloadIfUnavailable() {
+    if (_available) {
+        return true;
+    }
+    if (_future || (!Exists(_path) && !Exists(Side(".bak")))) {
+        return false;
+    }
+    const DiskState disk = ReadDisk();
+    _future = _future || disk.future;
+    if (!disk.available) {
+        return false;
+    }
+    const bool wasDirty = _dirty;
+    if (!Merge(disk.rows)) {
+        return false;
+    }
+    _available = true;
+    _recoveredFromBackup = _recoveredFromBackup || disk.recovered;
+    _dirty = wasDirty || disk.dirty;
+    return true;
+}
+
+// Brings the recovery copy and this ledger up to date with each other: empty when the copy is from a newer game
+// (the flush must stop), else whether all three steps worked. True without a copy.
+std::optional<bool> LifetimeCoinStats::SyncRecoveryCopy() {
+    if (!_recovery) {
+        return true;
+    }
+    if (_recovery->_future) {
+        return std::nullopt;
+    }
+    const bool merged = _recovery->MergeSnapshot(Snapshot());
+    const bool flushed = _recovery->Flush();
+    if (_recovery->_future) {
+        return std::nullopt;
+    }
+    const bool back = MergeSnapshot(_recovery->Snapshot());
+    return merged && flushed && back;
+}
+
+// Merges what other holders of the same files wrote since this ledger read them. False stops the flush with
+// `result`.
+bool LifetimeCoinStats::MergeDisk(bool fallback, bool& result) {
+    const FileRead file = ReadFile(_path);
+    const std::filesystem::path backup = Side(".bak");
+    if (file.state == FileState::Parsed) {
+        const FileRead old = ReadFile(backup);
+        if (!Merge(file.rows) || old.state == FileState::Future ||
+            (old.state == FileState::Parsed && !Merge(old.rows))) {
+            result = false;
+            return false;
+        }
+        return true;
+    }
+    if (file.state == FileState::Future) {
+        _future = true;
+        _available = false;
+        result = false;
+        return false;
+    }
+    const FileRead old = file.state == FileState::Inaccessible ? FileRead{} : ReadFile(backup);
+    if (old.state != FileState::Parsed) {
+        result = fallback;
+        return false;
+    }
+    if (!Merge(old.rows)) {
+        result = false;
+        return false;
+    }
+    const std::filesystem::path kept = Side(".unreadable-" + BankingReceipt::Hash(file.text));
+    if (!Exists(kept) && !engine::File::Copy(_path, kept)) {
+        engine::Log::Warning("Lifetime banked coins could not be saved to " + _path.string() +
+                             ": the unreadable ledger could not be kept aside");
+        result = fallback;
+        return false;
+    }
+    _recoveredFromBackup = true;
+    return true;
+}
+
+bool LifetimeCoinStats::Write(bool fallback) {
+    const auto fail = [&](const std::string& why) {
+        engine::Log::Warning("Lifetime banked coins could not be saved to " + _path.string() + ": " + why);
+        return fallback;
+    };
+    std::error_code error;
+    std::filesystem::create_directories(_path.parent_path(), error);
+    if (error) {
+        return fail(error.message());
+    }
+    if (_recovering) {
+        const std::string aside = ".unreadable-" + engine::Guid::NewGuid();
+        for (const std::filesystem::path& old : {_path, Side(".bak")}) {
+            if (Exists(old) && !engine::File::Copy(old, SaveFileText::WithSuffix(old, aside))) {
+                return fail("an unreadable ledger could not be kept aside");
+            }
+        }
+    }
+    const std::filesystem::path temp = Side(".tmp");
+    if (!engine::File::WriteAllText(temp, Snapshot())) {
+        return fail("the new ledger could not be written");
+    }
+    const bool keepBackup = !_recoveredFromBackup && !_recovering;
+    if (!engine::File::AtomicReplace(temp, _path, keepBackup ? Side(".bak") : std::filesystem::path())) {
+        return fail("the new ledger could not replace the old one");
+    }
+    if (_recovering && !engine::File::Copy(_path, Side(".bak"))) {
+        return fail("the backup of the recovered ledger could not be written");
+    }
+    _recovering = false;
+    _dirty = false;
+    _recoveredFromBackup = false;
+    return true;
+}
+
+bool LifetimeCoinStats::Flush() {
+    if (!ReloadIfUnavailable()) {
+        return false;
+    }
+    std::optional<bool> copy = SyncRecoveryCopy();
+    if (!copy) {
+        return false;
+    }
+    // When this ledger cannot be written, the flush still counts as done if the recovery copy holds every row; a
+    // ledger without a copy has nothing to fall back on.
+    const bool fallback = _recovery && *copy;
+    if (_dirty && !_recovering && Exists(_path)) {
+        bool result = false;
+        if (!MergeDisk(fallback, result)) {
+            return result;
+        }
+    }
+    if (!_dirty && !_recovering) {
+        return true;
+    }
+    copy = SyncRecoveryCopy();
+    if (!copy) {
+        return false;
+    }
+    return Write(_recovery && *copy);
+}
+
+} // namespace velmora

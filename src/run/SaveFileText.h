@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+/// Whole-text reads of run saves and ledgers, bounded so that a hostile or damaged file can never make the game
+/// read without limit.
+class SaveFileText {
+public:
+    SaveFileText() = delete;
+
+    /// Largest save or ledger file read, in bytes: far above a full vault save (a few MiB with the full pile).
+    static constexpr std::uintmax_t MaximumBytes = 64ull * 1024 * 1024;
+
+    /// The text of the regular file at `path`; empty when it is missing or not a regular file, and empty with a
+    /// warning when it is larger than `MaximumBytes` or cannot be read.
+    static std::optional<std::string> Read(const std::filesystem::path& path);
+    /// `path` with `suffix` appended to its file name (".bak", ".tmp", ...).
+    static std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
+};
+
+} // namespace velmora
