@@ -24,8 +24,8 @@ class GUISkin;
 /// units of the current space: the screen through `matrix()` (the virtual canvas of a screen, e.g. a uniform
 /// scale), inside the current group, clip area or scroll view.
 ///
-/// Each pass starts with the identity matrix, white tints, enabled controls and depth 0. Groups, clip areas and
-/// scroll views must be closed in the pass that opened them; closing one that is not open throws
+/// Each pass starts with the identity matrix, white tints, enabled controls, `changed` false and depth 0. Groups,
+/// clip areas and scroll views must be closed in the pass that opened them; closing one that is not open throws
 /// std::logic_error, and one left open is reported and closed at the end of the pass. Main thread only.
 class GUI {
 public:

@@ -86,14 +86,6 @@ GUISkin BuildDefaultSkin() {
     skin.textField.alignment = TextAnchor::MiddleLeft;
     skin.textField.clipping = TextClipping::Clip;
     skin.textField.richText = false;
-    skin.textArea = skin.textField;
-    skin.textArea.name = "textarea";
-    skin.textArea.alignment = TextAnchor::UpperLeft;
-    skin.textArea.wordWrap = true;
-
-    skin.window = FacedStyle("window", boxFace, text);
-    skin.window.padding = RectOffset(8, 8, 20, 8);
-    skin.window.alignment = TextAnchor::UpperCenter;
 
     skin.horizontalSlider = FacedStyle("horizontalslider", trackFace, text);
     skin.horizontalSlider.fixedHeight = 12.0f;

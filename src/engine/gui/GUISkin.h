@@ -21,8 +21,6 @@ public:
     GUIStyle toggle;
     GUIStyle label;
     GUIStyle textField;
-    GUIStyle textArea;
-    GUIStyle window;
     GUIStyle horizontalSlider;
     GUIStyle horizontalSliderThumb;
     GUIStyle verticalSlider;

@@ -36,6 +36,7 @@ void GuiState::BeginPass(Vector2 size, GuiDrawList* drawTarget) {
     contentColor = Color::White;
     backgroundColor = Color::White;
     enabled = true;
+    changed = false;
     depth = 0;
 }
 

@@ -52,7 +52,6 @@ public:
 
     /// Rebuilds the mesh before the next draw.
     void SetVerticesDirty() { _dirty = true; }
-    void SetAllDirty() { _dirty = true; }
     bool IsDirty() const { return _dirty; }
 
     RectTransform& GetRectTransform() const;

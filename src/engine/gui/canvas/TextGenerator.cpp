@@ -34,7 +34,6 @@ struct PlacedGlyph {
 
 bool TextGenerator::Populate(const std::string& text, const TextGenerationSettings& settings) {
     _vertices.clear();
-    _lineCount = 0;
     _texture.reset();
     if (settings.font == nullptr) {
         return false;
@@ -56,7 +55,6 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             --lineCount;
         }
     }
-    _lineCount = static_cast<int>(lineCount);
     const float blockHeight =
         lineCount > 0 ? (layout->lines[lineCount - 1].top + layout->lines[lineCount - 1].height) : 0.0f;
 
@@ -131,22 +129,6 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         _vertices.push_back({{x0, y1, 0.0f}, glyph.color, {u0, vBottom}});
     }
     return true;
-}
-
-float TextGenerator::PreferredWidth(const std::string& text, const TextGenerationSettings& settings) {
-    if (settings.font == nullptr) {
-        return 0.0f;
-    }
-    TextLayoutSettings layout = LayoutSettings(settings);
-    layout.wordWrap = false;
-    return LayoutText(text, layout)->width;
-}
-
-float TextGenerator::PreferredHeight(const std::string& text, const TextGenerationSettings& settings) {
-    if (settings.font == nullptr) {
-        return 0.0f;
-    }
-    return LayoutText(text, LayoutSettings(settings))->height;
 }
 
 } // namespace engine::gui

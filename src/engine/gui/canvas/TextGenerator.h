@@ -53,16 +53,10 @@ public:
     const std::vector<UIVertex>& Verts() const { return _vertices; }
     /// The glyph texture the vertices sample (valid after Populate).
     const std::shared_ptr<Texture>& GlyphTexture() const { return _texture; }
-    int LineCount() const { return _lineCount; }
-
-    /// The width and height the text needs (canvas units): one line per line feed, or wrapped to the extents.
-    static float PreferredWidth(const std::string& text, const TextGenerationSettings& settings);
-    static float PreferredHeight(const std::string& text, const TextGenerationSettings& settings);
 
 private:
     std::vector<UIVertex> _vertices;
     std::shared_ptr<Texture> _texture;
-    int _lineCount = 0;
 };
 
 } // namespace engine::gui
