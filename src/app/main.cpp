@@ -1,8 +1,11 @@
 // Velmora's entry point: start-up hooks, the window (or none when headless), the boot scene, the frame loop.
 #include "engine/core/Application.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScreenCapture.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
@@ -42,6 +45,12 @@ struct SmokeRun {
 // Each service clears its static state first, then sets itself up; subsystems add their hooks here as they land.
 void RegisterStartupHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "random", [] { engine::Random::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "window", [] {
+        engine::Cursor::Reset();
+        engine::FrameRate::Reset();
+        engine::ScreenCapture::Reset();
+    });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "render", [] { engine::RenderSystem::Reset(); });
 }
 
 void RegisterScenes() {

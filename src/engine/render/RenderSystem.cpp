@@ -132,6 +132,7 @@ void RenderSystem::RenderFrame() {
         device.BeginPass(clear);
     }
     FrameDrawQueue::Clear();
+    RenderTexture::ReleaseIdleTemporaries();
     device.EndFrame();
     RenderStatsCounter::EndFrame();
 }

@@ -9,9 +9,13 @@
 namespace engine {
 namespace {
 
+// Frames a free pooled target may wait for its next use before it is freed.
+constexpr int IdleFramesKept = 3;
+
 struct PooledTarget {
     std::shared_ptr<RenderTexture> texture;
     bool inUse = false;
+    int idleFrames = 0;
 };
 
 std::vector<PooledTarget>& Pool() {
@@ -73,10 +77,11 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
         if (!pooled.inUse && candidate.Width() == width && candidate.Height() == height &&
             candidate.DepthBits() == depth && candidate.Format() == format) {
             pooled.inUse = true;
+            pooled.idleFrames = 0;
             return pooled.texture;
         }
     }
-    Pool().push_back(PooledTarget{std::make_shared<RenderTexture>(width, height, depth, format), true});
+    Pool().push_back(PooledTarget{std::make_shared<RenderTexture>(width, height, depth, format), true, 0});
     return Pool().back().texture;
 }
 
@@ -86,6 +91,13 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& textu
             pooled.inUse = false;
         }
     }
+}
+
+void RenderTexture::ReleaseIdleTemporaries() {
+    for (PooledTarget& pooled : Pool()) {
+        pooled.idleFrames = pooled.inUse ? 0 : pooled.idleFrames + 1;
+    }
+    std::erase_if(Pool(), [](const PooledTarget& pooled) { return pooled.idleFrames > IdleFramesKept; });
 }
 
 void RenderTexture::ClearTemporaryPool() {

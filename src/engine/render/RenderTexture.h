@@ -48,6 +48,9 @@ public:
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
     /// Frees every pooled target that is not in use (start-up hooks and tests).
     static void ClearTemporaryPool();
+    /// Frees pooled targets that have not been handed out for a few frames (the renderer calls it once per frame,
+    /// so sizes left behind by a resized window do not pile up).
+    static void ReleaseIdleTemporaries();
 
 private:
     RenderTextureFormat _format;

@@ -57,6 +57,7 @@ public:
 
     /// Marks the texels changed so the next draw uploads them (and rebuilds the mip chain when `updateMipmaps`).
     void Apply(bool updateMipmaps = true);
+    /// Whether the last Apply asked for the mip chain to be rebuilt.
     bool MipmapsPending() const { return _updateMipmaps; }
 
     /// Changes the size (texels become black transparent); throws std::invalid_argument for sizes out of range.

@@ -7,6 +7,7 @@
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -190,6 +191,61 @@ TEST_F(RenderScreenshotTest, PostProcessingAtHalfScaleMakesHdrColoursGlowAndDark
     EXPECT_EQ(Brightness(*target, centre), 255);
     EXPECT_GT(Brightness(*target, beside), plainBeside + 10) << "bloom spreads the HDR glow";
     EXPECT_LT(Brightness(*target, corner), plainCorner - 20) << "the vignette darkens the corners";
+}
+
+TEST_F(RenderScreenshotTest, InstanceColoursAndTexturesReachTheShaders) {
+    auto target = std::make_shared<RenderTexture>(160, 100, 24);
+    GameObject& view = GameObject::Create("Offscreen camera");
+    view.GetTransform().SetPosition(Vector3{0.0f, 0.0f, -6.0f});
+    Camera& camera = view.AddComponent<Camera>();
+    camera.SetTargetTexture(target);
+    camera.SetBackgroundColor(Color::Black);
+    camera.SetEnabled(false);
+
+    const Vector3 cubes[] = {{-1.5f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {1.5f, 1.0f, 0.0f}};
+    std::vector<Matrix4x4> matrices;
+    for (const Vector3& position : cubes) {
+        matrices.push_back(Mat4::TRS(position, Quat::Identity, Vector3{0.8f}));
+    }
+    const Color tints[] = {Color::Red, Color::Green, Color::Blue};
+    RenderParams params;
+    params.material = std::make_shared<Material>(Shader::Find("Velmora/Unlit/Color"));
+    Graphics::RenderMeshInstanced(params, Primitives::SharedMesh(PrimitiveType::Cube), 0, matrices, tints);
+
+    // Two texels, yellow on the left and magenta on the right, and a float texture read as its red channel.
+    auto picture = std::make_shared<Texture2D>(2, 1, TextureFormat::RGBA32, false);
+    picture->SetFilterMode(FilterMode::Point);
+    const Color32 texels[] = {{255, 255, 0, 255}, {255, 0, 255, 255}};
+    picture->SetPixels32(texels);
+    picture->Apply(false);
+    auto data = std::make_shared<Texture2D>(1, 1, TextureFormat::RFloat, false);
+    data->SetFilterMode(FilterMode::Point);
+    const float value[] = {0.25f};
+    data->SetPixelData(std::span<const float>(value));
+    data->Apply(false);
+    for (const auto& [texture, x] :
+         {std::pair{std::shared_ptr<Texture>(picture), -1.0f}, std::pair{std::shared_ptr<Texture>(data), 1.5f}}) {
+        GameObject& quad = GameObject::Create("Textured quad");
+        quad.GetTransform().SetPosition(Vector3{x, -1.0f, 0.0f});
+        quad.GetTransform().SetLocalScale(Vector3{2.0f, 1.0f, 1.0f});
+        quad.AddComponent<MeshFilter>(Primitives::SharedMesh(PrimitiveType::Quad));
+        auto material = std::make_shared<Material>(Shader::Find("Velmora/Unlit/Color"));
+        material->SetMainTexture(texture);
+        quad.AddComponent<MeshRenderer>(material);
+    }
+
+    camera.Render();
+    const auto at = [&](const Vector3& world) {
+        const Vector3 screen = camera.WorldToScreenPoint(world);
+        return target->ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y)).value_or(Color32{});
+    };
+    EXPECT_EQ(at(cubes[0]), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(cubes[1]), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(at(cubes[2]), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(at(Vector3{-1.5f, -1.0f, 0.0f}), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(at(Vector3{-0.5f, -1.0f, 0.0f}), (Color32{255, 0, 255, 255}));
+    EXPECT_NEAR(at(Vector3{1.5f, -1.0f, 0.0f}).r, 64, 1);
+    EXPECT_EQ(at(Vector3{1.5f, -1.0f, 0.0f}).g, 0);
 }
 
 } // namespace

@@ -204,8 +204,9 @@ GLuint GlResources::TextureObject(const Texture& texture) {
     }
     const TexelLayout layout = LayoutOf(image.Format());
     const int format = static_cast<int>(image.Format());
-    if (objects.color == 0 || objects.width != image.Width() || objects.height != image.Height() ||
-        objects.format != format) {
+    const bool created = objects.color == 0 || objects.width != image.Width() || objects.height != image.Height() ||
+                         objects.format != format;
+    if (created) {
         DeleteTexture(objects.color);
         glCreateTextures(GL_TEXTURE_2D, 1, &objects.color);
         glTextureStorage2D(objects.color, image.MipmapCount(), layout.internalFormat, image.Width(), image.Height());
@@ -220,7 +221,8 @@ GLuint GlResources::TextureObject(const Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTextureSubImage2D(objects.color, 0, 0, 0, image.Width(), image.Height(), layout.format, layout.type,
                         image.RawData().data());
-    if (image.HasMipmaps()) {
+    // A new mip chain has no smaller levels yet; later uploads rebuild them only when asked to.
+    if (image.HasMipmaps() && (created || image.MipmapsPending())) {
         glGenerateTextureMipmap(objects.color);
     }
     ApplySampler(objects.color, image, image.HasMipmaps());
