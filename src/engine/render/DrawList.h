@@ -35,8 +35,6 @@ struct DrawItem {
     /// Squared distance from the camera to the box centre (transparent sorting).
     float viewDistance = 0.0f;
 
-    /// Instances the item draws (0 for indirect draws, whose count lives on the GPU).
-    int InstanceCount() const { return indirectArguments != nullptr ? 0 : (matrices.count > 0 ? matrices.count : 1); }
     /// A single-instance draw without overrides, which may be merged with equal neighbours into one instanced draw.
     bool IsMergeable() const { return matrices.count == 0 && indirectArguments == nullptr && properties == nullptr; }
 };

@@ -75,8 +75,4 @@ void FrameDrawQueue::Clear() {
     queue.sheetsUsed = 0;
 }
 
-int FrameDrawQueue::Count() {
-    return static_cast<int>(State().draws.size());
-}
-
 } // namespace engine

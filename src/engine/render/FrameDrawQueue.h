@@ -41,7 +41,6 @@ public:
     static void AddTo(DrawList& list);
     /// Forgets every queued draw (the end of each rendered frame).
     static void Clear();
-    static int Count();
 };
 
 } // namespace engine

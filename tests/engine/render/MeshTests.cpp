@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
+#include "engine/resources/Resources.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -107,6 +108,15 @@ TEST(PrimitivesTest, EveryTriangleFacesTheWayItsNormalsPoint) {
         }
         EXPECT_EQ(wrong, 0) << static_cast<int>(type);
     }
+}
+
+TEST(MeshTest, AProceduralMeshRegisteredByPathLoadsLikeAPackagedOne) {
+    Resources::RegisterGenerator<Mesh>("Tests/Meshes/Coin",
+                                       [] { return Primitives::CreateMesh(PrimitiveType::Cylinder); });
+    const std::shared_ptr<Mesh> coin = Resources::Load<Mesh>("Tests/Meshes/Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->Name(), "Cylinder");
+    EXPECT_EQ(Resources::Load<Mesh>("Tests/Meshes/Coin"), coin) << "loaded once and shared";
 }
 
 TEST(PrimitivesTest, TheQuadFacesACameraLookingAlongPlusZ) {

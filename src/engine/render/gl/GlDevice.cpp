@@ -102,7 +102,6 @@ public:
         // The left-handed world keeps clockwise front faces after projection.
         glFrontFace(GL_CW);
         glEnable(GL_SCISSOR_TEST);
-        glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     }
 
     ~GlDevice() override {
