@@ -132,7 +132,9 @@ TEST_F(GuiScreenshotTest, ATestScreenInFourLanguagesDrawsItsGlyphsPanelSliderAnd
 
     engine::Window::Clear(Background, Background, Background);
     GuiSystem::RunGuiPhase();
-    const std::filesystem::path file = std::filesystem::current_path() / "gui-test-screen.png";
+    const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
+    const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path().string();
+    const std::filesystem::path file = folder / "gui-test-screen.png";
     ASSERT_TRUE(engine::Window::CaptureScreenshot(file));
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
