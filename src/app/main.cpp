@@ -1,4 +1,5 @@
 // Velmora's entry point: start-up hooks, the window (or none when headless), the boot scene, the frame loop.
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Cursor.h"
 #include "engine/core/FrameRate.h"
@@ -9,9 +10,14 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "run/LevelCatalog.h"
+#include "run/RunServices.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -51,6 +57,16 @@ void RegisterStartupHooks() {
         engine::ScreenCapture::Reset();
     });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "render", [] { engine::RenderSystem::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "gui", [] { engine::gui::GuiSystem::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "input", [] { engine::InputSystem::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "audio", [] { engine::AudioSystem::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "physics", [] { engine::Physics::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "run services", [] {
+        velmora::RunServices::Reset();
+        velmora::LevelCatalog::Reset();
+    });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "input", [] { engine::InputSystem::Initialize(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
 }
 
 void RegisterScenes() {
@@ -79,8 +95,10 @@ int main(int argc, char** argv) {
 
     if (headless) {
         engine::RenderSystem::StartHeadless();
+        engine::gui::GuiSystem::StartHeadless();
     } else {
         engine::RenderSystem::Start();
+        engine::gui::GuiSystem::Start();
     }
 
     const SmokeRun smoke = SmokeRun::FromArguments();
@@ -112,6 +130,7 @@ int main(int argc, char** argv) {
     engine::Application::NotifyQuitting();
     hooks.clear();
     engine::SceneManager::Reset();
+    engine::gui::GuiSystem::Shutdown();
     engine::RenderSystem::Shutdown();
     engine::Window::Close();
     return engine::Application::ExitCode();
