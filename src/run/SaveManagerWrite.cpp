@@ -1,0 +1,250 @@
+#include "run/SaveManager.h"
+
+#include "run/BankingReceipt.h"
+#include "run/SaveFileText.h"
+#include "run/SaveStatus.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/File.h"
+#include "engine/io/Guid.h"
+
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+engine::File::AtomicReplaceObserver& ReplaceInterruption() {
+    static engine::File::AtomicReplaceObserver observer;
+    return observer;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// Swaps `temp` in as `target`, keeping the old target as `backup` unless that is empty.
+void Replace(const std::filesystem::path& temp, const std::filesystem::path& target,
+             const std::filesystem::path& backup) {
+    const engine::File::AtomicReplaceObserver& interruption = ReplaceInterruption();
+    const bool replaced = interruption ? engine::File::AtomicReplaceObserved(temp, target, backup, interruption)
+                                       : engine::File::AtomicReplace(temp, target, backup);
+    if (!replaced) {
+        throw std::runtime_error("the new file could not replace " + target.string());
+    }
+}
+
+// Removes a temporary file when it goes out of scope, whatever happened in between.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::filesystem::path path) : _path(std::move(path)) {}
+    ~TemporaryFile() {
+        std::error_code ignored;
+        std::filesystem::remove(_path, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+} // namespace
+
+void SaveManager::SetReplaceInterruption(engine::File::AtomicReplaceObserver observer) {
+    ReplaceInterruption() = std::move(observer);
+}
+
+void SaveManager::WriteSave(std::string_view suffix, const std::string& text, bool keepBackup) const {
+    const std::filesystem::path temp = Side(suffix);
+    if (IsFolder(_savePath)) {
+        throw std::runtime_error("A save destination is a directory: " + _savePath.string());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(_savePath.parent_path(), error);
+    if (error) {
+        throw std::runtime_error("the save folder could not be created: " + error.message());
+    }
+    if (!engine::File::WriteAllText(temp, text)) {
+        throw std::runtime_error("the save could not be written to " + temp.string());
+    }
+    Replace(temp, _savePath, keepBackup ? Side(".bak") : std::filesystem::path());
+}
+
+void SaveManager::SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) const {
+    if (!_testingSave && _statisticsValid && vaultIndex == _validatedVaultIndex) {
+        BankingReceipt::Seal(data, _statisticsRunId, _statisticsOwnerId);
+    }
+}
+
+bool SaveManager::Save() {
+    if (!_canSave || _progress == nullptr || (_coinField == nullptr && !Prototype()) ||
+        _progress->TestingLoadoutActive() != _testingSave) {
+        return false;
+    }
+    try {
+        if (!_testingSave) {
+            EnsureLedgerOwner();
+        }
+        GameSaveData data = _progress->Capture(_coinField != nullptr && !Granular() ? _coinField->DensityString() : "");
+        data.statisticsRunId = _statisticsRunId;
+        data.statisticsOwnerId = _statisticsOwnerId;
+        SealWhenValid(data, data.completedVaults);
+        if (Granular()) {
+            data.pileProfileVersion = 1;
+            data.granularPileBase64 = _coinField->PileString();
+        }
+        // After a recovery the good ".bak" must survive until a save has replaced the damaged main file.
+        WriteSave(".tmp", data.ToJson(), !_recoveredFromBackup);
+        _recoveredFromBackup = false;
+        _statusMessage.reset();
+        if (!FlushLifetimeCoins()) {
+            _statusMessage = std::string(SaveStatus::LedgerFailed);
+        }
+        return true;
+    } catch (const std::exception& error) {
+        engine::Log::Warning(std::string("Carrowmere save failed: ") + error.what());
+        _statusMessage = std::string(SaveStatus::SaveFailed);
+        return false;
+    }
+}
+
+GameSaveData SaveManager::FreshRecord() const {
+    const LevelDefinition* level = _progress->Level();
+    const bool vault = level != nullptr && level->id == "vault";
+    const bool eligible = !_testingSave && !Prototype();
+    GameSaveData record;
+    record.levelId = level != nullptr ? level->id : std::string();
+    record.skillTreeId = _progress->SkillTree().Id();
+    record.statisticsRunId = engine::Guid::NewGuid();
+    record.runLeaderboardName = _progress->ExpectedLeaderboardName();
+    record.vaultRulesetId = vault ? _progress->VaultRulesetId() : std::string();
+    record.testingLoadout = _testingSave;
+    record.rankingEligible = eligible;
+    record.achievementsEligible = eligible;
+    return record;
+}
+
+bool SaveManager::StartNewGame() {
+    if (_progress == nullptr || (_coinField == nullptr && !Prototype()) ||
+        _progress->TestingLoadoutActive() != _testingSave || !PreserveLifetimeCoins()) {
+        return false;
+    }
+    GameSaveData record = FreshRecord();
+    if (Granular()) {
+        record.granularPileBase64 = _coinField->NewFullPileString();
+        record.pileProfileVersion = 1;
+    } else if (!Prototype()) {
+        _statusMessage = std::string(SaveStatus::NewGameNeedsPile);
+        return false;
+    }
+    if (!_testingSave) {
+        BankingReceipt::Seal(record, record.statisticsRunId, _stats ? _stats->OwnerId() : std::string());
+    }
+    return WriteNewGame(record);
+}
+
+bool SaveManager::WriteNewGame(const GameSaveData& record) {
+    const TemporaryFile temp(Side(".new-game.tmp"));
+    try {
+        for (const std::filesystem::path& path : {_savePath, Side(".bak"), Side(".pre-granular"), Side(".tmp")}) {
+            if (IsFolder(path)) {
+                throw std::runtime_error("A save destination is a directory: " + path.string());
+            }
+        }
+        std::error_code error;
+        std::filesystem::create_directories(_savePath.parent_path(), error);
+        if (error || !engine::File::WriteAllText(temp.Path(), record.ToJson())) {
+            throw std::runtime_error("the new game could not be written to " + temp.Path().string());
+        }
+        // The old run's backups belong to the old run: the new save replaces it without keeping one.
+        Replace(temp.Path(), _savePath, std::filesystem::path());
+    } catch (const std::exception& error) {
+        engine::Log::Warning(std::string("New game could not replace the save: ") + error.what());
+        _statusMessage = std::string(SaveStatus::NewGameFailed);
+        return false;
+    }
+    _statusMessage.reset();
+    _canSave = false;
+    _recoveredFromBackup = false;
+    for (const std::filesystem::path& old : {Side(".bak"), Side(".pre-granular"), Side(".tmp")}) {
+        std::error_code error;
+        std::filesystem::remove(old, error);
+        if (error) {
+            engine::Log::Warning("New game was saved, but an old recovery file could not be removed: " +
+                                 error.message());
+        }
+    }
+    return true;
+}
+
+bool SaveManager::ContinueCompletedRun() {
+    if (_progress == nullptr || !_canSave || _progress->TestingLoadoutActive() != _testingSave ||
+        !_progress->IsComplete() || !Granular() ||
+        _progress->CompletedVaults() >= std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    if (!_testingSave && !PreserveLifetimeCoins()) {
+        return false;
+    }
+    const TemporaryFile temp(Side(".freeplay.tmp"));
+    try {
+        GameSaveData data = _progress->Capture("");
+        data.statisticsRunId = _statisticsRunId;
+        data.granularPileBase64 = _coinField->NewFullPileString();
+        data.pileProfileVersion = 1;
+        if (data.completedVaults == 0) {
+            data.firstCompletionSeconds = data.exactPlayTimeSeconds;
+        }
+        data.rankingEligible = false;
+        data.completedVaults += 1;
+        data.trapCoins = 0;
+        data.carriedCoins = 0;
+        data.collectedCoins = 0;
+        data.money = 0;
+        data.pendingChuteCoins = 0.0;
+        data.spilledGold.clear();
+        data.statisticsOwnerId = _statisticsOwnerId;
+        data.stationDeployed = false;
+        data.trapDeployed = false;
+        data.finalCoinStage = FinalCoinStage::Locked;
+        data.endingCurseSeen = false;
+        data.playTimeSeconds = 0.0f;
+        data.exactPlayTimeSeconds = 0.0;
+        data.unstuckUses = 0;
+        SealWhenValid(data, _progress->CompletedVaults());
+        WriteSave(".freeplay.tmp", data.ToJson(), !_recoveredFromBackup);
+    } catch (const std::exception& error) {
+        engine::Log::Warning(std::string("Freeplay could not be saved: ") + error.what());
+        _statusMessage = std::string(SaveStatus::FreeplayFailed);
+        return false;
+    }
+    _statusMessage.reset();
+    _canSave = false;
+    _recoveredFromBackup = false;
+    return true;
+}
+
+bool SaveManager::ResumeCompletedRun() {
+    if (_progress == nullptr) {
+        return false;
+    }
+    if (!_progress->IsComplete()) {
+        return true;
+    }
+    if (!ContinueCompletedRun()) {
+        return false;
+    }
+    _loaded = false;
+    Load();
+    if (Granular()) {
+        _coinField->RefreshLoadedPile();
+    }
+    return _canSave && !_progress->IsComplete();
+}
+
+} // namespace velmora
