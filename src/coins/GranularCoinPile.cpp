@@ -280,10 +280,6 @@ void GranularCoinPile::RefreshCollision() {
     _nextCollision = engine::Time::unscaledTime() + CollisionInterval;
 }
 
-} // namespace velmora
-
-namespace velmora {
-
 engine::Vector3 GranularCoinPile::Frame::ToWorld(const engine::Vector3& local) const {
     return engine::Mat4::MultiplyPoint(localToWorld, local);
 }

@@ -2,6 +2,7 @@
 
 #include "tools/IPickupFixture.h"
 
+#include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 
 #include "engine/core/GameObject.h"
@@ -75,7 +76,9 @@ bool PlayerWorldRaycast::CastCoinBlocker(const engine::Transform& player, const 
 }
 
 bool PlayerWorldRaycast::IsCoin(const engine::Collider& collider) {
-    return collider.GetGameObject().GetComponentInParent<GranularCoinPile>() != nullptr;
+    const engine::GameObject& object = collider.GetGameObject();
+    return object.GetComponentInParent<CoinFieldManager>() != nullptr ||
+           object.GetComponentInParent<GranularCoinPile>() != nullptr;
 }
 
 bool PlayerWorldRaycast::IsPickupFixture(const engine::Collider& collider) {

@@ -34,7 +34,7 @@ public:
                          engine::RaycastHit& hit) override;
     bool IsFixture(const engine::Collider& collider) const override { return IsPickupFixture(collider); }
 
-    /// A collider of the coin field or the granular pile.
+    /// A collider of the coin field or the granular pile, or beneath one.
     static bool IsCoin(const engine::Collider& collider);
     /// A collider pickups see through: a machine marked as a pickup fixture on its object or an ancestor, an open
     /// railing or a slim steel support.

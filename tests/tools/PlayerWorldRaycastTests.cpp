@@ -2,6 +2,7 @@
 
 #include "tools/IPickupFixture.h"
 
+#include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 
 #include "engine/core/ComponentLifecycle.h"
@@ -72,6 +73,9 @@ TEST_F(PlayerCasts, TheCoinBlockerIsTheNearestSolidThatIsNeitherThePlayerNorACoi
         component.ConfigureVolume(8, 0.245f, 0.055f);
         component.ConfigureInventory(8 * 8 * 6, 0);
     }
+    engine::GameObject& field = engine::GameObject::Create("Coin field");
+    field.AddComponent<CoinFieldManager>();
+    Box(field, "Loose heap", {0, 0, 1.5f}, {2, 2, 0.2f});
     engine::GameObject& station = engine::GameObject::Create("Deposit station");
     station.AddComponent<DepositHopper>();
     Box(station, "Hopper", {0, 0, 2}, {2, 2, 0.2f});
