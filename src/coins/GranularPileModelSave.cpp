@@ -116,12 +116,11 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
     if (!compressed) {
         return Refuse("it is not Base64 text");
     }
-    const std::optional<std::vector<std::uint8_t>> stream = engine::Gzip::Decompress(*compressed);
+    // Inflating stops at the largest stream a pile of this size can have, so a hostile string costs no more.
+    const std::optional<std::vector<std::uint8_t>> stream =
+        engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins));
     if (!stream) {
-        return Refuse("it is not an intact gzip stream");
-    }
-    if (stream->size() > LargestStreamBytes(columns, _initialCoins)) {
-        return Refuse("it holds more data than any pile of this size can");
+        return Refuse("it is not an intact gzip stream of a pile this size");
     }
 
     PileStreamReader reader(*stream);

@@ -35,8 +35,8 @@ std::size_t ClaimedSize(std::span<const std::uint8_t> stream) {
            static_cast<std::size_t>(trailer[2]) << 16 | static_cast<std::size_t>(trailer[3]) << 24;
 }
 
-std::optional<std::vector<std::uint8_t>> Refuse(const char* reason) {
-    Log::Warning(std::string("Cannot decompress a gzip stream: ") + reason + ".");
+std::optional<std::vector<std::uint8_t>> Refuse(const std::string& reason) {
+    Log::Warning("Cannot decompress a gzip stream: " + reason + ".");
     return std::nullopt;
 }
 
@@ -55,7 +55,8 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data) {
     return stream;
 }
 
-std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> stream) {
+std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> stream, std::size_t maxBytes) {
+    const std::size_t limit = std::min(maxBytes, MaxDecompressedBytes);
     if (stream.size() < MinimumMemberBytes) {
         return Refuse("it is too short");
     }
@@ -63,8 +64,9 @@ std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t
     if (!decompressor) {
         throw std::bad_alloc();
     }
-    const std::size_t believable = std::min(stream.size() * MaxDeflateRatio, MaxDecompressedBytes);
-    std::vector<std::uint8_t> output(std::max(InitialCapacity, std::min(ClaimedSize(stream), believable)));
+    const std::size_t believable = std::min(stream.size() * MaxDeflateRatio, limit);
+    std::vector<std::uint8_t> output(
+        std::min(limit, std::max(InitialCapacity, std::min(ClaimedSize(stream), believable))));
     std::size_t produced = 0;
     std::size_t consumed = 0;
     while (consumed < stream.size()) {
@@ -74,10 +76,10 @@ std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t
             libdeflate_gzip_decompress_ex(decompressor.get(), stream.data() + consumed, stream.size() - consumed,
                                           output.data() + produced, output.size() - produced, &memberIn, &memberOut);
         if (result == LIBDEFLATE_INSUFFICIENT_SPACE) {
-            if (output.size() >= MaxDecompressedBytes) {
-                return Refuse("its content is larger than 256 MiB");
+            if (output.size() >= limit) {
+                return Refuse("its content is larger than " + std::to_string(limit) + " bytes");
             }
-            output.resize(std::min(output.size() * 2, MaxDecompressedBytes));
+            output.resize(std::min(output.size() * 2, limit));
             continue; // the member is decompressed again from its start into the larger buffer
         }
         if (result != LIBDEFLATE_SUCCESS) {

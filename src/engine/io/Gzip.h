@@ -16,7 +16,10 @@ inline constexpr std::size_t MaxDecompressedBytes = std::size_t{256} << 20;
 std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data);
 
 /// The bytes of every member of the gzip stream `stream`, joined. Empty optional (and a warning) when the stream is
-/// empty, corrupt, truncated, followed by anything that is not another member, or longer than MaxDecompressedBytes.
-std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> stream);
+/// empty, corrupt, truncated, followed by anything that is not another member, or its content is longer than
+/// `maxBytes` (at most MaxDecompressedBytes): a caller that knows how large a valid content can be passes that, so a
+/// hostile stream never inflates further.
+std::optional<std::vector<std::uint8_t>> Decompress(std::span<const std::uint8_t> stream,
+                                                    std::size_t maxBytes = MaxDecompressedBytes);
 
 } // namespace engine::Gzip

@@ -110,5 +110,12 @@ TEST(GzipTests, OutputPastTheCapIsRefused) {
     EXPECT_FALSE(Gzip::Decompress(stream));
 }
 
+TEST(GzipTests, CallersBoundIsInclusiveAndStopsInflatingPastIt) {
+    const std::vector<std::uint8_t> stream = Gzip::Compress(std::vector<std::uint8_t>(10000, 7));
+    ASSERT_TRUE(Gzip::Decompress(stream, 10000));
+    EXPECT_EQ(Gzip::Decompress(stream, 10000)->size(), 10000u);
+    EXPECT_FALSE(Gzip::Decompress(stream, 9999));
+}
+
 } // namespace
 } // namespace engine
