@@ -92,8 +92,10 @@ std::filesystem::path LevelCatalog::SavePath(const LevelDefinition* level, const
         throw std::invalid_argument("level");
     }
     if (level->id == "vault") {
+        // The older folder sits beside the data folder, whether or not `root` was given with a trailing separator.
+        const std::filesystem::path folder = root.has_filename() ? root : root.parent_path();
         return SaveManager::ResolveSavePath(root / "bunker-save.json",
-                                            root.parent_path() / "Velmora" / "bunker-save.json");
+                                            folder.parent_path() / "Velmora" / "bunker-save.json");
     }
     const bool safe = !level->id.empty() && std::all_of(level->id.begin(), level->id.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';

@@ -3,6 +3,9 @@
 #include "run/GameSaveData.h"
 #include "run/LevelAssetFile.h"
 
+#include "support/TempDir.h"
+
+#include "engine/io/File.h"
 #include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +110,14 @@ TEST_F(LevelCatalogTests, SavePathsFollowTheLevelId) {
     EXPECT_EQ(LevelCatalog::SavePath(MakeLevel("vault", "t").get(), root), root / "bunker-save.json");
     EXPECT_EQ(LevelCatalog::SavePath(MakeLevel("level-2", "t").get(), root), root / "level-level-2.json");
     EXPECT_EQ(LevelCatalog::SavePath(MakeLevel("Deep_Mine-3", "t").get(), root), root / "level-Deep_Mine-3.json");
+}
+
+TEST_F(LevelCatalogTests, OlderVaultFolderIsFoundWithOrWithoutATrailingSeparator) {
+    test::TempDir scratch;
+    ASSERT_TRUE(engine::File::WriteAllText(scratch / "Velmora" / "bunker-save.json", "{}"));
+    const auto vault = MakeLevel("vault", "t");
+    EXPECT_EQ(LevelCatalog::SavePath(vault.get(), scratch / "Data"), scratch / "Velmora" / "bunker-save.json");
+    EXPECT_EQ(LevelCatalog::SavePath(vault.get(), scratch / "Data" / ""), scratch / "Velmora" / "bunker-save.json");
 }
 
 TEST_F(LevelCatalogTests, UnsafeLevelIdsCannotGiveASavePath) {
