@@ -514,6 +514,38 @@ TEST_F(SaveManagerTests, BrokenSealCreditsNothingAndReportsTheIssue) {
     EXPECT_FALSE(BankingReceipt::Valid(&*saved)) << "never sealed afterwards";
 }
 
+TEST_F(SaveManagerTests, PrototypeLevelKeepsAnEmptyRunWithoutACoinStock) {
+    const auto mine = LevelCatalog::Get("level-2");
+    ASSERT_TRUE(mine && mine->prototype);
+    const fs::path path = _scratch / "saves" / "level-level-2.json";
+    {
+        FakeSavedRun run(mine);
+        SaveManager manager;
+        manager.Initialize(nullptr, &run, path);
+        ASSERT_EQ(run.restored.size(), 1u) << "an empty record for the level";
+        EXPECT_EQ(run.restored[0].levelId, "level-2");
+        EXPECT_FALSE(run.restored[0].rankingEligible);
+        EXPECT_TRUE(manager.Save());
+        EXPECT_TRUE(manager.StartNewGame());
+        EXPECT_FALSE(manager.Save()) << "after a new game saving waits for the next load";
+    }
+    FakeSavedRun reloaded(mine);
+    SaveManager manager;
+    manager.Initialize(nullptr, &reloaded, path);
+    EXPECT_EQ(reloaded.restored.size(), 1u);
+    EXPECT_FALSE(manager.StatusMessage());
+
+    GameSaveData played = *GameSaveData::FromJson(Bytes(path));
+    played.collectedCoins = 5;
+    played.money = 5;
+    Write(path, played.ToJson());
+    FakeSavedRun refused(mine);
+    SaveManager strict;
+    strict.Initialize(nullptr, &refused, path);
+    EXPECT_TRUE(refused.restored.empty()) << "a prototype level only takes empty runs";
+    EXPECT_EQ(strict.StatusMessage(), SaveStatus::Unreadable);
+}
+
 TEST_F(SaveManagerTests, DefaultPathFollowsTheSelectedSlotAndTestingSaves) {
     FakeSavedRun run(_vault);
     FakeCoinStock stock;
