@@ -1,0 +1,133 @@
+#include "coins/BuildPileInstances.h"
+
+#include "coins/GranularPileModel.h"
+#include "coins/PileGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+/// Slack beyond one coin of air between a stack and the slab above it within which the slab still hides it.
+constexpr float SlabClearanceTolerance = 0.001f;
+/// Open air narrower than this beside a band does not show it.
+constexpr float OpeningTolerance = 0.001f;
+/// Top coins of a stack whose sides a neighbour's open air must reach to show them.
+constexpr float VisibleBandCoins = 6.0f;
+
+std::int64_t GroupOf(int patch, float worldY) {
+    const auto band = static_cast<std::int32_t>(std::floor(worldY / BuildPileInstances::BandHeight));
+    return (static_cast<std::int64_t>(patch) << 32) | static_cast<std::int64_t>(static_cast<std::uint32_t>(band));
+}
+
+} // namespace
+
+void BuildPileInstances::Execute() {
+    if (Instances == nullptr || Batches == nullptr) {
+        throw std::invalid_argument("Pile drawing needs its output lists.");
+    }
+    Instances->clear();
+    Batches->clear();
+    const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
+    const int layers = static_cast<int>(Columns.size());
+    for (int layer = 0; layer < layers; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        const int column = Columns[l];
+        const int patch = (column / Size / PatchColumns) * patchesPerRow + (column % Size) / PatchColumns;
+        if (!ShellIsEnclosed(layer, column)) {
+            for (std::size_t k = 0; k < GranularPileModel::ShellLayers; ++k) {
+                const GranularCoinPose& coin = Poses[l * GranularPileModel::ShellLayers + k];
+                if (coin.Id >= 0) {
+                    Add(patch, coin);
+                }
+            }
+        }
+        for (int side = SideStarts[l]; side < SideStarts[l + 1]; ++side) {
+            Add(patch, Sides[static_cast<std::size_t>(side)]);
+        }
+    }
+    std::sort(Instances->begin(), Instances->end(),
+              [](const PileRenderInstance& a, const PileRenderInstance& b) { return a.Group < b.Group; });
+    CutBatches();
+}
+
+void BuildPileInstances::Add(int patch, const GranularCoinPose& coin) {
+    const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
+    const engine::Quaternion rotation = WorldRotation * coin.Rotation * MeshRotation;
+    Instances->push_back(PileRenderInstance{engine::Mat4::TRS(position, rotation, Scale), GroupOf(patch, position.y)});
+}
+
+void BuildPileInstances::CutBatches() {
+    const int count = static_cast<int>(Instances->size());
+    int start = 0;
+    while (start < count) {
+        const std::int64_t group = (*Instances)[static_cast<std::size_t>(start)].Group;
+        engine::Vector3 low{std::numeric_limits<float>::infinity()};
+        engine::Vector3 high{-std::numeric_limits<float>::infinity()};
+        int end = start;
+        while (end < count && end - start < PileRenderBatch::MaximumCount &&
+               (*Instances)[static_cast<std::size_t>(end)].Group == group) {
+            const engine::Matrix4x4& m = (*Instances)[static_cast<std::size_t>(end)].objectToWorld;
+            const engine::Vector3 centre = engine::Mat4::MultiplyPoint(m, MeshCenter);
+            engine::Vector3 half{0.0f};
+            for (int axis = 0; axis < 3; ++axis) {
+                for (int j = 0; j < 3; ++j) {
+                    half[axis] += std::abs(m[j][axis]) * MeshExtents[j];
+                }
+            }
+            low = glm::min(low, centre - half);
+            high = glm::max(high, centre + half);
+            ++end;
+        }
+        Batches->push_back(
+            PileRenderBatch{start, end - start, engine::Bounds{(low + high) * 0.5f, (high - low) * 0.5f}});
+        start = end;
+    }
+}
+
+bool BuildPileInstances::ShellIsEnclosed(int layer, int column) const {
+    const auto l = static_cast<std::size_t>(layer);
+    const float ceiling = Ceilings[l];
+    if (std::isinf(ceiling)) {
+        return false;
+    }
+    const float base = Bases[l];
+    const float top = base + Rise * static_cast<float>(Counts[l]);
+    if (ceiling - top > Rise + SlabClearanceTolerance) {
+        return false;
+    }
+    const int x = column % Size;
+    const int z = column / Size;
+    if (x == 0 || z == 0 || x == Size - 1 || z == Size - 1) {
+        return false;
+    }
+    const float bottom = std::max(base, top - VisibleBandCoins * Rise);
+    const int neighbours[6][2] = {{x - 1, z}, {x + 1, z},
+                                  {x, z - 1}, {PileGrid::DiagonalX(x, z), z - 1},
+                                  {x, z + 1}, {PileGrid::DiagonalX(x, z), z + 1}};
+    for (const auto& [nx, nz] : neighbours) {
+        if (Opening(nx + nz * Size, bottom, top)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BuildPileInstances::Opening(int column, float bottom, float top) const {
+    const auto c = static_cast<std::size_t>(column);
+    for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        const float surface = Bases[l] + Rise * static_cast<float>(Counts[l]);
+        if (std::max(bottom, surface) < std::min(top, Ceilings[l]) - OpeningTolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace velmora

@@ -1,0 +1,145 @@
+#include "coins/GranularPileDrawing.h"
+
+#include "coins/BuildPileInstances.h"
+#include "coins/GranularPileModel.h"
+#include "coins/MobileCoinGeometry.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Profiler.h"
+#include "engine/core/Transform.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+/// Squared distance below which two matrix columns or two vectors count as unchanged.
+constexpr float SameSquared = 1e-10f;
+constexpr int InitialBatchRoom = 256;
+constexpr int HighestQuality = 2;
+
+float DistanceSquared(const engine::Vector3& a, const engine::Vector3& b) {
+    const engine::Vector3 d = a - b;
+    return glm::dot(d, d);
+}
+
+/// The phone quality level the pile draws at: the highest off the phones or without a viewing camera.
+int DrawQuality(bool hasViewCamera) {
+    if (!engine::Application::IsMobilePlatform() || !hasViewCamera) {
+        return HighestQuality;
+    }
+    // A preference edited outside the game may hold anything; the levels are 0 .. 2.
+    return std::clamp(engine::PlayerPrefs::GetInt(GranularPileDrawing::QualityPreference, 0), 0, HighestQuality);
+}
+
+} // namespace
+
+void GranularPileDrawing::Allocate(int layerCount) {
+    _instances.reserve(static_cast<std::size_t>(std::max(layerCount, 0)) * GranularPileModel::ShellLayers);
+    _batches.reserve(InitialBatchRoom);
+}
+
+void GranularPileDrawing::Release() {
+    _instances = {};
+    _batches = {};
+    _renderRevision = -1;
+    _renderMesh.reset();
+    _renderedInstances = 0;
+    _renderedBatches = 0;
+}
+
+bool GranularPileDrawing::IsCurrent(const GranularPileModel& model, const engine::Matrix4x4& localToWorld,
+                                    const GranularCoinPileSettings& settings) const {
+    if (_renderRevision != model.PoseRevision() || settings.coinMesh != _renderMesh) {
+        return false;
+    }
+    for (int column = 0; column < 4; ++column) {
+        const engine::Vector4 d = localToWorld[column] - _renderTransform[column];
+        if (glm::dot(d, d) > SameSquared) {
+            return false;
+        }
+    }
+    return DistanceSquared(settings.coinScale, _renderScale) < SameSquared &&
+           DistanceSquared(settings.meshEuler, _renderEuler) < SameSquared;
+}
+
+bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix4x4& localToWorld,
+                                  const engine::Quaternion& worldRotation, const GranularCoinPileSettings& settings) {
+    if (model.PosedInventoryRevision() != model.Revision()) {
+        model.UpdatePoses(0.0f);
+    }
+    if (IsCurrent(model, localToWorld, settings)) {
+        return false;
+    }
+    VELMORA_PROFILE("Velmora.Pile.Instances");
+    const engine::Bounds meshBounds =
+        settings.coinMesh ? settings.coinMesh->GetBounds() : engine::Bounds{engine::Vec3::Zero, engine::Vector3{0.5f}};
+    BuildPileInstances job{.Poses = model.Poses(),
+                           .Sides = model.SidePoses(),
+                           .Columns = model.LayerColumns(),
+                           .SideStarts = model.SideStarts(),
+                           .Starts = model.ColumnLayerStarts(),
+                           .Counts = model.LayerCounts(),
+                           .Bases = model.LayerBases(),
+                           .Ceilings = model.LayerCeilings(),
+                           .Instances = &_instances,
+                           .Batches = &_batches,
+                           .World = localToWorld,
+                           .WorldRotation = worldRotation,
+                           .MeshRotation = engine::Quat::Euler(settings.meshEuler),
+                           .Scale = settings.coinScale,
+                           .MeshCenter = meshBounds.center,
+                           .MeshExtents = meshBounds.extents,
+                           .Size = model.Size(),
+                           .Rise = model.PackedRise()};
+    job.Execute();
+    _renderRevision = model.PoseRevision();
+    _renderTransform = localToWorld;
+    _renderScale = settings.coinScale;
+    _renderEuler = settings.meshEuler;
+    _renderMesh = settings.coinMesh;
+    return true;
+}
+
+void GranularPileDrawing::Draw(engine::Camera* camera, int layer, const GranularCoinPileSettings& settings) {
+    _renderedInstances = 0;
+    _renderedBatches = 0;
+    if (!settings.coinMesh || !settings.coinMaterial) {
+        return;
+    }
+    VELMORA_PROFILE("Velmora.Pile.Draw");
+    engine::Camera* view = camera != nullptr ? camera : engine::Camera::Main();
+    const int quality = DrawQuality(view != nullptr);
+    const engine::Vector3 viewPosition = view != nullptr ? view->GetTransform().Position() : engine::Vec3::Zero;
+    // With several cameras and none named, one camera's view must not hide coins from the others.
+    const bool cull = quality == 0 && view != nullptr && (camera != nullptr || engine::Camera::AllCamerasCount() == 1);
+    if (cull) {
+        _frustum = view->CalculateFrustumPlanes();
+    }
+    engine::RenderParams params;
+    params.material = settings.coinMaterial;
+    params.layer = layer;
+    params.camera = camera;
+    params.shadowCastingMode = engine::ShadowCastingMode::Off;
+    params.receiveShadows = true;
+    const std::span<const PileRenderInstance> instances = _instances;
+    for (const PileRenderBatch& batch : _batches) {
+        if (cull && !engine::Frustum::TestPlanesAABB(_frustum, batch.Bounds)) {
+            continue;
+        }
+        params.worldBounds = batch.Bounds;
+        const std::shared_ptr<engine::Mesh> mesh =
+            MobileCoinGeometry::ForBatch(settings.coinMesh, batch.Bounds, viewPosition, quality);
+        engine::Graphics::RenderMeshInstanced(
+            params, mesh, 0,
+            instances.subspan(static_cast<std::size_t>(batch.Start), static_cast<std::size_t>(batch.Count)));
+        _renderedInstances += batch.Count;
+        _renderedBatches += 1;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "coins/GranularCoinPileSettings.h"
+#include "coins/PileRenderBatch.h"
+#include "coins/PileRenderInstance.h"
+
+#include "engine/math/Frustum.h"
+#include "engine/math/Matrix.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+class Camera;
+}
+
+namespace velmora {
+
+class GranularPileModel;
+
+/// What the granular pile draws: the instance and batch lists built from the model's poses by
+/// `BuildPileInstances`, the record of what they were built for (so they are rebuilt only when the poses, the pile's
+/// placement, the coin scale, the mesh angles or the mesh changed), and the instanced draw of the batches with the
+/// phones' quality levels. Owned by the pile component; main thread only.
+class GranularPileDrawing {
+public:
+    /// The preference that holds the phone quality level (0 lowest .. 2 highest), read on phones only.
+    static constexpr const char* QualityPreference = "mobile.quality";
+
+    /// Makes room in the lists for a model of `layerCount` layers (five coins per layer, 256 batches).
+    void Allocate(int layerCount);
+    /// Empties the lists and forgets what they were built for (the pile's shutdown).
+    void Release();
+
+    /// Brings the lists up to date with `model` placed by `localToWorld` (the pile's local-to-world matrix) and
+    /// `worldRotation`, drawn with the coin mesh, scale and mesh angles of `settings`: snaps stale poses first, then
+    /// rebuilds unless nothing the lists depend on changed. Returns whether it rebuilt.
+    bool Refresh(GranularPileModel& model, const engine::Matrix4x4& localToWorld,
+                 const engine::Quaternion& worldRotation, const GranularCoinPileSettings& settings);
+
+    /// Draws the current batches for `camera` (for every camera when null) on object layer `layer`, one instanced
+    /// draw per batch with `settings`' coin material, casting no shadows. On phones the stored quality level picks
+    /// lower-detail meshes by distance and, at level 0 with a single viewing camera, skips batches outside its view.
+    /// Draws nothing without a coin mesh or material. Sets `RenderedInstances` and `RenderedBatches`.
+    void Draw(engine::Camera* camera, int layer, const GranularCoinPileSettings& settings);
+
+    /// The drawn coins, sorted by group, and the batches over them.
+    std::span<const PileRenderInstance> Instances() const { return _instances; }
+    std::span<const PileRenderBatch> Batches() const { return _batches; }
+    /// Coins and batches submitted by the last `Draw`.
+    int RenderedInstances() const { return _renderedInstances; }
+    int RenderedBatches() const { return _renderedBatches; }
+
+private:
+    bool IsCurrent(const GranularPileModel& model, const engine::Matrix4x4& localToWorld,
+                   const GranularCoinPileSettings& settings) const;
+
+    std::vector<PileRenderInstance> _instances;
+    std::vector<PileRenderBatch> _batches;
+    int _renderRevision = -1;
+    engine::Matrix4x4 _renderTransform{1.0f};
+    engine::Vector3 _renderScale{0.0f};
+    engine::Vector3 _renderEuler{0.0f};
+    std::shared_ptr<engine::Mesh> _renderMesh;
+    engine::FrustumPlanes _frustum{};
+    int _renderedInstances = 0;
+    int _renderedBatches = 0;
+};
+
+} // namespace velmora
