@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
+#include "run/SaveServices.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -64,6 +65,7 @@ void RegisterStartupHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "run services", [] {
         velmora::RunServices::Reset();
         velmora::LevelCatalog::Reset();
+        velmora::SaveServices::Reset();
     });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "input", [] { engine::InputSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
