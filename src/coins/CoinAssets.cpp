@@ -23,18 +23,26 @@ void RegisterMesh(const std::string& path, const char* name, const CoinMeshDetai
                                                        [name, detail] { return CoinMeshBuilder::Build(name, detail); });
 }
 
-std::shared_ptr<engine::Material> MakeGoldMaterial() {
-    std::shared_ptr<engine::Shader> shader = engine::Shader::Find("Velmora/Lit");
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& shaderName, std::string name) {
+    std::shared_ptr<engine::Shader> shader = engine::Shader::Find(shaderName);
     if (!shader) {
-        engine::Log::Warning("The coin material needs the shader Velmora/Lit.");
+        engine::Log::Warning("The material " + name + " needs the shader " + shaderName + ".");
         return nullptr;
     }
     auto material = std::make_shared<engine::Material>(std::move(shader));
-    material->SetName("Gold coin");
+    material->SetName(std::move(name));
     material->SetMainColor(Gold);
+    material->SetEnableInstancing(true);
+    return material;
+}
+
+std::shared_ptr<engine::Material> MakeGoldMaterial() {
+    std::shared_ptr<engine::Material> material = MakeMaterial("Velmora/Lit", "Gold coin");
+    if (!material) {
+        return nullptr;
+    }
     material->SetFloat("_Metallic", GoldMetallic);
     material->SetFloat("_Smoothness", GoldSmoothness);
-    material->SetEnableInstancing(true);
     return material;
 }
 
@@ -49,6 +57,8 @@ void CoinAssets::Register() {
     RegisterMesh(MobileCoinGeometry::FarPath, "Coin8Far",
                  CoinMeshDetail{.sides = 8, .rim = false, .relief = false, .emblemWave = false});
     engine::Resources::RegisterGenerator<engine::Material>(CoinMaterialPath, MakeGoldMaterial);
+    engine::Resources::RegisterGenerator<engine::Material>(
+        CoverageMaterialPath, [] { return MakeMaterial("Velmora/CoinCoverage", "Coin coverage carpet"); });
 }
 
 } // namespace velmora
