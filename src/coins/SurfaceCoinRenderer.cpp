@@ -192,7 +192,9 @@ int SurfaceCoinRenderer::SlotKey(int x, int z, int slot) const {
 int SurfaceCoinRenderer::CurrentId(const VisibleCoin& coin) const {
     const auto cells = static_cast<std::uint32_t>(CellCount());
     const auto cell = static_cast<std::uint32_t>(Cell(coin.x, coin.z));
-    const std::uint32_t generation = _slotGenerations[static_cast<std::size_t>(SlotKey(coin.x, coin.z, coin.slot))];
+    const auto key = static_cast<std::size_t>(SlotKey(coin.x, coin.z, coin.slot));
+    // A facade whose grid was changed since the layout leaves slots that no generation counts yet.
+    const std::uint32_t generation = key < _slotGenerations.size() ? _slotGenerations[key] : 0u;
     // Wraps round like the 32-bit identities it stands for.
     return static_cast<int>(cell + cells * (static_cast<std::uint32_t>(coin.slot) +
                                             static_cast<std::uint32_t>(_coinsPerColumn) * generation));
