@@ -26,6 +26,21 @@ Host& HostOf(const btBroadphaseProxy* proxy) {
     return *static_cast<Host*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
 }
 
+/// A broadphase callback (ray or box, by `Callback`) that hands every collider of each proxy's host to `visitor`.
+template <typename Callback> class ColliderVisitor final : public Callback {
+public:
+    explicit ColliderVisitor(const std::function<void(Collider&)>& visitor) : _visitor(visitor) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        for (Collider* collider : HostOf(proxy).colliders) {
+            _visitor(*collider);
+        }
+        return true;
+    }
+
+private:
+    const std::function<void(Collider&)>& _visitor;
+};
+
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const PhysicsWorld& world) : _world(world) {}
@@ -449,17 +464,7 @@ void PhysicsWorld::WakeBodiesNear(const btVector3& min, const btVector3& max) {
 
 void PhysicsWorld::ForEachColliderAlong(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
                                         const btVector3& aabbMax, const std::function<void(Collider&)>& visit) {
-    struct Candidates final : btBroadphaseRayCallback {
-        explicit Candidates(const std::function<void(Collider&)>& visitor) : visitor(visitor) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            for (Collider* collider : HostOf(proxy).colliders) {
-                visitor(*collider);
-            }
-            return true;
-        }
-        const std::function<void(Collider&)>& visitor;
-    };
-    Candidates candidates(visit);
+    ColliderVisitor<btBroadphaseRayCallback> candidates(visit);
     const btVector3 path = to - from;
     const float length = path.length();
     const btVector3 direction = length > 0.0f ? path / length : btVector3(1.0f, 0.0f, 0.0f);
@@ -475,17 +480,7 @@ void PhysicsWorld::ForEachColliderAlong(const btVector3& from, const btVector3& 
 
 void PhysicsWorld::ForEachColliderInBox(const btVector3& min, const btVector3& max,
                                         const std::function<void(Collider&)>& visit) {
-    struct Candidates final : btBroadphaseAabbCallback {
-        explicit Candidates(const std::function<void(Collider&)>& visitor) : visitor(visitor) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            for (Collider* collider : HostOf(proxy).colliders) {
-                visitor(*collider);
-            }
-            return true;
-        }
-        const std::function<void(Collider&)>& visitor;
-    };
-    Candidates candidates(visit);
+    ColliderVisitor<btBroadphaseAabbCallback> candidates(visit);
     _broadphase->aabbTest(min, max, candidates);
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-LineRenderer::LineRenderer() : _positions(2, Vec3::Zero), _width(AnimationCurve::Constant(1.0f)) {}
+LineRenderer::LineRenderer() : _positions(2, Vec3::Zero) {}
 
 void LineRenderer::SetPositionCount(int count) {
     _positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
@@ -31,10 +31,6 @@ Vector3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPositions(std::span<const Vector3> positions) {
     _positions.assign(positions.begin(), positions.end());
-}
-
-void LineRenderer::SetWidths(float startWidth, float endWidth) {
-    _width = AnimationCurve::Linear(0.0f, startWidth, 1.0f, endWidth);
 }
 
 std::vector<Vector3> LineRenderer::WorldPoints() const {
@@ -60,10 +56,10 @@ Bounds LineRenderer::WorldBounds() const {
         bounds.Encapsulate(point);
     }
     float widest = 0.0f;
-    for (const Keyframe& key : _width.Keys()) {
+    for (const Keyframe& key : WidthCurve().Keys()) {
         widest = std::max(widest, key.value);
     }
-    bounds.Expand(widest * _widthMultiplier);
+    bounds.Expand(widest * WidthMultiplier());
     return bounds;
 }
 
@@ -77,14 +73,8 @@ void LineRenderer::CollectDraws(DrawList& list) {
     for (std::size_t i = 0; i < along.size(); ++i) {
         along[i] = static_cast<float>(i) / static_cast<float>(along.size() - 1);
     }
-    RibbonStyle style;
-    style.width = &_width;
-    style.widthMultiplier = _widthMultiplier;
-    style.color = &_color;
-    style.capVertices = _capVertices;
+    RibbonStyle style = Style();
     style.loop = _loop;
-    style.alignment = _alignment;
-    style.alignmentNormal = GetTransform().Forward();
     style.textureMode = _textureMode;
     BuildRibbon(points, along, style, list.CameraPosition(), _mesh);
     list.AddMesh(_mesh, 0, *material, Matrix4x4{1.0f}, PropertiesFor(0), ShadowCasting(), ReceiveShadows());

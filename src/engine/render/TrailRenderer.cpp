@@ -10,12 +10,6 @@
 
 namespace engine {
 
-TrailRenderer::TrailRenderer() : _width(AnimationCurve::Constant(1.0f)) {}
-
-void TrailRenderer::SetWidths(float startWidth, float endWidth) {
-    _width = AnimationCurve::Linear(0.0f, startWidth, 1.0f, endWidth);
-}
-
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) {
         throw std::out_of_range("Trail point index outside the trail's points.");
@@ -46,7 +40,7 @@ Bounds TrailRenderer::WorldBounds() const {
     for (const Point& point : _points) {
         bounds.Encapsulate(point.position);
     }
-    bounds.Expand(_width.Evaluate(0.0f) * _widthMultiplier);
+    bounds.Expand(StartWidth() * WidthMultiplier());
     return bounds;
 }
 
@@ -66,14 +60,7 @@ void TrailRenderer::CollectDraws(DrawList& list) {
         points.push_back(point->position);
         along.push_back(std::min(1.0f, static_cast<float>((now - point->time) / _time)));
     }
-    RibbonStyle style;
-    style.width = &_width;
-    style.widthMultiplier = _widthMultiplier;
-    style.color = &_color;
-    style.capVertices = _capVertices;
-    style.alignment = _alignment;
-    style.alignmentNormal = GetTransform().Forward();
-    BuildRibbon(points, along, style, list.CameraPosition(), _mesh);
+    BuildRibbon(points, along, Style(), list.CameraPosition(), _mesh);
     list.AddMesh(_mesh, 0, *material, Matrix4x4{1.0f}, PropertiesFor(0), ShadowCasting(), ReceiveShadows());
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "engine/render/AnimationCurve.h"
-#include "engine/render/Gradient.h"
-#include "engine/render/LineTypes.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RibbonRenderer.h"
 
 #include <deque>
 
@@ -13,10 +10,8 @@ namespace engine {
 /// A strip left behind a moving object: once per rendered frame, while emitting, the object's position is added
 /// when it lies farther than `MinVertexDistance` from the last point, and points older than `Time` seconds are
 /// dropped. Along the strip 0 is the object (newest) and 1 the oldest point, for the width curve and the gradient.
-class TrailRenderer : public Renderer {
+class TrailRenderer : public RibbonRenderer {
 public:
-    TrailRenderer();
-
     /// Seconds a point lives.
     float Time() const { return _time; }
     void SetTime(float seconds) { _time = seconds < 0.0f ? 0.0f : seconds; }
@@ -25,21 +20,6 @@ public:
     void SetMinVertexDistance(float metres) { _minVertexDistance = metres < 0.0f ? 0.0f : metres; }
     bool Emitting() const { return _emitting; }
     void SetEmitting(bool emitting) { _emitting = emitting; }
-
-    const AnimationCurve& WidthCurve() const { return _width; }
-    void SetWidthCurve(AnimationCurve curve) { _width = std::move(curve); }
-    float WidthMultiplier() const { return _widthMultiplier; }
-    void SetWidthMultiplier(float multiplier) { _widthMultiplier = multiplier; }
-    void SetWidths(float startWidth, float endWidth);
-    float StartWidth() const { return _width.Evaluate(0.0f); }
-    float EndWidth() const { return _width.Evaluate(1.0f); }
-    const Gradient& ColorGradient() const { return _color; }
-    void SetColorGradient(Gradient gradient) { _color = std::move(gradient); }
-    void SetColors(const Color& start, const Color& end) { _color = Gradient::Between(start, end); }
-    int NumCapVertices() const { return _capVertices; }
-    void SetNumCapVertices(int count) { _capVertices = count < 0 ? 0 : count; }
-    LineAlignment Alignment() const { return _alignment; }
-    void SetAlignment(LineAlignment alignment) { _alignment = alignment; }
 
     /// Drops every point.
     void Clear() { _points.clear(); }
@@ -63,11 +43,6 @@ private:
     float _time = 5.0f;
     float _minVertexDistance = 0.1f;
     bool _emitting = true;
-    AnimationCurve _width;
-    float _widthMultiplier = 1.0f;
-    Gradient _color;
-    int _capVertices = 0;
-    LineAlignment _alignment = LineAlignment::View;
     std::deque<Point> _points;
     Mesh _mesh{"Trail"};
 };
