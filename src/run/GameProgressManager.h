@@ -2,8 +2,10 @@
 
 #include "run/DepositStation.h"
 #include "run/FinalCoinStage.h"
+#include "run/GameSaveData.h"
 #include "run/LevelDefinition.h"
 #include "run/PickupEffectStats.h"
+#include "run/RestoredRun.h"
 #include "run/SkillAvailability.h"
 #include "run/SpilledGold.h"
 
@@ -191,6 +193,8 @@ public:
     bool IsFreeplay() const { return _completedVaults > 0; }
     /// Vaults completed in this save.
     std::int32_t CompletedVaults() const { return _completedVaults; }
+    /// Play time in seconds at which the first vault of this save was completed; 0 until then.
+    double FirstCompletionSeconds() const { return _firstCompletionSeconds; }
 
     // ----- Reservations and banking -------------------------------------------------------------------------------
 
@@ -350,6 +354,7 @@ public:
     bool ShopDiscovered() const { return _shopDiscovered; }
     /// The buried workshop was found; raises `ProgressChanged` the first time.
     void DiscoverShop();
+    bool PowerRoomDiscovered() const { return _powerRoomDiscovered; }
 
     // The shop is retired: every purchase is refused and changes nothing.
     bool CanPurchaseUpgrade(UpgradeId) const { return false; }
@@ -620,10 +625,31 @@ public:
     /// Metres, at most 4.5.
     float JackhammerDepth(float drop) const;
 
+    // ----- Saves --------------------------------------------------------------------------------------------------
+
+    /// A new save record of the run, with `fieldData` as its heightfield density string. The ledger fields and the
+    /// pile string are left for the save manager.
+    GameSaveData Capture(const std::string& fieldData);
+    /// Replaces the run by `data`, migrating older versions; nothing for a record of another level. Raises
+    /// `ProgressChanged`, then `RunRestored`. Never fails: out-of-range values are clamped or dropped.
+    void Restore(const GameSaveData& data);
+    /// Every spill of the record holds at least 1 coin at a finite position, and no more coins are out than
+    /// collected.
+    static bool ValidSpills(const GameSaveData& data);
+    /// The record's final-coin stage fits its coins (saves from version 20).
+    static bool ValidFinalCoin(const GameSaveData& data);
+    /// The record's play time holds 60 s per unstuck use (saves from version 37).
+    static bool ValidUnstuckPenalty(const GameSaveData& data);
+    /// 1 when the record's final coin stands on its podium, out of the stock but not collected; else 0.
+    static std::int32_t PodiumCoinsInSave(const GameSaveData& data);
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void RestoreSpills(const RestoredRun& run);
+    void RestoreLearnedState(const RestoredRun& run);
+
     bool Has(std::int32_t id) const { return HasSkill(ToSkillId(id)); }
     float Now() const;
     void RaiseProgress();
@@ -715,8 +741,10 @@ private:
     std::string _runLeaderboardName;
     std::int32_t _earnedAchievementMask = 0;
     std::int32_t _completedVaults = 0;
+    double _firstCompletionSeconds = 0.0;
     bool _testingLoadoutActive = false;
     bool _shopDiscovered = false;
+    bool _powerRoomDiscovered = false;
     engine::Weak<DepositStation> _activeDeposit;
 };
 

@@ -1,6 +1,8 @@
 #include "run/SaveManager.h"
 
 #include "run/BankingProfiles.h"
+#include "run/CoinFieldSaveStock.h"
+#include "run/GameProgressSavedRun.h"
 #include "run/SaveFileText.h"
 #include "run/SaveServices.h"
 #include "run/SaveSlots.h"
@@ -63,6 +65,16 @@ void SaveManager::Initialize(ISavedCoinStock* coinField, ISavedRun* progress, co
     if (Granular()) {
         _coinField->RefreshLoadedPile();
     }
+}
+
+void SaveManager::Initialize(CoinFieldManager* coinField, GameProgressManager* progress,
+                             const std::filesystem::path& savePath) {
+    if (_loaded || _initialized) {
+        return;
+    }
+    _ownedCoinField = coinField != nullptr ? std::make_unique<CoinFieldSaveStock>(*coinField) : nullptr;
+    _ownedProgress = progress != nullptr ? std::make_unique<GameProgressSavedRun>(*progress) : nullptr;
+    Initialize(_ownedCoinField.get(), _ownedProgress.get(), savePath);
 }
 
 void SaveManager::ConfigureTestingSave(bool testingSave) {

@@ -17,6 +17,9 @@
 
 namespace velmora {
 
+class CoinFieldManager;
+class GameProgressManager;
+
 /// The owner of a level's run save in the current slot: it picks the file, loads it with validation and a fallback
 /// to the ".bak" copy, writes it without ever leaving a half-written file (".tmp", then an atomic replace that keeps
 /// ".bak"), starts a new game, turns a completed run into the next vault, and hands the run's banked coins to the
@@ -32,6 +35,10 @@ public:
     /// owner's), the menu's ruleset for an untouched vault run, a fresh start when the menu asked for one, then loads
     /// the save, flushes the ledger and refreshes the loaded pile. A prototype level may pass no coin stock.
     void Initialize(ISavedCoinStock* coinField, ISavedRun* progress, const std::filesystem::path& savePath = {});
+    /// `Initialize` for the level scene's own coin field (null on a prototype level) and run state, which must
+    /// outlive this manager.
+    void Initialize(CoinFieldManager* coinField, GameProgressManager* progress,
+                    const std::filesystem::path& savePath = {});
     /// Scene data: this scene keeps the editor's testing-loadout saves (vault paths end in ".test").
     void ConfigureTestingSave(bool testingSave);
 
@@ -101,6 +108,8 @@ private:
     bool FlushLifetimeCoins();
     std::filesystem::path Side(std::string_view suffix) const;
 
+    std::unique_ptr<ISavedCoinStock> _ownedCoinField;
+    std::unique_ptr<ISavedRun> _ownedProgress;
     ISavedCoinStock* _coinField = nullptr;
     ISavedRun* _progress = nullptr;
     bool _canSave = false;
