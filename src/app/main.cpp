@@ -1,4 +1,6 @@
 // Velmora's entry point: start-up hooks, the window (or none when headless), the boot scene, the frame loop.
+#include "coins/CoinAssets.h"
+#include "coins/MobileCoinGeometry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Cursor.h"
@@ -67,8 +69,11 @@ void RegisterStartupHooks() {
         velmora::LevelCatalog::Reset();
         velmora::SaveServices::Reset();
     });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "coins", [] { velmora::MobileCoinGeometry::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "input", [] { engine::InputSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "coin assets",
+                                   [] { velmora::CoinAssets::Register(); });
 }
 
 void RegisterScenes() {

@@ -159,6 +159,7 @@ int CoinFieldManager::Changed(int removed) {
 
 void CoinFieldManager::RefreshPile(GranularCoinPile& pile) {
     pile.RefreshCollision();
+    pile.RefreshInstances();
 }
 
 // The drawn mesh goes to the filter; the collider keeps its own copy, refreshed at most every collider interval.

@@ -104,11 +104,13 @@ void GranularCoinPile::Initialize() {
     _triangleCoverage.assign(layers, 0);
     _columnBlockers.reserve(8);
     _candidates.reserve(2048);
+    _drawing.Allocate(_model->LayerCount());
     if (!IsPresentationCopy()) {
         RefreshCollision();
     } else {
         collider.ClearMesh();
     }
+    RefreshInstances();
 }
 
 void GranularCoinPile::Shutdown() {
@@ -126,6 +128,7 @@ void GranularCoinPile::ShutdownModel() {
     if (auto* collider = GetGameObject().GetComponent<engine::MeshCollider>()) {
         collider->ClearMesh();
     }
+    _drawing.Release();
     _nearbyExposed = {};
     _surfaceTriangles = {};
     _colliderIndices = {};
@@ -238,6 +241,9 @@ void GranularCoinPile::LateRefresh() {
     const Clock::time_point start = Clock::now();
     RefreshPendingChanges(engine::Time::deltaTime());
     _lastUpdateMilliseconds += MillisecondsSince(start);
+    if (!_manualRendering) {
+        Draw(nullptr);
+    }
 }
 
 void GranularCoinPile::RefreshPendingChanges(float poseTime) {
@@ -250,6 +256,7 @@ void GranularCoinPile::RefreshPendingChanges(float poseTime) {
         engine::Time::unscaledTime() >= _nextCollision) {
         RefreshCollision();
     }
+    RefreshInstances();
 }
 
 void GranularCoinPile::RefreshCollision() {

@@ -3,6 +3,7 @@
 #include "coins/ExposedPickupCandidate.h"
 #include "coins/GranularCoinPileSettings.h"
 #include "coins/GranularCoinPose.h"
+#include "coins/GranularPileDrawing.h"
 #include "coins/GranularPileModel.h"
 #include "coins/IPileWorldCasts.h"
 #include "coins/PileSupportGeometry.h"
@@ -77,6 +78,19 @@ public:
     void Simulate(float dt);
     /// Rebuilds the collision mesh at once when the model's `Revision` changed since the last build.
     void RefreshCollision();
+    /// Brings the drawn instance and batch lists up to date with the poses and the pile's placement; every change of
+    /// the pile outside the frame step calls it (loads, migrations, single coins, the final coin, the ending refill).
+    void RefreshInstances();
+    /// Draws the ending rain, then the current batches for `camera` (every camera when null). The pile draws itself
+    /// with null once per frame after all updates unless `ManualRendering` is set.
+    void Draw(engine::Camera* camera);
+    /// When true the pile does not draw itself after the late refresh; its owner (a benchmark) calls `Draw`.
+    bool ManualRendering() const { return _manualRendering; }
+    void SetManualRendering(bool manual) { _manualRendering = manual; }
+    /// Coins and batches submitted by the last `Draw`.
+    int RenderedInstances() const { return _drawing.RenderedInstances(); }
+    int RenderedBatches() const { return _drawing.RenderedBatches(); }
+    const GranularPileDrawing& Drawing() const { return _drawing; }
 
     // ---- Properties ----
 
@@ -187,6 +201,7 @@ private:
     void LateRefresh();
     void RefreshPendingChanges(float poseTime);
     void ShutdownModel();
+    void DrawEndingRain(engine::Camera* camera);
     GranularPileModel* Live();
 
     /// The pile's placement at the start of an operation, so that scans over thousands of layers transform points
@@ -234,6 +249,8 @@ private:
     float _lastUpdateMilliseconds = 0.0f;
     int _lastExposedVisibilityChecks = 0;
     bool _shutDownInRun = false;
+    bool _manualRendering = false;
+    GranularPileDrawing _drawing;
     engine::Subscription _lateRefresh;
 };
 

@@ -60,6 +60,7 @@ void GranularCoinPile::SetEndingFill(float fraction, float secondsSinceRefill) {
     fraction = engine::Mathf::Clamp01(fraction);
     if (fraction != _endingFraction) {
         _model->SetEndingFill(fraction);
+        RefreshInstances();
         _endingFraction = fraction;
     }
     _endingRainCount = 0;

@@ -49,10 +49,10 @@ void CoinFieldSaveStock::RefreshLoadedPile() {
     if (pile == nullptr || pile->Model() == nullptr) {
         return;
     }
-    // The drawing lists follow the model's revision on the pile's own late refresh; collision is wanted at once so
-    // that the player lands on the loaded surface.
+    // Collision is wanted at once so that the player lands on the loaded surface.
     pile->Model()->SettleForSpawn();
     pile->RefreshCollision();
+    pile->RefreshInstances();
 }
 
 } // namespace velmora

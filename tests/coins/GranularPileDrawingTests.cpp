@@ -1,10 +1,13 @@
 #include "coins/GranularPileDrawing.h"
 
+#include "coins/GranularCoinPile.h"
+
 #include "coins/CoinAssets.h"
 #include "coins/GranularPileModel.h"
 #include "engine/render/RenderTestFixture.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Transform.h"
@@ -102,6 +105,28 @@ TEST_F(GranularPileDrawingTest, EveryBatchIsOneInstancedDrawOfItsCoins) {
     const engine::RenderStats& stats = engine::RenderSystem::LastFrameStats();
     EXPECT_EQ(stats.submittedDraws, drawing.RenderedBatches());
     EXPECT_EQ(stats.submittedInstances, drawing.RenderedInstances());
+}
+
+TEST_F(GranularPileDrawingTest, ThePileComponentDrawsItselfAfterAllUpdatesUnlessManualRendering) {
+    MakeCamera(true);
+    engine::GameObject& object = Object("Granular pile");
+    GranularCoinPile* pile = nullptr;
+    {
+        engine::BuildScope build;
+        pile = &object.AddComponent<GranularCoinPile>();
+        pile->ConfigureVolume(Size, 0.245f, 0.055f);
+        pile->ConfigureInventory(Size * Size * 20, 0);
+        pile->Configure(settings.coinMesh, settings.coinMaterial, {0.7f, 0.7f, 0.7f}, {270.0f, 0.0f, 0.0f});
+    }
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    const int instances = static_cast<int>(pile->Drawing().Instances().size());
+    EXPECT_GT(instances, 0);
+    EXPECT_EQ(pile->RenderedInstances(), instances);
+    EXPECT_EQ(engine::RenderSystem::LastFrameStats().submittedInstances, instances);
+
+    pile->SetManualRendering(true);
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    EXPECT_EQ(engine::RenderSystem::LastFrameStats().submittedInstances, 0);
 }
 
 struct CullingCase {
