@@ -1,10 +1,15 @@
 // Save and load of a whole vault run with the full pile of 1,000,000 coins (56 x 56 columns) through the save
 // manager: capture, the pile string, compact JSON, the temporary file and atomic replace, and the ledger flush on
 // save; the file read, record checks, pile restore and the run's restore on load.
+#include "run/GameProgressManager.h"
+#include "run/GameProgressSavedRun.h"
 #include "run/LevelCatalog.h"
 #include "run/SaveManager.h"
 
 #include "coins/GranularPileModel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,50 +39,54 @@ public:
     bool MigrateLegacyDensity(std::string_view, std::int32_t) override { return false; }
     void MigrateToCarpet(std::int32_t) override {}
     void RefreshLoadedPile() override {}
+    /// Takes `coins` from the tops of the columns, as the run collected them.
+    void Take(int coins) {
+        GranularCoinPose pose;
+        for (int cell = 0; coins > 0; cell = (cell + 1) % (56 * 56)) {
+            coins -= pile.ExtractTop(cell, pose) ? 1 : 0;
+        }
+    }
 
     GranularPileModel pile{56, 0.245f, 0.055f, FullPile, 0};
 };
 
-// A vault run deep into the tree: the record it captures carries a full skill list and a few spills.
-class VaultRun final : public ISavedRun {
+// A vault run deep into the tree on the real run state: the learned skills, a bag, the bank and a few spills.
+class VaultRun {
 public:
-    explicit VaultRun(std::shared_ptr<const LevelDefinition> level) : _level(std::move(level)) {}
+    explicit VaultRun(std::shared_ptr<const LevelDefinition> level)
+        : _progress(NewRunState(std::move(level))), _saved(_progress) {}
+    ~VaultRun() { engine::SceneManager::Reset(); }
 
-    const LevelDefinition* Level() const override { return _level.get(); }
-    const SkillTreeDefinition& SkillTree() const override { return *_level->skillTree; }
-    const std::string& VaultRulesetId() const override { return _ruleset; }
-    void ConfigureVaultRuleset(const std::string& ruleset) override { _ruleset = ruleset; }
-    std::string ExpectedLeaderboardName() const override { return "speedruns_vault_v1-2"; }
-    bool TestingLoadoutActive() const override { return false; }
-    std::int32_t CollectedCoins() const override { return 0; }
-    std::int32_t SpentSkillPoints() const override { return 0; }
-    std::int32_t CompletedVaults() const override { return 0; }
-    std::int32_t TotalDepositedCoins() const override { return 0; }
-    bool IsComplete() const override { return false; }
-
-    GameSaveData Capture(const std::string& fieldData) override {
-        GameSaveData data;
-        data.levelId = "vault";
-        data.skillTreeId = "vault-1.2";
-        data.vaultRulesetId = _ruleset;
-        data.runLeaderboardName = ExpectedLeaderboardName();
-        for (const SkillDefinition& skill : _level->skillTree->All()) {
-            if (data.learnedSkills.size() < 300) {
-                data.learnedSkills.push_back(skill.Id());
+    void Play() {
+        std::vector<SkillId> skills;
+        for (const SkillDefinition& skill : _progress.SkillTree().All()) {
+            if (skills.size() < 300) {
+                skills.push_back(skill.Id());
             }
         }
-        data.upgradeLevels.assign(7, 0);
-        data.infrastructureLevels.assign(5, 0);
-        data.exactPlayTimeSeconds = 5432.1;
-        data.playTimeSeconds = 5432.1f;
-        data.coinDensityBase64 = fieldData;
-        return data;
+        _progress.RestoreSkills(skills, true, true);
+        for (int spill = 0; spill < 4; ++spill) {
+            _progress.CollectCoinsImmediately(20);
+            _progress.SpillCarriedCoins({static_cast<float>(spill), 0.0f, 1.0f});
+        }
+        _progress.CollectCoinsImmediately(20);
+        _progress.DepositCoins(10, true);
     }
-    void Restore(const GameSaveData& data) override { benchmark::DoNotOptimize(data.learnedSkills.data()); }
+
+    GameProgressManager& Progress() { return _progress; }
+    ISavedRun& Saved() { return _saved; }
 
 private:
-    std::shared_ptr<const LevelDefinition> _level;
-    std::string _ruleset = "vault-1.2";
+    // A new scene holding only the run state on `level`.
+    static GameProgressManager& NewRunState(std::shared_ptr<const LevelDefinition> level) {
+        engine::SceneManager::Reset();
+        GameProgressManager& progress = engine::GameObject::Create("Run state").AddComponent<GameProgressManager>();
+        progress.ConfigureLevel(std::move(level));
+        return progress;
+    }
+
+    GameProgressManager& _progress;
+    GameProgressSavedRun _saved;
 };
 
 class BenchFolder {
@@ -107,9 +116,11 @@ std::shared_ptr<const LevelDefinition> Vault() {
 void SaveFullVaultRun(benchmark::State& state) {
     const BenchFolder folder;
     VaultRun run(Vault());
+    run.Play();
     PileStock stock;
+    stock.Take(run.Progress().CollectedCoins());
     SaveManager manager;
-    manager.Initialize(&stock, &run, folder.SavePath());
+    manager.Initialize(&stock, &run.Saved(), folder.SavePath());
     for (auto _ : state) {
         if (!manager.Save()) {
             throw std::runtime_error("The save failed.");
@@ -122,11 +133,15 @@ BENCHMARK(SaveFullVaultRun)->Unit(benchmark::kMillisecond);
 void LoadFullVaultRun(benchmark::State& state) {
     const BenchFolder folder;
     const std::shared_ptr<const LevelDefinition> vault = Vault();
+    std::int32_t collected = 0;
     {
         VaultRun run(vault);
+        run.Play();
         PileStock stock;
+        collected = run.Progress().CollectedCoins();
+        stock.Take(collected);
         SaveManager writer;
-        writer.Initialize(&stock, &run, folder.SavePath());
+        writer.Initialize(&stock, &run.Saved(), folder.SavePath());
         if (!writer.Save()) {
             throw std::runtime_error("The save failed.");
         }
@@ -135,9 +150,9 @@ void LoadFullVaultRun(benchmark::State& state) {
     for (auto _ : state) {
         VaultRun run(vault);
         SaveManager manager;
-        manager.Initialize(&stock, &run, folder.SavePath());
-        if (manager.StatusMessage()) {
-            throw std::runtime_error("The save did not load: " + *manager.StatusMessage());
+        manager.Initialize(&stock, &run.Saved(), folder.SavePath());
+        if (manager.StatusMessage() || run.Progress().CollectedCoins() != collected) {
+            throw std::runtime_error("The save did not load: " + manager.StatusMessage().value_or("other coins"));
         }
     }
 }
