@@ -29,23 +29,23 @@ struct RowSpec {
     bool learned;
 };
 
-ProficiencyStat MakeRow(const RowSpec& spec) {
+ProficiencyStat MakeRow(const RowSpec& source) {
     ProficiencyStat row;
-    row.Id = spec.id;
-    row.Name = spec.name;
-    row.Note = spec.note;
-    row.Number = spec.value;
-    row.StartingValue = spec.starting;
-    row.Learned = spec.learned;
-    std::string change = ProficiencyStats::PercentChange(spec.value, spec.starting);
+    row.Id = source.id;
+    row.Name = source.name;
+    row.Note = source.note;
+    row.Number = source.value;
+    row.StartingValue = source.starting;
+    row.Learned = source.learned;
+    std::string change = ProficiencyStats::PercentChange(source.value, source.starting);
     if (change.starts_with('+')) {
-        change = change.substr(1) + " " + std::string(spec.benefit);
+        change = change.substr(1) + " " + std::string(source.benefit);
     } else if (change.starts_with('-')) {
         change = change.substr(1) + " below starting value";
     }
-    row.Value = spec.learned ? ProficiencyStats::Number(spec.value) + " " + spec.unit : "Not unlocked";
-    row.Change = spec.learned ? change : "";
-    row.Improved = spec.starting > 0.0f && spec.value > spec.starting && spec.learned;
+    row.Value = source.learned ? ProficiencyStats::Number(source.value) + " " + source.unit : "Not unlocked";
+    row.Change = source.learned ? change : "";
+    row.Improved = source.starting > 0.0f && source.value > source.starting && source.learned;
     return row;
 }
 
