@@ -55,12 +55,10 @@ std::string Sign(const DecimalNumber& number) {
 
 // The integer part with optional thousands separators, a point and exactly `decimals` digits.
 std::string FixedText(const DecimalNumber& number, int decimals, bool groupThousands) {
-    std::string integer;
+    // An empty integer part reads "0".
+    std::string integer(number.Scale > 0 ? 0 : 1, '0');
     for (int i = 0; i < number.Scale; ++i) {
         integer += i < static_cast<int>(number.Digits.size()) ? number.Digits[static_cast<std::size_t>(i)] : '0';
-    }
-    if (integer.empty()) {
-        integer = "0";
     }
     std::string text;
     for (std::size_t i = 0; i < integer.size(); ++i) {
