@@ -1,6 +1,11 @@
 # Helpers that keep every target's flags and layout the same.
 
 set(VELMORA_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports impossible std::string copies as overlapping at -O3 (a known false -Wrestrict in libstdc++'s
+# inlined string code); it would stop every Release build, so it is off for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VELMORA_WARNINGS -Wno-restrict)
+endif()
 if(VELMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

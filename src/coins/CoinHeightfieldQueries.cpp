@@ -158,7 +158,7 @@ bool CoinHeightfield::TryNearestCoinDirection(const FieldFrame& frame, const eng
                                               engine::Vector3& direction) const {
     direction = engine::Vec3::Zero;
     float nearest = std::numeric_limits<float>::infinity();
-    engine::Vector3 found;
+    engine::Vector3 found{0.0f};
     bool any = false;
     for (int z = 0; z < _settings.gridSizeZ; ++z) {
         for (int x = 0; x < _settings.gridSizeX; ++x) {
