@@ -34,31 +34,6 @@ void Material::SetShader(std::shared_ptr<Shader> shader) {
     _shader = std::move(shader);
 }
 
-void Material::SetFloat(std::string_view name, float value) {
-    _properties.SetFloat(ShaderPropertyId::Of(name), value);
-}
-void Material::SetInt(std::string_view name, int value) {
-    _properties.SetInt(ShaderPropertyId::Of(name), value);
-}
-void Material::SetColor(std::string_view name, const Color& value) {
-    _properties.SetColor(ShaderPropertyId::Of(name), value);
-}
-void Material::SetVector(std::string_view name, const Vector4& value) {
-    _properties.SetVector(ShaderPropertyId::Of(name), value);
-}
-void Material::SetMatrix(std::string_view name, const Matrix4x4& value) {
-    _properties.SetMatrix(ShaderPropertyId::Of(name), value);
-}
-void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-    _properties.SetTexture(ShaderPropertyId::Of(name), std::move(texture));
-}
-void Material::SetBuffer(std::string_view name, std::shared_ptr<GraphicsBuffer> buffer) {
-    _properties.SetBuffer(ShaderPropertyId::Of(name), std::move(buffer));
-}
-void Material::SetVectorArray(std::string_view name, std::span<const Vector4> values) {
-    _properties.SetVectorArray(ShaderPropertyId::Of(name), values);
-}
-
 const ShaderPropertyValue* Material::Value(std::string_view name) const {
     return _properties.Find(ShaderPropertyId::Of(name));
 }

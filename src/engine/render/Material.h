@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/PropertySheet.h"
+#include "engine/render/NamedProperties.h"
 #include "engine/render/Shader.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ struct MaterialRenderState {
 /// enabled keywords and a render queue. Copying a material copies all of it; the shader stays shared.
 /// Render state follows the shader's pragmas, whose [_Property] entries read this material's floats (so
 /// SetFloat("_DstBlend", 10) switches to one-minus-source-alpha blending when the shader reads it).
-class Material {
+class Material : public NamedProperties {
 public:
     /// Throws std::invalid_argument without a shader.
     explicit Material(std::shared_ptr<Shader> shader);
@@ -41,16 +41,6 @@ public:
     const std::shared_ptr<Shader>& GetShader() const { return _shader; }
     /// Throws std::invalid_argument for a null shader.
     void SetShader(std::shared_ptr<Shader> shader);
-
-    void SetFloat(std::string_view name, float value);
-    void SetInt(std::string_view name, int value);
-    void SetColor(std::string_view name, const Color& value);
-    void SetVector(std::string_view name, const Vector4& value);
-    void SetMatrix(std::string_view name, const Matrix4x4& value);
-    /// A null texture clears the value (the shader's default texture shows).
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
-    void SetBuffer(std::string_view name, std::shared_ptr<GraphicsBuffer> buffer);
-    void SetVectorArray(std::string_view name, std::span<const Vector4> values);
 
     /// The value set on this material, else the shader's declared default, else zero (white for colours).
     float GetFloat(std::string_view name) const;
@@ -88,14 +78,11 @@ public:
     /// The shader's render state with this material's floats applied.
     MaterialRenderState ResolveRenderState() const;
 
-    const PropertySheet& Properties() const { return _properties; }
-
 private:
     const ShaderPropertyValue* Value(std::string_view name) const;
 
     std::shared_ptr<Shader> _shader;
     std::string _name;
-    PropertySheet _properties;
     std::vector<std::string> _keywords;
     int _renderQueue = -1;
     bool _enableInstancing = false;
