@@ -1,0 +1,210 @@
+#include "presentation/ui/MenuNavigation.h"
+
+#include "presentation/PresentationServices.h"
+
+#include "engine/gui/Event.h"
+#include "engine/gui/GUI.h"
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+using engine::Rect;
+
+bool InDrawingPass() {
+    const engine::gui::Event* event = engine::gui::Event::Current();
+    return event != nullptr && event->Type() == engine::gui::EventType::Repaint;
+}
+
+int InputFrame() {
+    return PresentationServices::MenuInput().FrameStamp();
+}
+
+/// One bar of the focus frame in the accent gold.
+void FillFocusBar(const Rect& bar) {
+    constexpr engine::Color Gold{1.0f, 0.76f, 0.2f, 1.0f};
+    engine::gui::GUI::DrawTexture(bar, engine::Texture2D::White(), engine::gui::ScaleMode::StretchToFill, 0.0f, Gold);
+}
+
+void PlayFocusMovedSound() {}
+
+std::string OneDecimal(float value) {
+    std::array<char, 64> text{};
+    const std::to_chars_result result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+    return std::string(text.data(), result.ptr);
+}
+
+} // namespace
+
+MenuNavigation::Control::Control(std::string id, const engine::Rect& rect, bool slider)
+    : Id(std::move(id)), Rect(rect), Slider(slider) {}
+
+void MenuNavigation::Begin(const std::string& scope, bool navigation) {
+    IMenuInput& input = PresentationServices::MenuInput();
+    const int frame = input.FrameStamp();
+    if (scope != _scope) {
+        if (!_scope.empty() && !_focus.empty()) {
+            _savedFocus[_scope] = _focus;
+        }
+        _scope = scope;
+        const auto saved = _savedFocus.find(scope);
+        _focus = scope.empty() || saved == _savedFocus.end() ? std::string{} : saved->second;
+        _controls.clear();
+        _openedFrame = frame;
+    }
+    _drawing.clear();
+    _scrollGroup.clear();
+    _enabled = navigation;
+
+    // The step runs once per input frame, however many interface passes the frame has.
+    if (_frame == frame) {
+        return;
+    }
+    _frame = frame;
+    _pulse = input.NavigationPulse();
+    const bool pulsed = _pulse.x != 0.0f || _pulse.y != 0.0f;
+    if (input.UsesController() || pulsed) {
+        _visibleFocus = true;
+    } else if (input.MouseWasLastInput()) {
+        _visibleFocus = false;
+    }
+    if (!navigation || !pulsed || _controls.empty()) {
+        return;
+    }
+
+    const auto focused =
+        std::find_if(_controls.begin(), _controls.end(), [](const Control& control) { return control.Id == _focus; });
+    const int current = focused == _controls.end() ? 0 : static_cast<int>(focused - _controls.begin());
+    if (_controls[current].Slider && _pulse.x != 0.0f) {
+        return;
+    }
+    const int neighbor = FindNeighbor(_controls, current, _pulse);
+    if (neighbor != current) {
+        PlayFocusMovedSound();
+    }
+    _focus = _controls[neighbor].Id;
+}
+
+void MenuNavigation::End() {
+    if (!InDrawingPass()) {
+        return;
+    }
+    _controls = _drawing;
+    const bool focusDrawn =
+        std::any_of(_controls.begin(), _controls.end(), [](const Control& control) { return control.Id == _focus; });
+    if (!focusDrawn) {
+        _focus = _controls.empty() ? std::string{} : _controls.front().Id;
+    }
+}
+
+std::string MenuNavigation::Register(const Rect& rect, bool slider) {
+    if (!engine::gui::GUI::enabled() || _scope.empty()) {
+        return {};
+    }
+    Control control(Coordinates(rect.x, rect.y) + (slider ? ":slider" : ":button"), rect, slider);
+    if (!_scrollGroup.empty()) {
+        control.Id = _scrollGroup + ":" + control.Id;
+        control.ScrollGroup = _scrollGroup;
+        control.ContentRect = rect;
+        control.Rect.x += _scrollOffset.x;
+        control.Rect.y += _scrollOffset.y;
+        const float lowestTop = _scrollViewport.y + _scrollViewport.height - rect.height;
+        if (control.Rect.y < _scrollViewport.y) {
+            control.Rect.y = _scrollViewport.y;
+        } else if (control.Rect.y > lowestTop) {
+            control.Rect.y = lowestTop;
+        }
+    }
+    const bool known = std::any_of(_drawing.begin(), _drawing.end(),
+                                   [&control](const Control& drawn) { return drawn.Id == control.Id; });
+    if (!known) {
+        _drawing.push_back(control);
+    }
+    return control.Id;
+}
+
+bool MenuNavigation::HasVisibleFocus(const std::string& id) {
+    return _enabled && _visibleFocus && !id.empty() && id == _focus;
+}
+
+bool MenuNavigation::Button(const Rect& rect) {
+    const std::string id = Register(rect, false);
+    if (!HasVisibleFocus(id)) {
+        return false;
+    }
+    DrawFocus(rect);
+    const IMenuInput& input = PresentationServices::MenuInput();
+    const int frame = input.FrameStamp();
+    // A press that closed the previous screen must not press a button of the new one.
+    if (input.DisplayModeShortcutActive() || !input.SubmitPressed() || _openedFrame == frame) {
+        return false;
+    }
+    if (_submittedFrame == frame) {
+        return false;
+    }
+    _submittedFrame = frame;
+    return true;
+}
+
+float MenuNavigation::Slider(const Rect& rect, float value, float minimum, float maximum, float step) {
+    const std::string id = Register(rect, true);
+    if (!HasVisibleFocus(id)) {
+        return value;
+    }
+    DrawFocus(rect);
+    const int frame = InputFrame();
+    if (_pulse.x == 0.0f || _adjustedFrame == frame || _openedFrame == frame) {
+        return value;
+    }
+    _adjustedFrame = frame;
+    const float stepSize = step > 0.0f ? step : (maximum - minimum) * 0.05f;
+    return std::clamp(value + stepSize * _pulse.x, minimum, maximum);
+}
+
+void MenuNavigation::DrawFocus(const Rect& rect) {
+    if (!InDrawingPass()) {
+        return;
+    }
+    constexpr float Grow = 3.0f;
+    constexpr float Bar = 2.0f;
+    const float left = rect.x - Grow;
+    const float top = rect.y - Grow;
+    const float width = rect.width + 2.0f * Grow;
+    const float height = rect.height + 2.0f * Grow;
+    FillFocusBar(Rect{left, top, width, Bar});
+    FillFocusBar(Rect{left, rect.y + rect.height + 1.0f, width, Bar});
+    FillFocusBar(Rect{left, top, Bar, height});
+    FillFocusBar(Rect{rect.x + rect.width + 1.0f, top, Bar, height});
+}
+
+std::string MenuNavigation::Coordinates(float x, float y) {
+    return OneDecimal(x) + ":" + OneDecimal(y);
+}
+
+void MenuNavigation::Reset() {
+    _controls.clear();
+    _drawing.clear();
+    _savedFocus.clear();
+    _scope.clear();
+    _focus.clear();
+    _enabled = false;
+    _visibleFocus = false;
+    _frame = -1;
+    _openedFrame = -1;
+    _submittedFrame = -1;
+    _adjustedFrame = -1;
+    _scrolledFrame = -1;
+    _pulse = engine::Vector2{0.0f, 0.0f};
+    _scrollGroup.clear();
+    _scrollViewport = Rect{};
+    _scrollOffset = engine::Vector2{0.0f, 0.0f};
+}
+
+} // namespace velmora
