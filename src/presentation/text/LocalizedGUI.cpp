@@ -1,0 +1,106 @@
+#include "presentation/text/LocalizedGUI.h"
+
+#include "presentation/text/GameLocalization.h"
+#include "presentation/text/LocalizationFonts.h"
+
+#include "engine/gui/GUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+using engine::gui::GUIContent;
+using engine::gui::GUIStyle;
+
+/// Wrapping labels this many font sizes tall wrap rather than shrink.
+constexpr float WrappingHeightInFontSizes = 1.7f;
+
+struct FittedState {
+    /// Clones by (font-matched style, fitted size); shared so a clone a caller still draws with outlives a clear.
+    std::map<std::pair<const GUIStyle*, int>, std::shared_ptr<GUIStyle>> styles;
+    GUIContent measurement;
+};
+
+FittedState& State() {
+    static FittedState state;
+    return state;
+}
+
+} // namespace
+
+GUIContent LocalizedGUI::Content(std::string_view text) {
+    return GUIContent(GameLocalization::Text(text));
+}
+
+GUIContent LocalizedGUI::Content(std::string_view text, std::string_view tooltip) {
+    return GUIContent(GameLocalization::Text(text), nullptr, GameLocalization::Text(tooltip));
+}
+
+float LocalizedGUI::Height(const GUIStyle& style, const std::string& text, float width) {
+    return Height(style, Content(text), width);
+}
+
+float LocalizedGUI::Height(const GUIStyle& style, const GUIContent& content, float width) {
+    return LocalizationFonts::Style(style, content.text)->CalcHeight(content, width);
+}
+
+engine::Vector2 LocalizedGUI::Size(const GUIStyle& style, const std::string& text) {
+    return Size(style, Content(text));
+}
+
+engine::Vector2 LocalizedGUI::Size(const GUIStyle& style, const GUIContent& content) {
+    return LocalizationFonts::Style(style, content.text)->CalcSize(content);
+}
+
+void LocalizedGUI::Label(const engine::Rect& rect, const std::string& text, const GUIStyle& style) {
+    const GUIContent content(GameLocalization::Text(text));
+    engine::gui::GUI::Label(rect, content, *Fit(rect, content.text, style));
+}
+
+void LocalizedGUI::Label(const engine::Rect& rect, const GUIContent& content, const GUIStyle& style) {
+    engine::gui::GUI::Label(rect, content, *Fit(rect, content.text, style));
+}
+
+bool LocalizedGUI::Button(const engine::Rect& rect, const std::string& text, const GUIStyle& style) {
+    const GUIContent content(GameLocalization::Text(text));
+    return engine::gui::GUI::Button(rect, content, *Fit(rect, content.text, style));
+}
+
+std::shared_ptr<const GUIStyle> LocalizedGUI::Fit(const engine::Rect& rect, std::string_view display,
+                                                  const GUIStyle& style) {
+    std::shared_ptr<const GUIStyle> matched = LocalizationFonts::Style(style, display);
+    const int size = matched->fontSize;
+    if (GameLocalization::CurrentLanguage().Id() == "en" || size <= MinimumFittedSize || display.empty() ||
+        (matched->wordWrap && rect.height >= WrappingHeightInFontSizes * static_cast<float>(size))) {
+        return matched;
+    }
+    FittedState& state = State();
+    state.measurement.text.assign(display);
+    const float width = matched->CalcSize(state.measurement).x;
+    if (rect.width <= 0.0f || rect.width >= width) {
+        return matched;
+    }
+    const int fitted = std::clamp(static_cast<int>(std::floor(rect.width * static_cast<float>(size) / width)),
+                                  MinimumFittedSize, size);
+    const auto key = std::make_pair(matched.get(), fitted);
+    auto found = state.styles.find(key);
+    if (found == state.styles.end()) {
+        if (state.styles.size() >= FittedCacheCapacity) {
+            state.styles.clear();
+        }
+        found = state.styles.emplace(key, std::make_shared<GUIStyle>()).first;
+    }
+    // Every setting is copied on each use, not only colour and alignment: a caller's style may be a temporary
+    // whose address a different style takes later.
+    GUIStyle& clone = *found->second;
+    clone = *matched;
+    clone.fontSize = fitted;
+    return found->second;
+}
+
+} // namespace velmora
