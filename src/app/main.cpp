@@ -18,6 +18,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "presentation/text/GameLocalization.h"
+#include "presentation/text/LocalizationFonts.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
@@ -70,10 +72,16 @@ void RegisterStartupHooks() {
         velmora::SaveServices::Reset();
     });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "coins", [] { velmora::MobileCoinGeometry::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "localization",
+                                   [] { velmora::GameLocalization::ResetRuntime(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "localization fonts",
+                                   [] { velmora::LocalizationFonts::ResetRuntime(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "input", [] { engine::InputSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "coin assets",
                                    [] { velmora::CoinAssets::Register(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "localization",
+                                   [] { velmora::GameLocalization::Initialize(); });
 }
 
 void RegisterScenes() {
