@@ -55,6 +55,10 @@ std::filesystem::path Application::ConfigPath() {
     return ResolveFolder("VELMORA_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
+std::string Application::Version() {
+    return VELMORA_PROJECT_VERSION;
+}
+
 RuntimePlatform Application::Platform() {
     return State().platformOverride.value_or(RuntimePlatform::LinuxPlayer);
 }

@@ -18,6 +18,9 @@ public:
     /// "$VELMORA_CONFIG_DIR", else "$XDG_CONFIG_HOME/Velmora", else "~/.config/Velmora". Created on first use.
     static std::filesystem::path ConfigPath();
 
+    /// The game's version, "<major>.<minor>" of the build's project version.
+    static std::string Version();
+
     static RuntimePlatform Platform();
     /// Tests select the phone platform to exercise the phone paths.
     static void SetPlatformForTests(RuntimePlatform platform);
