@@ -1,6 +1,7 @@
 #include "engine/core/StartupHooks.h"
 
 #include "engine/core/ComponentLifecycle.h"
+#include "engine/core/Log.h"
 
 #include <vector>
 
@@ -28,6 +29,9 @@ void StartupHooks::Run() {
     for (StartupPhase phase : {StartupPhase::Reset, StartupPhase::Prepare}) {
         for (const Hook& hook : Hooks()) {
             if (hook.phase == phase) {
+                // The log lists every hook as it runs, so a start's order can be read back afterwards.
+                Log::Info(std::string(phase == StartupPhase::Reset ? "Start-up reset: " : "Start-up preparation: ") +
+                          hook.name);
                 const std::string what = "start-up hook " + hook.name;
                 ComponentLifecycle::Guard(what.c_str(), hook.run);
             }

@@ -13,7 +13,8 @@ enum class StartupPhase { Reset = 0, Prepare = 1 };
 class StartupHooks {
 public:
     static void Register(StartupPhase phase, std::string name, std::function<void()> hook);
-    /// Runs every Reset hook, then every Prepare hook. A hook that throws is logged and the rest still run.
+    /// Runs every Reset hook, then every Prepare hook, logging each one's phase and name as it starts. A hook that
+    /// throws is logged and the rest still run.
     static void Run();
     /// Forgets every hook (tests).
     static void Clear();

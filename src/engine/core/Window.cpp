@@ -24,6 +24,14 @@ WindowState& State() {
     return state;
 }
 
+// Alt with Enter or keypad Enter; a held key's repeats do not toggle again.
+bool IsDisplayModeShortcut(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0 || (event.key.keysym.mod & KMOD_ALT) == 0) {
+        return false;
+    }
+    return event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER;
+}
+
 } // namespace
 
 SDL_Window* SdlWindow() {
@@ -91,6 +99,8 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             Application::Quit();
+        } else if (IsDisplayModeShortcut(event)) {
+            ToggleFullScreen();
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 Application::NotifyFocus(true);

@@ -31,7 +31,8 @@ public:
     static bool IsOpen();
 
     /// Reads every pending platform event: window close asks the application to quit, focus changes reach
-    /// Application, and each event is raised to the engine's input and GUI layers (see SdlEvents.h).
+    /// Application, Alt+Enter toggles full screen (`ToggleFullScreen`), and each event is raised to the engine's input
+    /// and GUI layers (see SdlEvents.h).
     static void PollEvents();
     static void SwapBuffers();
     /// Clears the back buffer to a colour (components 0..1).
@@ -48,6 +49,10 @@ public:
     /// frame, a windowed one takes `width` x `height` pixels (at least 1 x 1), centred. The platform may settle the
     /// window a frame or two later.
     static void SetResolution(int width, int height, FullScreenMode mode);
+    /// Switches between a full-screen window and a windowed one (the display-mode shortcut, Alt+Enter or Alt+keypad
+    /// Enter, which `PollEvents` handles). A full-screen window goes back to the windowed size it had before; any
+    /// other mode becomes a full-screen window.
+    static void ToggleFullScreen();
     /// False on Linux: exclusive full screen is not offered.
     static bool SupportsExclusiveFullScreen() { return false; }
     /// Size in pixels of the desktop of the display that holds the window (0 x 0 when the platform cannot say).

@@ -119,6 +119,22 @@ void Window::SetResolution(int width, int height, FullScreenMode mode) {
     }
 }
 
+void Window::ToggleFullScreen() {
+    if (Mode() != FullScreenMode::FullScreenWindow) {
+        SetResolution(Width(), Height(), FullScreenMode::FullScreenWindow);
+        return;
+    }
+    SDL_Window* window = SdlWindow();
+    if (window == nullptr) {
+        Virtual().mode = FullScreenMode::Windowed;
+        return;
+    }
+    // Leaving full screen, the platform gives the window back the size it had before.
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
+        Log::Warning(std::string("Cannot leave full screen: ") + SDL_GetError());
+    }
+}
+
 Vector2Int Window::DesktopSize() {
     SDL_Window* window = SdlWindow();
     if (window == nullptr) {

@@ -5,8 +5,10 @@
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace velmora::test {
@@ -33,6 +35,46 @@ TEST_F(WindowModesTest, TheVirtualWindowTakesTheRequestedWindowedSize) {
     EXPECT_EQ(Window::Mode(), FullScreenMode::Windowed);
     EXPECT_EQ(Window::Width(), 1088);
     EXPECT_EQ(Window::Height(), 680);
+}
+
+TEST_F(WindowModesTest, TogglingFullScreenReturnsToTheWindowedSizeItLeft) {
+    Window::SetResolution(1088, 680, FullScreenMode::Windowed);
+    Window::ToggleFullScreen();
+    EXPECT_EQ(Window::Mode(), FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(Window::Width(), 1920);
+    Window::ToggleFullScreen();
+    EXPECT_EQ(Window::Mode(), FullScreenMode::Windowed);
+    EXPECT_EQ(Window::Width(), 1088);
+    EXPECT_EQ(Window::Height(), 680);
+
+    Window::SetResolution(800, 600, FullScreenMode::MaximizedWindow);
+    Window::ToggleFullScreen();
+    EXPECT_EQ(Window::Mode(), FullScreenMode::FullScreenWindow);
+}
+
+SDL_Event KeyDown(SDL_Keycode key, Uint16 modifiers, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+TEST_F(WindowModesTest, AltWithEnterOrKeypadEnterTogglesFullScreenOncePerPress) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const auto deliver = [](SDL_Event event) {
+        SDL_PushEvent(&event);
+        Window::PollEvents();
+        return Window::Mode();
+    };
+    EXPECT_EQ(deliver(KeyDown(SDLK_RETURN, KMOD_NONE)), FullScreenMode::Windowed);
+    EXPECT_EQ(deliver(KeyDown(SDLK_RETURN, KMOD_LALT)), FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(deliver(KeyDown(SDLK_RETURN, KMOD_LALT, 1)), FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(deliver(KeyDown(SDLK_KP_ENTER, KMOD_RALT)), FullScreenMode::Windowed);
+    SDL_Quit();
 }
 
 TEST_F(WindowModesTest, FullScreenAndMaximisedWindowsCoverTheDesktop) {
