@@ -8,6 +8,7 @@
 #include "run/SaveManagerFakes.h"
 
 #include "coins/WarningRecorder.h"
+#include "support/HostileJson.h"
 #include "support/TempDir.h"
 
 #include "engine/io/File.h"
@@ -152,6 +153,24 @@ TEST_F(SaveManagerTests, NewerSaveIsRefusedEvenWithAReadableBackupAndNothingIsSa
     EXPECT_EQ(Bytes(Side(".bak")), backup);
 }
 
+TEST_F(SaveManagerTests, DeeplyNestedSaveRecoversFromAGoodBackupAndKeepsBothFiles) {
+    const std::string backup = SaveText(500, 400);
+    for (const test::HostileNesting& nesting : test::HostileNestings) {
+        SCOPED_TRACE(nesting.name);
+        const std::string hostile = test::Hostile(SaveText(5, 5), nesting);
+        Write(Path(), hostile);
+        Write(Side(".bak"), backup);
+        FakeSavedRun run(_vault);
+        FakeCoinStock stock;
+        const auto manager = Open(run, stock);
+        EXPECT_EQ(manager->StatusMessage(), SaveStatus::RecoveredFromBackup);
+        ASSERT_EQ(run.restored.size(), 1u);
+        EXPECT_EQ(run.collected, 500);
+        EXPECT_EQ(Bytes(Path()), hostile);
+        EXPECT_EQ(Bytes(Side(".bak")), backup);
+    }
+}
+
 TEST_F(SaveManagerTests, BothCopiesUnreadableKeepsBothFilesAndDisablesSaving) {
     Write(Path(), "garbage");
     Write(Side(".bak"), SaveText(5, 5, [](GameSaveData& d) { d.money = 6; }));
@@ -239,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return SaveText(100, 100, [](GameSaveData& d) { d.granularPileBase64 = "PILE:1000000"; }); }},
         HostileCase{"DeepNesting",
                     [] { return R"({"version":41,"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}"; }},
+        HostileCase{"DeepNestingBeforeAGoodSave",
+                    [] { return test::WithMember(SaveText(5, 5), test::NestedJson(200000, false), true); }},
+        HostileCase{"DeepObjectsBeforeAGoodSave",
+                    [] { return test::WithMember(SaveText(5, 5), test::NestedJson(200000, true), true); }},
         HostileCase{"HundredMegabytesOfGarbage",
                     [] {
                         std::string garbage(100u * 1024 * 1024, '\0');

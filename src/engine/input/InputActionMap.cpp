@@ -1,15 +1,12 @@
 #include "engine/input/InputActionMap.h"
 
 #include "engine/core/Log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/io/Json.h"
 
 #include <stdexcept>
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct Override {
     InputAction* action;
@@ -62,12 +59,12 @@ std::string InputActionMap::SaveBindingOverridesAsJson() const {
 }
 
 bool InputActionMap::LoadBindingOverridesFromJson(std::string_view json) {
-    const Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("bindings") ||
-        !document["bindings"].is_array()) {
+    const std::optional<Json> parsed = JsonFields::ParseObject(json);
+    if (!parsed || !parsed->contains("bindings") || !(*parsed)["bindings"].is_array()) {
         Log::Warning("Binding overrides could not be read; the bindings stay as they are.");
         return false;
     }
+    const Json& document = *parsed;
     std::vector<Override> overrides;
     for (const Json& entry : document["bindings"]) {
         if (!entry.is_object() || !entry.value("action", Json()).is_string() ||

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace engine::JsonFields {
 
@@ -25,8 +26,30 @@ std::string Dump(const Json& document) {
     return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// Thrown by the parser callback to stop at the first container past the limit; only the shallow part built so far
+// is unwound.
+struct NestedTooDeep {};
+
+} // namespace
+
 std::optional<Json> ParseObject(std::string_view text) {
-    Json document = Json::parse(text, nullptr, false);
+    // The callback's depth is that of the container being opened, the root's being 0.
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= MaxDepth) {
+            throw NestedTooDeep{};
+        }
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(text, limitDepth, false);
+    } catch (const NestedTooDeep&) {
+        Log::Warning("The JSON text nests deeper than " + std::to_string(MaxDepth) + " levels.");
+        return std::nullopt;
+    }
     if (document.is_discarded()) {
         Log::Warning("The JSON text is malformed.");
         return std::nullopt;

@@ -118,7 +118,14 @@ template <class T> void ReadMember(const Json& object, const char* name, T& out)
 /// Compact text of `document`; invalid UTF-8 in strings is written as U+FFFD rather than failing.
 std::string Dump(const Json& document);
 
-/// Parses `text`; an empty optional (and a warning) when it is not well-formed JSON or its root is not an object.
+/// The deepest nesting of arrays and objects a document may have, the root counting as one. Copying, comparing and
+/// writing a document recurse once per level (and an object's members are copied whenever it grows), so a hostile
+/// file nested a hundred thousand levels deep would overflow the stack; the game's own documents stay below 10.
+inline constexpr int MaxDepth = 64;
+
+/// Parses `text`; an empty optional (and a warning) when it is not well-formed JSON, nests deeper than `MaxDepth`
+/// or its root is not an object. The depth is enforced while parsing, so no deeper value is ever built. Every
+/// document read from outside the program goes through here.
 std::optional<Json> ParseObject(std::string_view text);
 
 } // namespace JsonFields

@@ -3,6 +3,8 @@
 #include "engine/input/InputActionMap.h"
 #include "engine/input/ScriptedInput.h"
 
+#include "support/HostileJson.h"
+
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -77,6 +79,12 @@ TEST_F(BindingOverrideTest, AnUnreadableDocumentChangesNothing) {
     for (const char* text : {"", "not json", "[]", R"({"bindings":7})"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(map.LoadBindingOverridesFromJson(text));
+        EXPECT_EQ(jump->Bindings()[0].EffectivePath(), "<Keyboard>/f");
+    }
+    const std::string document = R"({"bindings":[{"action":"Jump","index":0,"path":"<Keyboard>/g"}]})";
+    for (const test::HostileNesting& nesting : test::HostileNestings) {
+        SCOPED_TRACE(nesting.name);
+        EXPECT_FALSE(map.LoadBindingOverridesFromJson(test::Hostile(document, nesting)));
         EXPECT_EQ(jump->Bindings()[0].EffectivePath(), "<Keyboard>/f");
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/io/Json.h"
 
+#include "support/HostileJson.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -161,6 +163,35 @@ TEST_P(JsonMalformedTests, MalformedTextGivesNothing) {
 INSTANTIATE_TEST_SUITE_P(Texts, JsonMalformedTests,
                          ::testing::Values("", "{", R"({"version":41,})", "[1,2]", "41", R"({"a":1} {"b":2})",
                                            "{'version':41}", "{\"name\":\"\xFF\"}"));
+
+class JsonHostileNestingTests : public ::testing::TestWithParam<velmora::test::HostileNesting> {};
+
+TEST_P(JsonHostileNestingTests, DeepNestingIsRefusedWithoutBuildingIt) {
+    const std::string good = JsonUtility::ToJson(SampleRun());
+    EXPECT_FALSE(JsonFields::ParseObject(velmora::test::Hostile(good, GetParam())));
+    EXPECT_FALSE(JsonUtility::FromJson<RunRecord>(velmora::test::Hostile(good, GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nestings, JsonHostileNestingTests, ::testing::ValuesIn(velmora::test::HostileNestings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonTests, NestingUpToTheLimitReadsAndOneLevelMoreIsRefused) {
+    const std::string good = JsonUtility::ToJson(SampleRun());
+    for (const bool objects : {false, true}) {
+        // The root object is the first level, so the member may nest one level less than the limit.
+        const std::string atLimit =
+            velmora::test::WithMember(good, velmora::test::NestedJson(JsonFields::MaxDepth - 1, objects), true);
+        const std::optional<Json> document = JsonFields::ParseObject(atLimit);
+        ASSERT_TRUE(document) << "objects " << objects;
+        EXPECT_EQ(velmora::test::JsonDepth(*document), JsonFields::MaxDepth);
+        EXPECT_EQ(JsonUtility::FromJson<RunRecord>(atLimit), SampleRun());
+
+        EXPECT_FALSE(JsonFields::ParseObject(
+            velmora::test::WithMember(good, velmora::test::NestedJson(JsonFields::MaxDepth, objects), true)));
+    }
+    EXPECT_TRUE(JsonFields::ParseObject(velmora::test::NestedJson(JsonFields::MaxDepth, true)));
+    EXPECT_FALSE(JsonFields::ParseObject(velmora::test::NestedJson(JsonFields::MaxDepth + 1, true)));
+}
 
 TEST(JsonTests, InvalidUtf8InStringsIsWrittenAsReplacementCharacters) {
     RunRecord run = Zero();

@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/io/File.h"
 
+#include "support/HostileJson.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +33,22 @@ protected:
             }
         }
         return copies;
+    }
+
+    /// An unreadable file is moved aside untouched, the defaults answer, and later saves never touch the copy.
+    static void ExpectKeptAsideWithTheDefaults(const std::string& unreadable) {
+        ASSERT_TRUE(File::WriteAllText(PreferencesFile(), unreadable));
+
+        EXPECT_EQ(PlayerPrefs::GetInt("Saves.SelectedSlot.v1", 1), 1);
+        const std::vector<std::filesystem::path> copies = UnreadableCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(File::ReadAllText(copies[0]), unreadable);
+
+        PlayerPrefs::SetInt("Saves.SelectedSlot.v1", 2);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(File::ReadAllText(copies[0]), unreadable);
+        PlayerPrefs::Reset();
+        EXPECT_EQ(PlayerPrefs::GetInt("Saves.SelectedSlot.v1"), 2);
     }
 };
 
@@ -96,23 +114,29 @@ TEST_F(PlayerPrefsTests, AnIntegerTooLargeForAnIntReadsAsTheDefault) {
 class UnreadablePreferencesTests : public PlayerPrefsTests, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnreadablePreferencesTests, AreKeptAsideAndTheDefaultsAreUsed) {
-    const std::string unreadable = GetParam();
-    ASSERT_TRUE(File::WriteAllText(PreferencesFile(), unreadable));
-
-    EXPECT_EQ(PlayerPrefs::GetInt("Saves.SelectedSlot.v1", 1), 1);
-    const std::vector<std::filesystem::path> copies = UnreadableCopies();
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(File::ReadAllText(copies[0]), unreadable);
-
-    PlayerPrefs::SetInt("Saves.SelectedSlot.v1", 2);
-    ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(File::ReadAllText(copies[0]), unreadable);
-    PlayerPrefs::Reset();
-    EXPECT_EQ(PlayerPrefs::GetInt("Saves.SelectedSlot.v1"), 2);
+    ExpectKeptAsideWithTheDefaults(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, UnreadablePreferencesTests,
                          ::testing::Values("{\"audio.masterVolume\": 0.", "", "[1, 2]", "\"text\"", "\xFF\xFE{}"));
+
+class DeepPreferencesTests : public PlayerPrefsTests,
+                             public ::testing::WithParamInterface<velmora::test::HostileNesting> {};
+
+TEST_P(DeepPreferencesTests, AreKeptAsideAndTheDefaultsAreUsed) {
+    ExpectKeptAsideWithTheDefaults(velmora::test::Hostile(R"({"audio.masterVolume":0.5})", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nestings, DeepPreferencesTests, ::testing::ValuesIn(velmora::test::HostileNestings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTests, AFileNestedUpToTheLimitReads) {
+    const std::string deep = velmora::test::NestedJson(JsonFields::MaxDepth - 1, true);
+    ASSERT_TRUE(
+        File::WriteAllText(PreferencesFile(), velmora::test::WithMember(R"({"audio.masterVolume":0.5})", deep, true)));
+    EXPECT_EQ(PlayerPrefs::GetFloat("audio.masterVolume"), 0.5f);
+    EXPECT_TRUE(UnreadableCopies().empty());
+}
 
 TEST_F(PlayerPrefsTests, AnUnreadableFileFallsBackToItsBackup) {
     PlayerPrefs::SetInt("Saves.SelectedSlot.v1", 2);
