@@ -1,4 +1,4 @@
-// Velmora's entry point: start-up hooks, the window (or none when headless), the boot scene, the frame loop.
+// Velmora's entry point: the window (or none when headless), start-up hooks, the boot scene, the frame loop.
 #include "coins/CoinAssets.h"
 #include "coins/MobileCoinGeometry.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,13 +16,18 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "presentation/GameNavigation.h"
+#include "presentation/MenuCursor.h"
+#include "presentation/PresentationServices.h"
+#include "presentation/PresentationSettings.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
+#include "scenes/BootScene.h"
+#include "scenes/GranularPrototypeBenchmark.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -30,8 +35,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* BootScene = "Scenes/Boot";
 
 bool Headless() {
     const char* value = std::getenv("VELMORA_HEADLESS");
@@ -53,8 +56,8 @@ struct SmokeRun {
     }
 };
 
-// Each service clears its static state first, then sets itself up; subsystems add their hooks here as they land.
-void RegisterStartupHooks() {
+// The engine's services clear their static state first, then set themselves up.
+void RegisterEngineHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "random", [] { engine::Random::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "window", [] {
         engine::Cursor::Reset();
@@ -66,47 +69,70 @@ void RegisterStartupHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "input", [] { engine::InputSystem::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "audio", [] { engine::AudioSystem::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "physics", [] { engine::Physics::Reset(); });
+    // The registries through which lower layers reach higher ones, emptied before any service registers again.
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "run services", [] {
         velmora::RunServices::Reset();
-        velmora::LevelCatalog::Reset();
         velmora::SaveServices::Reset();
     });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "presentation services",
+                                   [] { velmora::PresentationServices::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "coins", [] { velmora::MobileCoinGeometry::Reset(); });
-    engine::StartupHooks::Register(engine::StartupPhase::Reset, "localization",
-                                   [] { velmora::GameLocalization::ResetRuntime(); });
-    engine::StartupHooks::Register(engine::StartupPhase::Reset, "localization fonts",
-                                   [] { velmora::LocalizationFonts::ResetRuntime(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "input", [] { engine::InputSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "coin assets",
                                    [] { velmora::CoinAssets::Register(); });
-    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "localization",
-                                   [] { velmora::GameLocalization::Initialize(); });
 }
 
-void RegisterScenes() {
-    // Until the main menu exists, the boot scene is an empty world seen by one camera.
-    engine::SceneManager::RegisterScene(BootScene, [](engine::Scene& scene) {
-        scene.CreateGameObject("Boot");
-        auto& camera = scene.CreateGameObject("Main Camera").AddComponent<engine::Camera>();
-        camera.SetIsMainCamera(true);
-        camera.SetBackgroundColor(engine::Color{0.05f, 0.045f, 0.04f, 1.0f});
-    });
+void Reset(const char* name, void (*hook)()) {
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, name, hook);
+}
+
+void Prepare(const char* name, void (*hook)()) {
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, name, hook);
+}
+
+// The game's reset phase, one row per service in this order: GameInput.Reset (MenuNavigation.Reset until the input
+// layer lands), GameLocalization.ResetRuntime, GameMusic.Reset, GameNavigation.Reset, LevelCatalog.Reset,
+// LocalizationFonts.ResetRuntime, MenuAudio.ResetStatics, SteamService.ResetStatics, MobileControls.ResetStatics,
+// MobilePerformanceBudget.Reset. Every static service returns to its initial state.
+void RegisterGameResetHooks() {
+    Reset("GameLocalization.ResetRuntime", velmora::GameLocalization::ResetRuntime);
+    Reset("GameNavigation.Reset", velmora::GameNavigation::Reset);
+    Reset("LevelCatalog.Reset", velmora::LevelCatalog::Reset);
+    Reset("LocalizationFonts.ResetRuntime", velmora::LocalizationFonts::ResetRuntime);
+}
+
+// The game's preparation phase, after every reset hook, one row per service in this order: GameInput.Ensure,
+// GameLocalization.Initialize, GameMusic.Bootstrap, GranularPrototypeBenchmark.EnableBackgroundBenchmark,
+// MenuAudio.Bootstrap, MenuCursor.Apply, PresentationSettings.EnableBackgroundCallbacks,
+// PresentationSettings.RestoreWindowMode, PresentationSettings.ApplyFrameRate, SteamService.Bootstrap,
+// MobileControls.Install.
+void RegisterGamePreparationHooks() {
+    Prepare("GameLocalization.Initialize", velmora::GameLocalization::Initialize);
+    Prepare("GranularPrototypeBenchmark.EnableBackgroundBenchmark",
+            velmora::GranularPrototypeBenchmark::EnableBackgroundBenchmark);
+    Prepare("MenuCursor.Apply", velmora::MenuCursor::Apply);
+    Prepare("PresentationSettings.EnableBackgroundCallbacks", velmora::PresentationSettings::EnableBackgroundCallbacks);
+    Prepare("PresentationSettings.RestoreWindowMode", velmora::PresentationSettings::RestoreWindowMode);
+    Prepare("PresentationSettings.ApplyFrameRate", velmora::PresentationSettings::ApplyFrameRate);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     engine::Application::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
-    RegisterStartupHooks();
-    engine::StartupHooks::Run();
-    RegisterScenes();
-
+    // The window opens first, so the start-up hooks restore the window mode, the pointer and the frame cap on the
+    // real window and know the real desktop.
     const bool headless = Headless();
     if (!headless && !engine::Window::Open("Velmora", 1280, 800)) {
         engine::Log::Error("Velmora needs a display with OpenGL 4.5; set VELMORA_HEADLESS=1 to run without one.");
         return 1;
     }
+    RegisterEngineHooks();
+    RegisterGameResetHooks();
+    RegisterGamePreparationHooks();
+    engine::StartupHooks::Run();
+    velmora::BootScene::Register();
 
     if (headless) {
         engine::RenderSystem::StartHeadless();
@@ -131,7 +157,7 @@ int main(int argc, char** argv) {
         }));
     }
 
-    engine::SceneManager::LoadSceneAsync(BootScene);
+    engine::SceneManager::LoadSceneAsync(std::string(velmora::BootScene::Path));
     auto previous = std::chrono::steady_clock::now();
     while (!engine::Application::IsQuitting()) {
         const auto now = std::chrono::steady_clock::now();
