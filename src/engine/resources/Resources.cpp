@@ -213,4 +213,12 @@ void Resources::Reset() {
     state.roots.reset();
 }
 
+void Resources::ClearGenerators() {
+    ResourceState& state = State();
+    for (const auto& [key, generator] : state.generators) {
+        state.cache.erase(key);
+    }
+    state.generators.clear();
+}
+
 } // namespace engine

@@ -92,6 +92,8 @@ public:
     static void ClearCache();
     /// Drops the cache and pending requests; loaders and generators stay (start-up hooks and tests).
     static void Reset();
+    /// Forgets every generator and the assets they made; loaders stay (tests).
+    static void ClearGenerators();
 
 private:
     static void RegisterErasedLoader(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);

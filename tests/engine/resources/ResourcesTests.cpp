@@ -68,6 +68,23 @@ TEST_F(ResourcesTest, GeneratorsAnswerTheirPathAndJoinLoadAll) {
     EXPECT_EQ(names, (std::vector<std::string>{"de", "ru", "zh"}));
 }
 
+TEST_F(ResourcesTest, ClearedGeneratorsLeaveTheirPathsToPackagedFiles) {
+    engine::Resources::RegisterGenerator<engine::TextAsset>("Localization/de", [] {
+        auto asset = std::make_shared<engine::TextAsset>();
+        asset->text = "generated";
+        return asset;
+    });
+    ASSERT_EQ(engine::Resources::Load<engine::TextAsset>("Localization/de")->text, "generated");
+    engine::Resources::RegisterGenerator<GeneratedMesh>("Mobile/Coin8",
+                                                        [] { return std::make_shared<GeneratedMesh>(); });
+
+    engine::Resources::ClearGenerators();
+
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Localization/de")->text, R"({"Play":"Spielen"})");
+    EXPECT_EQ(engine::Resources::Load<GeneratedMesh>("Mobile/Coin8"), nullptr);
+    EXPECT_TRUE(engine::Resources::ListPaths(typeid(GeneratedMesh), "Mobile").empty());
+}
+
 TEST_F(ResourcesTest, AsynchronousRequestFinishesOnALaterFrame) {
     auto request = engine::Resources::LoadAsync<engine::TextAsset>("Localization/ru");
     auto missing = engine::Resources::LoadAsync<engine::TextAsset>("Localization/none");
