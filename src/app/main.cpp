@@ -23,6 +23,7 @@
 #include "presentation/PresentationSettings.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
+#include "presentation/ui/MenuNavigation.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
@@ -96,6 +97,7 @@ void Prepare(const char* name, void (*hook)()) {
 // LocalizationFonts.ResetRuntime, MenuAudio.ResetStatics, SteamService.ResetStatics, MobileControls.ResetStatics,
 // MobilePerformanceBudget.Reset. Every static service returns to its initial state.
 void RegisterGameResetHooks() {
+    Reset("MenuNavigation.Reset", velmora::MenuNavigation::Reset);
     Reset("GameLocalization.ResetRuntime", velmora::GameLocalization::ResetRuntime);
     Reset("GameNavigation.Reset", velmora::GameNavigation::Reset);
     Reset("LevelCatalog.Reset", velmora::LevelCatalog::Reset);

@@ -1,6 +1,7 @@
 #include "presentation/ui/MenuNavigation.h"
 
 #include "presentation/PresentationServices.h"
+#include "presentation/audio/MenuAudio.h"
 
 #include "engine/gui/Event.h"
 #include "engine/gui/GUI.h"
@@ -31,8 +32,6 @@ void FillFocusBar(const Rect& bar) {
     constexpr engine::Color Gold{1.0f, 0.76f, 0.2f, 1.0f};
     engine::gui::GUI::DrawTexture(bar, engine::Texture2D::White(), engine::gui::ScaleMode::StretchToFill, 0.0f, Gold);
 }
-
-void PlayFocusMovedSound() {}
 
 std::string OneDecimal(float value) {
     std::array<char, 64> text{};
@@ -87,7 +86,7 @@ void MenuNavigation::Begin(const std::string& scope, bool navigation) {
     }
     const int neighbor = FindNeighbor(_controls, current, _pulse);
     if (neighbor != current) {
-        PlayFocusMovedSound();
+        MenuAudio::HoverSound();
     }
     _focus = _controls[neighbor].Id;
 }
