@@ -188,16 +188,10 @@ TEST_F(MenuFocusTest, AFocusedButtonActivatesOncePerPressAcrossThePassesOfAFrame
 TEST_F(MenuFocusTest, TheSameButtonDrawnTwiceInAPassActivatesOnce) {
     Input.Controller = true;
     const Rect place{50.0f, 50.0f, 100.0f, 40.0f};
-    int activations = 0;
-    const auto screen = [&] {
-        MenuNavigation::Begin("menu");
-        activations += MenuNavigation::Button(place) ? 1 : 0;
-        activations += MenuNavigation::Button(place) ? 1 : 0;
-        MenuNavigation::End();
-    };
+    const auto screen = Screen("menu", {place, place});
     Frame(screen);
     Frame(screen, Still, true);
-    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(Activations, std::vector<int>{0});
 }
 
 TEST_F(MenuFocusTest, NothingActivatesWhileTheDisplayModeShortcutIsHeld) {
