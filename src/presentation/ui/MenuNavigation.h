@@ -75,7 +75,7 @@ public:
     /// The controls committed by the last drawing pass, in registration order.
     static const std::vector<Control>& Controls() { return _controls; }
     /// The index in `controls` of the best neighbour of control `current` in the unit `direction` (y down), or
-    /// `current` when there is none.
+    /// `current` when there is none (also when `current` is not an index of `controls`).
     static int FindNeighbor(const std::vector<Control>& controls, int current, engine::Vector2 direction);
     /// The group name of a scroll view at `viewport`: "scroll:" and its x and y with one decimal.
     static std::string ScrollGroup(const engine::Rect& viewport);

@@ -40,6 +40,9 @@ bool NearlyEqual(float a, float b) {
 } // namespace
 
 int MenuNavigation::FindNeighbor(const std::vector<Control>& controls, int current, engine::Vector2 direction) {
+    if (current < 0 || current >= static_cast<int>(controls.size())) {
+        return current;
+    }
     const Control& from = controls[current];
     if (direction.y != 0.0f && !from.ScrollGroup.empty()) {
         const int inContent = NearestInContent(controls, current, direction.y);
