@@ -89,13 +89,13 @@ Clip VacuumStart() {
              {.fromHz = 55.0f,
               .toHz = MotorHz,
               .durationSeconds = 0.8f,
-              .amplitude = 0.5f,
+              .amplitude = 0.7f,
               .harmonics = Motor,
               .attackSeconds = 0.15f,
               .releaseSeconds = 0.01f});
     AddNoise(out, 0.0f,
              {.durationSeconds = 0.8f,
-              .amplitude = 0.5f,
+              .amplitude = 0.25f,
               .lowHz = 900.0f,
               .highHz = 6000.0f,
               .attackSeconds = 0.75f,
@@ -131,18 +131,19 @@ Clip VacuumEnd() {
              {.fromHz = MotorHz,
               .toHz = 40.0f,
               .durationSeconds = 0.9f,
-              .amplitude = 0.5f,
+              .amplitude = 0.25f,
               .harmonics = Motor,
               .attackSeconds = 0.005f,
               .releaseSeconds = 0.6f});
     AddNoise(out, 0.0f,
              {.durationSeconds = 0.9f,
-              .amplitude = 0.5f,
+              .amplitude = 1.6f,
               .lowHz = 900.0f,
               .highHz = 6000.0f,
               .attackSeconds = 0.005f,
-              .decaySeconds = 0.18f,
+              .decaySeconds = 0.3f,
               .seed = 73});
+    // The air rushing out drowns the motor as it winds down.
     Lowpass(out, 5000.0f);
     return FinishOneShot("VacuumEnd", std::move(out));
 }
@@ -211,12 +212,12 @@ Clip LightningZap(int variant) {
 
 Clip StoneFootstep(int variant) {
     struct Step {
-        float thudHz, lowHz, highHz;
+        float thudHz, thudAmplitude, lowHz, highHz;
     };
     constexpr std::array<Step, 3> Steps{{
-        {120.0f, 150.0f, 500.0f},
-        {150.0f, 450.0f, 1400.0f},
-        {90.0f, 1200.0f, 3500.0f},
+        {120.0f, 0.8f, 150.0f, 500.0f},
+        {150.0f, 0.6f, 450.0f, 1400.0f},
+        {100.0f, 0.3f, 1200.0f, 3500.0f},
     }};
     const Step& step = Steps.at(static_cast<std::size_t>(variant));
     Samples out = Silence(0.26f);
@@ -225,7 +226,7 @@ Clip StoneFootstep(int variant) {
              {.fromHz = step.thudHz,
               .toHz = step.thudHz * 0.5f,
               .durationSeconds = 0.14f,
-              .amplitude = 0.8f,
+              .amplitude = step.thudAmplitude,
               .harmonics = Thud,
               .attackSeconds = 0.003f,
               .releaseSeconds = 0.12f});
