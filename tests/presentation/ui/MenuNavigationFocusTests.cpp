@@ -121,6 +121,7 @@ TEST_F(MenuFocusTest, NeighbourSearchOnAGrid) {
         }
         EXPECT_EQ(MenuNavigation::FindNeighbor(Controls(rects), test.from, test.direction), test.expected) << test.rule;
     }
+    EXPECT_EQ(MenuNavigation::FindNeighbor({}, 0, Down), 0) << "no controls: the index comes back";
 }
 
 TEST_F(MenuFocusTest, AnUnfocusedScreenFocusesItsFirstControlAndPulsesMoveTheFrame) {
