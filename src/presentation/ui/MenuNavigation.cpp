@@ -2,10 +2,10 @@
 
 #include "presentation/PresentationServices.h"
 #include "presentation/audio/MenuAudio.h"
+#include "presentation/ui/VaultUI.h"
 
 #include "engine/gui/Event.h"
 #include "engine/gui/GUI.h"
-#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <array>
@@ -25,12 +25,6 @@ bool InDrawingPass() {
 
 int InputFrame() {
     return PresentationServices::MenuInput().FrameStamp();
-}
-
-/// One bar of the focus frame in the accent gold.
-void FillFocusBar(const Rect& bar) {
-    constexpr engine::Color Gold{1.0f, 0.76f, 0.2f, 1.0f};
-    engine::gui::GUI::DrawTexture(bar, engine::Texture2D::White(), engine::gui::ScaleMode::StretchToFill, 0.0f, Gold);
 }
 
 std::string OneDecimal(float value) {
@@ -177,10 +171,10 @@ void MenuNavigation::DrawFocus(const Rect& rect) {
     const float top = rect.y - Grow;
     const float width = rect.width + 2.0f * Grow;
     const float height = rect.height + 2.0f * Grow;
-    FillFocusBar(Rect{left, top, width, Bar});
-    FillFocusBar(Rect{left, rect.y + rect.height + 1.0f, width, Bar});
-    FillFocusBar(Rect{left, top, Bar, height});
-    FillFocusBar(Rect{rect.x + rect.width + 1.0f, top, Bar, height});
+    VaultUI::Fill(Rect{left, top, width, Bar}, VaultUI::Gold);
+    VaultUI::Fill(Rect{left, rect.y + rect.height + 1.0f, width, Bar}, VaultUI::Gold);
+    VaultUI::Fill(Rect{left, top, Bar, height}, VaultUI::Gold);
+    VaultUI::Fill(Rect{rect.x + rect.width + 1.0f, top, Bar, height}, VaultUI::Gold);
 }
 
 std::string MenuNavigation::Coordinates(float x, float y) {
