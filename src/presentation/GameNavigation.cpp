@@ -2,6 +2,7 @@
 
 #include "presentation/PresentationServices.h"
 #include "presentation/PresentationSettings.h"
+#include "presentation/audio/MenuAudio.h"
 
 #include "run/LevelCatalog.h"
 #include "run/SaveServices.h"
@@ -172,7 +173,7 @@ bool GameNavigation::MainMenu() {
 
 void GameNavigation::Quit() {
     PresentationSettings::Flush();
-    engine::Application::Quit();
+    MenuAudio::QuitAfterClick();
 }
 
 bool GameNavigation::ConsumeFreshStart() {
