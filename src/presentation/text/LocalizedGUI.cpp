@@ -85,8 +85,9 @@ std::shared_ptr<const GUIStyle> LocalizedGUI::Fit(const engine::Rect& rect, std:
     if (rect.width <= 0.0f || rect.width >= width) {
         return matched;
     }
-    const int fitted = std::clamp(static_cast<int>(std::floor(rect.width * static_cast<float>(size) / width)),
-                                  MinimumFittedSize, size);
+    // In double precision a rectangle of exactly half (or a quarter) of the width gives exactly half the size.
+    const double exact = static_cast<double>(rect.width) * size / static_cast<double>(width);
+    const int fitted = std::clamp(static_cast<int>(std::floor(exact)), MinimumFittedSize, size);
     const auto key = std::make_pair(matched.get(), fitted);
     auto found = state.styles.find(key);
     if (found == state.styles.end()) {
