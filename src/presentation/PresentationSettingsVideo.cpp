@@ -10,39 +10,37 @@ namespace {
 
 using engine::RenderPipelineSettings;
 
-// Lower qualities cap the baseline's shadow maps, cascades and distance; `Off` keeps medium maps but draws no
-// shadow at all (distance 0).
-void ApplyShadows(RenderPipelineSettings& target, const RenderPipelineSettings& baseline, VideoShadowQuality quality) {
-    int mapLimit = baseline.mainLightShadowmapResolution;
-    int cascadeLimit = baseline.shadowCascadeCount;
-    float distanceLimit = baseline.shadowDistance;
+// What each quality allows of the baseline's shadows: the shadow-map size (main and other lights), the cascade
+// count and the distance in metres. `High` keeps the baseline; `Off` keeps medium maps but draws no shadow (distance
+// 0).
+struct ShadowLimits {
+    int shadowMap;
+    int cascades;
+    float distance;
+};
+
+ShadowLimits LimitsOf(VideoShadowQuality quality, const RenderPipelineSettings& baseline) {
     switch (quality) {
     case VideoShadowQuality::Medium:
-        mapLimit = 1024;
-        cascadeLimit = 2;
-        distanceLimit = 35.0f;
-        break;
+        return {1024, 2, 35.0f};
     case VideoShadowQuality::Low:
-        mapLimit = 512;
-        cascadeLimit = 1;
-        distanceLimit = 20.0f;
-        break;
+        return {512, 1, 20.0f};
     case VideoShadowQuality::Off:
-        mapLimit = 1024;
-        cascadeLimit = 2;
-        distanceLimit = 0.0f;
-        break;
+        return {1024, 2, 0.0f};
     case VideoShadowQuality::High:
-        target.mainLightShadowmapResolution = baseline.mainLightShadowmapResolution;
-        target.additionalLightsShadowmapResolution = baseline.additionalLightsShadowmapResolution;
-        target.shadowCascadeCount = baseline.shadowCascadeCount;
-        target.shadowDistance = baseline.shadowDistance;
-        return;
+        break;
     }
-    target.mainLightShadowmapResolution = std::min(baseline.mainLightShadowmapResolution, mapLimit);
-    target.additionalLightsShadowmapResolution = std::min(baseline.additionalLightsShadowmapResolution, mapLimit);
-    target.shadowCascadeCount = std::min(baseline.shadowCascadeCount, cascadeLimit);
-    target.shadowDistance = std::min(baseline.shadowDistance, distanceLimit);
+    return {std::max(baseline.mainLightShadowmapResolution, baseline.additionalLightsShadowmapResolution),
+            baseline.shadowCascadeCount, baseline.shadowDistance};
+}
+
+void ApplyShadows(RenderPipelineSettings& target, const RenderPipelineSettings& baseline, VideoShadowQuality quality) {
+    const ShadowLimits limits = LimitsOf(quality, baseline);
+    target.mainLightShadowmapResolution = std::min(baseline.mainLightShadowmapResolution, limits.shadowMap);
+    target.additionalLightsShadowmapResolution =
+        std::min(baseline.additionalLightsShadowmapResolution, limits.shadowMap);
+    target.shadowCascadeCount = std::min(baseline.shadowCascadeCount, limits.cascades);
+    target.shadowDistance = std::min(baseline.shadowDistance, limits.distance);
 }
 
 } // namespace
