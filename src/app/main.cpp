@@ -17,13 +17,15 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
+#include "input/GameInput.h"
+#include "input/GameMenuInput.h"
+#include "input/touch/MobileControls.h"
 #include "presentation/GameNavigation.h"
 #include "presentation/MenuCursor.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/PresentationSettings.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
-#include "presentation/ui/MenuNavigation.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
@@ -92,16 +94,17 @@ void Prepare(const char* name, void (*hook)()) {
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, name, hook);
 }
 
-// The game's reset phase, one row per service in this order: GameInput.Reset (MenuNavigation.Reset until the input
-// layer lands), GameLocalization.ResetRuntime, GameMusic.Reset, GameNavigation.Reset, LevelCatalog.Reset,
+// The game's reset phase, one row per service in this order: GameInput.Reset (which ends with MenuNavigation.Reset),
+// GameLocalization.ResetRuntime, GameMusic.Reset, GameNavigation.Reset, LevelCatalog.Reset,
 // LocalizationFonts.ResetRuntime, MenuAudio.ResetStatics, SteamService.ResetStatics, MobileControls.ResetStatics,
 // MobilePerformanceBudget.Reset. Every static service returns to its initial state.
 void RegisterGameResetHooks() {
-    Reset("MenuNavigation.Reset", velmora::MenuNavigation::Reset);
+    Reset("GameInput.Reset", velmora::GameInput::Reset);
     Reset("GameLocalization.ResetRuntime", velmora::GameLocalization::ResetRuntime);
     Reset("GameNavigation.Reset", velmora::GameNavigation::Reset);
     Reset("LevelCatalog.Reset", velmora::LevelCatalog::Reset);
     Reset("LocalizationFonts.ResetRuntime", velmora::LocalizationFonts::ResetRuntime);
+    Reset("MobileControls.ResetStatics", velmora::MobileControls::ResetStatics);
 }
 
 // The game's preparation phase, after every reset hook, one row per service in this order: GameInput.Ensure,
@@ -110,6 +113,10 @@ void RegisterGameResetHooks() {
 // PresentationSettings.RestoreWindowMode, PresentationSettings.ApplyFrameRate, SteamService.Bootstrap,
 // MobileControls.Install.
 void RegisterGamePreparationHooks() {
+    Prepare("GameInput.Ensure", [] {
+        velmora::GameInput::Ensure();
+        velmora::GameMenuInput::Register();
+    });
     Prepare("GameLocalization.Initialize", velmora::GameLocalization::Initialize);
     Prepare("GranularPrototypeBenchmark.EnableBackgroundBenchmark",
             velmora::GranularPrototypeBenchmark::EnableBackgroundBenchmark);
