@@ -1,0 +1,171 @@
+// Translation figures: `Translate` of an exact key, a text matched by one template among 200 and a 12-line text,
+// each cached (the same text every call) and uncached (4,096 distinct texts in turn, so every call misses the
+// 2,048-entry cache); and 200 German labels drawn through the fitted interface text in an input event's pass, the
+// layout pass and the drawing pass. One label iteration is one frame.
+#include "presentation/text/GameLocalization.h"
+#include "presentation/text/LocalizationFonts.h"
+#include "presentation/text/LocalizedGUI.h"
+#include "presentation/text/TranslationCatalog.h"
+
+#include "engine/gui/Event.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/gui/text/Font.h"
+#include "engine/io/Json.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int Templates = 200;
+constexpr int DistinctTexts = 4'096;
+constexpr int Labels = 200;
+
+// 4,096 exact keys, 200 templates with different literal beginnings, and the twelve lines of the long text.
+std::unique_ptr<TranslationCatalog> BenchmarkCatalog() {
+    engine::Json items = engine::Json::array();
+    for (int i = 0; i < DistinctTexts; ++i) {
+        items.push_back({{"en", "Label " + std::to_string(i)}, {"text", "Beschriftung " + std::to_string(i)}});
+    }
+    for (int i = 0; i < Templates; ++i) {
+        const std::string n = std::to_string(i);
+        items.push_back({{"en", "Rule " + n + ": collect {0} coins from {1}"},
+                         {"text", "Regel " + n + ": {0} Münzen aus {1} sammeln"},
+                         {"match", "template"}});
+    }
+    return TranslationCatalog::FromJson(engine::Json{{"id", "de"}, {"items", items}}.dump(), "de");
+}
+
+std::string TemplateText(int variant) {
+    return "Rule 137: collect " + std::to_string(variant) + " coins from the vault";
+}
+
+std::string TwelveLines(int variant) {
+    std::string text;
+    for (int line = 0; line < 12; ++line) {
+        text += (line > 0 ? "\n" : "") + ("Label " + std::to_string((variant + line * 311) % DistinctTexts));
+    }
+    return text;
+}
+
+template <class MakeText> void TranslateCached(benchmark::State& state, MakeText make) {
+    const auto catalog = BenchmarkCatalog();
+    const std::string text = make(7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catalog->Translate(text));
+    }
+}
+
+template <class MakeText> void TranslateUncached(benchmark::State& state, MakeText make) {
+    const auto catalog = BenchmarkCatalog();
+    std::vector<std::string> texts;
+    for (int i = 0; i < DistinctTexts; ++i) {
+        texts.push_back(make(i));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catalog->Translate(texts[next]));
+        next = (next + 1) % texts.size();
+    }
+}
+
+std::string ExactText(int variant) {
+    return "Label " + std::to_string(variant);
+}
+
+void TranslateExactCached(benchmark::State& state) {
+    TranslateCached(state, ExactText);
+}
+void TranslateExactUncached(benchmark::State& state) {
+    TranslateUncached(state, ExactText);
+}
+void TranslateTemplateCached(benchmark::State& state) {
+    TranslateCached(state, TemplateText);
+}
+void TranslateTemplateUncached(benchmark::State& state) {
+    TranslateUncached(state, TemplateText);
+}
+void TranslateTwelveLinesCached(benchmark::State& state) {
+    TranslateCached(state, TwelveLines);
+}
+void TranslateTwelveLinesUncached(benchmark::State& state) {
+    TranslateUncached(state, TwelveLines);
+}
+BENCHMARK(TranslateExactCached);
+BENCHMARK(TranslateExactUncached);
+BENCHMARK(TranslateTemplateCached);
+BENCHMARK(TranslateTemplateUncached);
+BENCHMARK(TranslateTwelveLinesCached);
+BENCHMARK(TranslateTwelveLinesUncached)->Unit(benchmark::kMicrosecond);
+
+// The English keys of the shipped German catalog, repeated up to 200 labels.
+std::vector<std::string> GermanLabelKeys() {
+    std::vector<std::string> keys;
+    const auto asset = engine::Resources::Load<engine::TextAsset>("Localization/de");
+    const std::optional<engine::Json> document =
+        asset ? engine::JsonFields::ParseObject(asset->text) : std::optional<engine::Json>();
+    if (!document) {
+        return keys;
+    }
+    while (keys.size() < Labels) {
+        for (const engine::Json& item : document->at("items")) {
+            if (keys.size() < Labels) {
+                keys.push_back(item.value("en", ""));
+            }
+        }
+    }
+    return keys;
+}
+
+void DrawGermanLabelsThroughThreePasses(benchmark::State& state) {
+    engine::gui::GuiSystem::Reset();
+    engine::gui::GuiSystem::RegisterResourceLoaders();
+    engine::PlayerPrefs::Reset();
+    GameLocalization::ResetRuntime();
+    LocalizationFonts::ResetRuntime();
+    // German through the in-memory preference, never saved, so no player's preferences are touched.
+    engine::PlayerPrefs::SetString(GameLocalization::PreferenceKey, "de");
+    const std::vector<std::string> keys = GermanLabelKeys();
+    if (keys.empty()) {
+        state.SkipWithError("Localization/de is missing");
+        return;
+    }
+    engine::gui::GUIStyle style;
+    style.font = engine::Resources::Load<engine::gui::Font>("UI/Fonts/Rajdhani-SemiBold");
+    style.fontSize = 22;
+    // Four columns of fifty labels, 180 wide: the long names shrink.
+    const auto draw = [&] {
+        for (int i = 0; i < Labels; ++i) {
+            const engine::Rect rect{20.0f + 300.0f * static_cast<float>(i % 4),
+                                    20.0f + 15.0f * static_cast<float>(i / 4), 180.0f, 28.0f};
+            LocalizedGUI::Label(rect, keys[static_cast<std::size_t>(i)], style);
+        }
+    };
+    engine::gui::GuiDrawList painted;
+    const engine::Vector2 pointer{-1.0f, -1.0f};
+    for (auto _ : state) {
+        engine::gui::Event moved = engine::gui::Event::MouseMove(pointer, engine::Vector2{0.0f, 0.0f});
+        engine::gui::GuiSystem::RunPass(moved, draw, nullptr);
+        engine::gui::Event layout = engine::gui::Event::Layout(pointer);
+        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
+        painted.Clear();
+        engine::gui::Event repaint = engine::gui::Event::Repaint(pointer);
+        engine::gui::GuiSystem::RunPass(repaint, draw, &painted);
+        benchmark::DoNotOptimize(painted);
+    }
+    GameLocalization::ResetRuntime();
+    LocalizationFonts::ResetRuntime();
+    engine::PlayerPrefs::Reset();
+    engine::gui::GuiSystem::Reset();
+}
+BENCHMARK(DrawGermanLabelsThroughThreePasses)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace velmora
