@@ -24,7 +24,8 @@ public:
     /// Gap in metres the capsule keeps from surfaces; contacts within it count as touching. Default 0.08.
     float SkinWidth() const { return _skinWidth; }
     void SetSkinWidth(float skin);
-    /// Highest ledge in metres the capsule walks onto while grounded (measured from the ground it stands on).
+    /// Highest ledge in metres the capsule walks onto while grounded (measured from the ground it stands on), and the
+    /// deepest fall-away of the ground a grounded move that is not upward follows down instead of falling.
     /// Default 0.3.
     float StepOffset() const { return _stepOffset; }
     void SetStepOffset(float offset);

@@ -140,7 +140,8 @@ Vector3 CharacterMotion::SurfaceNormal(const RaycastHit& contact, const Vector3&
     return contact.normal;
 }
 
-CharacterMotion::Attempt CharacterMotion::Try(const Vector3& center, const Vector3& motion, float step) const {
+CharacterMotion::Attempt CharacterMotion::Try(const Vector3& center, const Vector3& motion, float step,
+                                              float descent) const {
     Attempt attempt;
     attempt.center = center;
     const float up = std::max(motion.y, 0.0f);
@@ -184,6 +185,17 @@ CharacterMotion::Attempt CharacterMotion::Try(const Vector3& center, const Vecto
             attempt.flags |= CollisionFlags::Below;
         }
     }
+    if (!attempt.ground && descent > MinimumMove) {
+        // Ground falling away under a walking capsule is followed down by up to the step offset, as a step is
+        // climbed; a deeper drop, or ground too steep to stand on, is left to fall.
+        Vector3 lowered = attempt.center;
+        auto ground = Travel(lowered, Vec3::Down, descent, travelled);
+        if (ground && Walkable(SurfaceNormal(*ground, lowered))) {
+            attempt.center = lowered;
+            attempt.ground = ground;
+            attempt.flags |= CollisionFlags::Below;
+        }
+    }
     return attempt;
 }
 
@@ -191,7 +203,8 @@ CharacterMoveResult CharacterMotion::Move(const Vector3& center, const Vector3& 
     const Vector3 start = Depenetrate(center);
     const bool walking = grounded && motion.y <= 0.0f && HorizontalDistance(motion, Vec3::Zero) > MinimumMove;
     const float step = walking ? _character.StepOffset() : 0.0f;
-    Attempt chosen = Try(start, motion, step);
+    const float descent = grounded && motion.y <= 0.0f ? _character.StepOffset() : 0.0f;
+    Attempt chosen = Try(start, motion, step, descent);
     if (step > 0.0f) {
         // A step must land on walkable ground no higher than the step offset above the feet it started from.
         const ColliderState& state = PhysicsWorld::StateOf(_character);
@@ -201,7 +214,7 @@ CharacterMoveResult CharacterMotion::Move(const Vector3& center, const Vector3& 
             climbed && (!chosen.ground || chosen.ground->point.y > startFeet + step + PenetrationSlop ||
                         !Walkable(SurfaceNormal(*chosen.ground, chosen.center)));
         if (steepLanding || chosen.blockedSideways) {
-            Attempt plain = Try(start, motion, 0.0f);
+            Attempt plain = Try(start, motion, 0.0f, descent);
             if (steepLanding ||
                 HorizontalDistance(plain.center, start) > HorizontalDistance(chosen.center, start) + PenetrationSlop) {
                 chosen = plain;

@@ -28,7 +28,8 @@ public:
 
     /// Moves the capsule centred at `center` by `motion`: first out of anything it overlaps, then up (a jump, or a
     /// step when it walks on ground), sideways sliding along walls, and down (gravity, and back off a step).
-    /// A step that ends higher on ground too steep to walk is taken back and the move is made without it.
+    /// A step that ends higher on ground too steep to walk is taken back and the move is made without it. A grounded
+    /// move that is not upward follows walkable ground falling away by up to the step offset.
     CharacterMoveResult Move(const Vector3& center, const Vector3& motion, bool grounded) const;
 
 private:
@@ -39,7 +40,9 @@ private:
         std::optional<RaycastHit> ground;
     };
 
-    Attempt Try(const Vector3& center, const Vector3& motion, float step) const;
+    /// One try of a move with `step` metres of climb; `descent` metres more are followed down to walkable ground
+    /// when the move's own drop found none.
+    Attempt Try(const Vector3& center, const Vector3& motion, float step, float descent) const;
     /// Moves `center` along the unit `direction` by up to `distance`, stopping `SkinWidth` short of what it meets;
     /// the contact, when something lies within the skin of where it stops.
     std::optional<RaycastHit> Travel(Vector3& center, const Vector3& direction, float distance, float& travelled) const;

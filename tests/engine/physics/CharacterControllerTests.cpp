@@ -1,5 +1,6 @@
 #include "PhysicsTestFixture.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
 
 #include <cmath>
@@ -115,6 +116,66 @@ TEST_F(CharacterControllerTest, LedgesAreSteppedOntoUpToTheStepOffset) {
         }
         EXPECT_TRUE(character.isGrounded());
     }
+}
+
+TEST_F(CharacterControllerTest, WalkingDownASlopeStaysGroundedOnEveryFrameAtAnyFrameRate) {
+    // Down a 32 degree flank at 6 m/s the ground falls away by 6 tan 32 = 3.75 m/s, faster than the body's -2 m/s
+    // press: without following the ground down the capsule would leave it on every other frame.
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(fps);
+        ResetEngine();
+        MakeBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+        MakeRamp(32.0f);
+        CharacterController& character = MakeCharacter({0, 3.4f, 7.0f});
+        Walk(character, {0, 0, 0}, 0.5f);
+        ASSERT_TRUE(character.isGrounded());
+        const float step = 1.0f / fps;
+        int airborne = 0;
+        for (float t = 0.0f; Position(character).z > 3.0f && t < 2.0f; t += step) {
+            character.Move(Vector3{0, 0, -6.0f} * step + Vector3{0, -2.0f, 0} * step);
+            airborne += character.isGrounded() ? 0 : 1;
+        }
+        EXPECT_EQ(airborne, 0);
+        EXPECT_LT(Position(character).z, 3.0f);
+        EXPECT_NEAR(Feet(character), (Position(character).z - 2.0f) * std::tan(32.0f * engine::Mathf::Deg2Rad), 0.2f);
+    }
+}
+
+TEST_F(CharacterControllerTest, GroundFallingAwayIsFollowedDownByTheStepOffsetAndADeeperDropIsAFall) {
+    struct Case {
+        float height;
+        bool follows;
+    };
+    for (const Case test : {Case{0.25f, true}, Case{0.6f, false}}) {
+        SCOPED_TRACE(test.height);
+        ResetEngine();
+        MakeBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+        MakeBox("ledge", {0, test.height / 2, -4}, {4, test.height, 8});
+        CharacterController& character = MakeCharacter({0, test.height + 0.05f, -1.0f});
+        Walk(character, {0, 0, 0}, 0.3f);
+        ASSERT_TRUE(character.isGrounded());
+        bool everAirborne = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            character.Move(Vector3{0, 0, 3.0f} / 60.0f + Vector3{0, -2.0f, 0} / 60.0f);
+            everAirborne = everAirborne || !character.isGrounded();
+        }
+        EXPECT_GT(Position(character).z, 0.5f);
+        EXPECT_EQ(everAirborne, !test.follows);
+        if (test.follows) {
+            EXPECT_NEAR(Feet(character), character.SkinWidth(), 0.01f);
+        }
+    }
+}
+
+TEST_F(CharacterControllerTest, AJumpOffAnEdgeIsNotPulledBackDown) {
+    MakeBox("ledge", {0, 0.1f, -4}, {4, 0.2f, 8});
+    CharacterController& character = MakeCharacter({0, 0.25f, -0.5f});
+    Walk(character, {0, 0, 0}, 0.3f);
+    ASSERT_TRUE(character.isGrounded());
+    const float before = Feet(character);
+    character.Move(Vector3{0, 8.9f, 3.0f} / 60.0f);
+    EXPECT_FALSE(character.isGrounded());
+    EXPECT_GT(Feet(character), before);
 }
 
 TEST_F(CharacterControllerTest, AWallStopsTheCharacterAndItSlidesAlongIt) {
