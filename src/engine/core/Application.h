@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     static bool HasArgument(const std::string& flag);
     /// The argument that follows `flag`, or empty when there is none.
     static std::string ArgumentAfter(const std::string& flag);
+
+    /// Opens a web address in the system's browser; false, with a warning in the log, when the platform refuses it
+    /// (no browser, no desktop session, an empty address). A test hook, when set, receives the address instead.
+    static bool OpenURL(const std::string& url);
+    /// Tests record the addresses handed over (null: the system's browser again).
+    static void SetURLOpenerForTests(std::function<bool(const std::string&)> opener);
 
     static bool RunInBackground();
     static void SetRunInBackground(bool run);
