@@ -20,6 +20,7 @@
 #include "input/GameInput.h"
 #include "input/GameMenuInput.h"
 #include "input/touch/MobileControls.h"
+#include "online/SteamService.h"
 #include "presentation/GameNavigation.h"
 #include "presentation/MenuCursor.h"
 #include "presentation/PresentationServices.h"
@@ -104,6 +105,7 @@ void RegisterGameResetHooks() {
     Reset("GameNavigation.Reset", velmora::GameNavigation::Reset);
     Reset("LevelCatalog.Reset", velmora::LevelCatalog::Reset);
     Reset("LocalizationFonts.ResetRuntime", velmora::LocalizationFonts::ResetRuntime);
+    Reset("SteamService.ResetStatics", velmora::SteamService::ResetStatics);
     Reset("MobileControls.ResetStatics", velmora::MobileControls::ResetStatics);
 }
 
@@ -124,6 +126,7 @@ void RegisterGamePreparationHooks() {
     Prepare("PresentationSettings.EnableBackgroundCallbacks", velmora::PresentationSettings::EnableBackgroundCallbacks);
     Prepare("PresentationSettings.RestoreWindowMode", velmora::PresentationSettings::RestoreWindowMode);
     Prepare("PresentationSettings.ApplyFrameRate", velmora::PresentationSettings::ApplyFrameRate);
+    Prepare("SteamService.Bootstrap", velmora::SteamService::Bootstrap);
 }
 
 } // namespace
