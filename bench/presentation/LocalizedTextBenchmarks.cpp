@@ -1,13 +1,15 @@
 // Translation figures: `Translate` of an exact key, a text matched by one template among 200 and a 12-line text,
 // each cached (the same text every call) and uncached (4,096 distinct texts in turn, so every call misses the
 // 2,048-entry cache); and 200 German labels drawn through the fitted interface text in an input event's pass, the
-// layout pass and the drawing pass. One label iteration is one frame.
+// layout pass and the drawing pass, beside the same texts drawn as plain engine labels. One label iteration is one
+// frame.
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
 #include "presentation/text/LocalizedGUI.h"
 #include "presentation/text/TranslationCatalog.h"
 
 #include "engine/gui/Event.h"
+#include "engine/gui/GUI.h"
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/text/Font.h"
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,7 +127,9 @@ std::vector<std::string> GermanLabelKeys() {
     return keys;
 }
 
-void DrawGermanLabelsThroughThreePasses(benchmark::State& state) {
+// Runs `label` for 200 labels (four columns of fifty, 180 wide, so the long German names shrink) through an input
+// event's pass, the layout pass and the drawing pass per iteration, with German current.
+template <class DrawLabel> void DrawLabelsThroughThreePasses(benchmark::State& state, DrawLabel label) {
     engine::gui::GuiSystem::Reset();
     engine::gui::GuiSystem::RegisterResourceLoaders();
     engine::PlayerPrefs::Reset();
@@ -140,12 +145,11 @@ void DrawGermanLabelsThroughThreePasses(benchmark::State& state) {
     engine::gui::GUIStyle style;
     style.font = engine::Resources::Load<engine::gui::Font>("UI/Fonts/Rajdhani-SemiBold");
     style.fontSize = 22;
-    // Four columns of fifty labels, 180 wide: the long names shrink.
     const auto draw = [&] {
         for (int i = 0; i < Labels; ++i) {
             const engine::Rect rect{20.0f + 300.0f * static_cast<float>(i % 4),
                                     20.0f + 15.0f * static_cast<float>(i / 4), 180.0f, 28.0f};
-            LocalizedGUI::Label(rect, keys[static_cast<std::size_t>(i)], style);
+            label(rect, keys[static_cast<std::size_t>(i)], style);
         }
     };
     engine::gui::GuiDrawList painted;
@@ -165,7 +169,27 @@ void DrawGermanLabelsThroughThreePasses(benchmark::State& state) {
     engine::PlayerPrefs::Reset();
     engine::gui::GuiSystem::Reset();
 }
+
+void DrawGermanLabelsThroughThreePasses(benchmark::State& state) {
+    DrawLabelsThroughThreePasses(state,
+                                 [](const engine::Rect& rect, const std::string& english,
+                                    const engine::gui::GUIStyle& style) { LocalizedGUI::Label(rect, english, style); });
+}
 BENCHMARK(DrawGermanLabelsThroughThreePasses)->Unit(benchmark::kMicrosecond);
+
+// The engine's own share: the same German texts, translated once beforehand, drawn as plain labels, unfitted.
+void DrawPretranslatedPlainLabelsThroughThreePasses(benchmark::State& state) {
+    std::map<std::string, engine::gui::GUIContent> translated;
+    DrawLabelsThroughThreePasses(
+        state, [&translated](const engine::Rect& rect, const std::string& english, const engine::gui::GUIStyle& style) {
+            auto found = translated.find(english);
+            if (found == translated.end()) {
+                found = translated.emplace(english, engine::gui::GUIContent(GameLocalization::Text(english))).first;
+            }
+            engine::gui::GUI::Label(rect, found->second, style);
+        });
+}
+BENCHMARK(DrawPretranslatedPlainLabelsThroughThreePasses)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velmora

@@ -3,11 +3,9 @@
 #include "presentation/text/GameLocalization.h"
 
 #include "engine/gui/text/Font.h"
-#include "engine/io/Utf8.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <utility>
 
@@ -33,14 +31,52 @@ FontState& State() {
     return state;
 }
 
-template <class Test> bool AnyCharacter(std::string_view text, Test test) {
-    const std::u32string characters = engine::Utf8::Decode(text);
-    return std::ranges::any_of(characters, test);
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
 }
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    return !std::ranges::search(text, word, {}, lower, lower).empty();
+// Which of the two substituted scripts `text` holds, in one pass over its UTF-8 bytes without decoding: Cyrillic
+// U+0400..U+04FF is led by 0xD0..0xD3, the Chinese ranges U+3400..U+9FFF and U+F900..U+FAFF by 0xE3 (second byte
+// from 0x90), 0xE4..0xE9 and 0xEF (second byte 0xA4..0xAB). Bytes that form no character are skipped.
+struct Scripts {
+    bool cyrillic = false;
+    bool chinese = false;
+};
+
+Scripts ScriptsIn(std::string_view text) {
+    Scripts found;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+        bool whole = length > 1 && i + length <= size;
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            whole = IsContinuation(bytes[i + k]);
+        }
+        if (!whole) {
+            ++i;
+            continue;
+        }
+        const unsigned char second = bytes[i + 1];
+        found.cyrillic = found.cyrillic || (length == 2 && lead >= 0xD0 && lead <= 0xD3);
+        found.chinese =
+            found.chinese || (length == 3 && ((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9) ||
+                                              (lead == 0xEF && second >= 0xA4 && second <= 0xAB)));
+        i += length;
+    }
+    return found;
+}
+
+// "Bold" anywhere in the name, ignoring ASCII case.
+bool NamedBold(const std::string& name) {
+    constexpr std::string_view Bold = "bold";
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    return !std::ranges::search(name, Bold, {}, lower).empty();
 }
 
 const std::shared_ptr<Font>& Loaded(std::shared_ptr<Font>& slot, const char* path) {
@@ -53,28 +89,19 @@ const std::shared_ptr<Font>& Loaded(std::shared_ptr<Font>& slot, const char* pat
 } // namespace
 
 bool LocalizationFonts::ContainsCyrillic(std::string_view text) {
-    // Pure ASCII text, the common case, holds neither script.
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return false;
-    }
-    return AnyCharacter(text, [](char32_t c) { return c >= 0x0400 && c <= 0x04FF; });
+    return ScriptsIn(text).cyrillic;
 }
 
 bool LocalizationFonts::ContainsChinese(std::string_view text) {
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return false;
-    }
-    return AnyCharacter(text, [](char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); });
+    return ScriptsIn(text).chinese;
 }
 
 std::shared_ptr<Font> LocalizationFonts::ForText(const std::shared_ptr<Font>& original, std::string_view text,
                                                  FontStyle weight) {
-    const bool bold =
-        engine::gui::IsBold(weight) ||
-        (original && (ContainsIgnoringCase(original->Name(), "bold") || original->Name().starts_with("Bangers")));
+    const bool bold = engine::gui::IsBold(weight) ||
+                      (original && (NamedBold(original->Name()) || original->Name().starts_with("Bangers")));
     FontState& state = State();
-    const bool chinese = ContainsChinese(text);
-    const bool cyrillic = ContainsCyrillic(text);
+    const auto [cyrillic, chinese] = ScriptsIn(text);
     std::shared_ptr<Font> substitute;
     if (chinese || (GameLocalization::IsSimplifiedChinese() && !cyrillic)) {
         substitute = bold ? Loaded(state.chineseBold, "UI/Fonts/NotoSansSC-Bold")

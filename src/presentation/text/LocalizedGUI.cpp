@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace velmora {
@@ -21,8 +22,9 @@ using engine::gui::GUIStyle;
 constexpr float WrappingHeightInFontSizes = 1.7f;
 
 struct FittedState {
-    /// Clones by (font-matched style, fitted size); shared so a clone a caller still draws with outlives a clear.
-    std::map<std::pair<const GUIStyle*, int>, std::shared_ptr<GUIStyle>> styles;
+    /// Clones by (font-matched style, its font, fitted size); shared so a clone a caller still draws with outlives a
+    /// clear. The font is part of the key because a font-matched clone's address may be reused by another clone.
+    std::map<std::tuple<const GUIStyle*, const engine::gui::Font*, int>, std::shared_ptr<GUIStyle>> styles;
     GUIContent measurement;
 };
 
@@ -88,19 +90,19 @@ std::shared_ptr<const GUIStyle> LocalizedGUI::Fit(const engine::Rect& rect, std:
     // In double precision a rectangle of exactly half (or a quarter) of the width gives exactly half the size.
     const double exact = static_cast<double>(rect.width) * size / static_cast<double>(width);
     const int fitted = std::clamp(static_cast<int>(std::floor(exact)), MinimumFittedSize, size);
-    const auto key = std::make_pair(matched.get(), fitted);
+    const auto key = std::make_tuple(matched.get(), matched->font.get(), fitted);
     auto found = state.styles.find(key);
     if (found == state.styles.end()) {
         if (state.styles.size() >= FittedCacheCapacity) {
             state.styles.clear();
         }
-        found = state.styles.emplace(key, std::make_shared<GUIStyle>()).first;
+        auto clone = std::make_shared<GUIStyle>(*matched);
+        clone->fontSize = fitted;
+        found = state.styles.emplace(key, std::move(clone)).first;
     }
-    // Every setting is copied on each use, not only colour and alignment: a caller's style may be a temporary
-    // whose address a different style takes later.
     GUIStyle& clone = *found->second;
-    clone = *matched;
-    clone.fontSize = fitted;
+    clone.normal.textColor = matched->normal.textColor;
+    clone.alignment = matched->alignment;
     return found->second;
 }
 
