@@ -83,30 +83,12 @@ std::string ExactText(int variant) {
     return "Label " + std::to_string(variant);
 }
 
-void TranslateExactCached(benchmark::State& state) {
-    TranslateCached(state, ExactText);
-}
-void TranslateExactUncached(benchmark::State& state) {
-    TranslateUncached(state, ExactText);
-}
-void TranslateTemplateCached(benchmark::State& state) {
-    TranslateCached(state, TemplateText);
-}
-void TranslateTemplateUncached(benchmark::State& state) {
-    TranslateUncached(state, TemplateText);
-}
-void TranslateTwelveLinesCached(benchmark::State& state) {
-    TranslateCached(state, TwelveLines);
-}
-void TranslateTwelveLinesUncached(benchmark::State& state) {
-    TranslateUncached(state, TwelveLines);
-}
-BENCHMARK(TranslateExactCached);
-BENCHMARK(TranslateExactUncached);
-BENCHMARK(TranslateTemplateCached);
-BENCHMARK(TranslateTemplateUncached);
-BENCHMARK(TranslateTwelveLinesCached);
-BENCHMARK(TranslateTwelveLinesUncached)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslateCached, Exact, ExactText);
+BENCHMARK_CAPTURE(TranslateUncached, Exact, ExactText);
+BENCHMARK_CAPTURE(TranslateCached, TemplateAmong200, TemplateText);
+BENCHMARK_CAPTURE(TranslateUncached, TemplateAmong200, TemplateText);
+BENCHMARK_CAPTURE(TranslateCached, TwelveLines, TwelveLines);
+BENCHMARK_CAPTURE(TranslateUncached, TwelveLines, TwelveLines)->Unit(benchmark::kMicrosecond);
 
 // The English keys of the shipped German catalog, repeated up to 200 labels.
 std::vector<std::string> GermanLabelKeys() {

@@ -16,39 +16,27 @@ bool IsAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The byte length of the white-space character that `text` begins with, or 0.
-std::size_t LeadingSpace(std::string_view text) {
+// The byte length of the white-space character that `text` begins with (or, `atEnd`, ends with), or 0.
+std::size_t SpaceAt(std::string_view text, bool atEnd) {
     if (text.empty()) {
         return 0;
     }
-    if (IsAsciiSpace(text.front())) {
+    if (IsAsciiSpace(atEnd ? text.back() : text.front())) {
         return 1;
     }
-    const auto wide =
-        std::ranges::find_if(WideSpaces, [text](std::string_view space) { return text.starts_with(space); });
-    return wide != WideSpaces.end() ? wide->size() : 0;
-}
-
-// The byte length of the white-space character that `text` ends with, or 0.
-std::size_t TrailingSpace(std::string_view text) {
-    if (text.empty()) {
-        return 0;
-    }
-    if (IsAsciiSpace(text.back())) {
-        return 1;
-    }
-    const auto wide =
-        std::ranges::find_if(WideSpaces, [text](std::string_view space) { return text.ends_with(space); });
+    const auto wide = std::ranges::find_if(WideSpaces, [text, atEnd](std::string_view space) {
+        return atEnd ? text.ends_with(space) : text.starts_with(space);
+    });
     return wide != WideSpaces.end() ? wide->size() : 0;
 }
 
 } // namespace
 
 std::string_view Trim(std::string_view text) {
-    for (std::size_t length = LeadingSpace(text); length > 0; length = LeadingSpace(text)) {
+    for (std::size_t length = SpaceAt(text, false); length > 0; length = SpaceAt(text, false)) {
         text.remove_prefix(length);
     }
-    for (std::size_t length = TrailingSpace(text); length > 0; length = TrailingSpace(text)) {
+    for (std::size_t length = SpaceAt(text, true); length > 0; length = SpaceAt(text, true)) {
         text.remove_suffix(length);
     }
     return text;
