@@ -27,6 +27,7 @@
 #include "presentation/PresentationSettings.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
+#include "presentation/ui/art/InterfaceAssets.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
@@ -85,6 +86,8 @@ void RegisterEngineHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "coin assets",
                                    [] { velmora::CoinAssets::Register(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "interface assets",
+                                   [] { velmora::InterfaceAssets::Register(); });
 }
 
 void Reset(const char* name, void (*hook)()) {
