@@ -25,6 +25,9 @@
 #include "presentation/MenuCursor.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/PresentationSettings.h"
+#include "presentation/audio/GameMusic.h"
+#include "presentation/audio/MenuAudio.h"
+#include "presentation/audio/SoundAssets.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
 #include "presentation/ui/art/InterfaceAssets.h"
@@ -86,6 +89,8 @@ void RegisterEngineHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "coin assets",
                                    [] { velmora::CoinAssets::Register(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "sound assets",
+                                   [] { velmora::SoundAssets::Register(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "interface assets",
                                    [] { velmora::InterfaceAssets::Register(); });
 }
@@ -105,9 +110,11 @@ void Prepare(const char* name, void (*hook)()) {
 void RegisterGameResetHooks() {
     Reset("GameInput.Reset", velmora::GameInput::Reset);
     Reset("GameLocalization.ResetRuntime", velmora::GameLocalization::ResetRuntime);
+    Reset("GameMusic.Reset", velmora::GameMusic::Reset);
     Reset("GameNavigation.Reset", velmora::GameNavigation::Reset);
     Reset("LevelCatalog.Reset", velmora::LevelCatalog::Reset);
     Reset("LocalizationFonts.ResetRuntime", velmora::LocalizationFonts::ResetRuntime);
+    Reset("MenuAudio.ResetStatics", velmora::MenuAudio::ResetStatics);
     Reset("SteamService.ResetStatics", velmora::SteamService::ResetStatics);
     Reset("MobileControls.ResetStatics", velmora::MobileControls::ResetStatics);
 }
@@ -123,8 +130,10 @@ void RegisterGamePreparationHooks() {
         velmora::GameMenuInput::Register();
     });
     Prepare("GameLocalization.Initialize", velmora::GameLocalization::Initialize);
+    Prepare("GameMusic.Bootstrap", velmora::GameMusic::Bootstrap);
     Prepare("GranularPrototypeBenchmark.EnableBackgroundBenchmark",
             velmora::GranularPrototypeBenchmark::EnableBackgroundBenchmark);
+    Prepare("MenuAudio.Bootstrap", velmora::MenuAudio::Bootstrap);
     Prepare("MenuCursor.Apply", velmora::MenuCursor::Apply);
     Prepare("PresentationSettings.EnableBackgroundCallbacks", velmora::PresentationSettings::EnableBackgroundCallbacks);
     Prepare("PresentationSettings.RestoreWindowMode", velmora::PresentationSettings::RestoreWindowMode);

@@ -217,7 +217,7 @@ Clip StoneFootstep(int variant) {
     constexpr std::array<Step, 3> Steps{{
         {120.0f, 0.8f, 150.0f, 500.0f},
         {150.0f, 0.6f, 450.0f, 1400.0f},
-        {100.0f, 0.3f, 1200.0f, 3500.0f},
+        {100.0f, 0.12f, 1200.0f, 3500.0f},
     }};
     const Step& step = Steps.at(static_cast<std::size_t>(variant));
     Samples out = Silence(0.26f);

@@ -20,63 +20,68 @@ std::size_t FrameAt(float seconds) {
     return static_cast<std::size_t>(std::max(0.0f, std::round(seconds * Rate)));
 }
 
-/// A bank of sine oscillators turned by rotation, each with a per-sample gain factor (below 1 for a decay). The
-/// oscillators are independent, so one pass over a sample keeps every one busy; every 256 samples the rotation's
-/// rounding drift is taken out.
-class Oscillators {
-public:
-    static constexpr std::size_t Capacity = 16;
-
-    void Add(float frequencyHz, float amplitude, float decaySeconds) {
-        if (frequencyHz <= 0.0f || frequencyHz >= HighestFrequency || _count == Capacity) {
-            return;
-        }
-        const double angle = Tau * frequencyHz / Rate;
-        const double factor = decaySeconds > 0.0f ? std::exp(-1.0 / (decaySeconds * Rate)) : 1.0;
-        _cos[_count] = static_cast<float>(std::cos(angle) * factor);
-        _sin[_count] = static_cast<float>(std::sin(angle) * factor);
-        _x[_count] = amplitude;
-        _y[_count] = 0.0f;
-        _decaying[_count] = decaySeconds > 0.0f;
-        ++_count;
+/// Adds amplitude × sin(2π × frequency × n / rate), decaying by 1/e every `decaySeconds` (0: held), to the `count`
+/// samples at `target`. The sine is turned by rotation on eight lanes of consecutive samples at once, each lane
+/// stepping eight samples a turn, so the work runs on vector units; a held tone's lanes are brought back to their
+/// radius now and then against rounding drift.
+void AddSine(float* target, std::size_t count, float frequencyHz, float amplitude, float decaySeconds) {
+    constexpr std::size_t Lanes = 8;
+    if (frequencyHz <= 0.0f || frequencyHz >= HighestFrequency || amplitude == 0.0f) {
+        return;
     }
-
-    bool Empty() const { return _count == 0; }
-
-    /// Adds the bank's output × `envelope(i)` to `out` from `start` for `length` samples (clipped to the buffer).
-    template <class Envelope> void Render(Samples& out, std::size_t start, std::size_t length, Envelope envelope) {
-        const std::size_t end = std::min(out.size(), start + length);
-        std::array<float, Capacity> amplitude{};
-        for (std::size_t o = 0; o < _count; ++o) {
-            amplitude[o] = _x[o];
+    const double angle = Tau * frequencyHz / Rate;
+    const double factor = decaySeconds > 0.0f ? std::exp(-1.0 / (decaySeconds * Rate)) : 1.0;
+    std::array<float, Lanes> x{}, y{}, radius{};
+    for (std::size_t k = 0; k < Lanes; ++k) {
+        const double level = amplitude * std::pow(factor, static_cast<double>(k));
+        x[k] = static_cast<float>(level * std::cos(angle * static_cast<double>(k)));
+        y[k] = static_cast<float>(level * std::sin(angle * static_cast<double>(k)));
+        radius[k] = static_cast<float>(level);
+    }
+    const double stepFactor = std::pow(factor, static_cast<double>(Lanes));
+    const auto c = static_cast<float>(std::cos(angle * Lanes) * stepFactor);
+    const auto s = static_cast<float>(std::sin(angle * Lanes) * stepFactor);
+    std::size_t n = 0;
+    for (std::size_t turn = 1; n + Lanes <= count; n += Lanes, ++turn) {
+        for (std::size_t k = 0; k < Lanes; ++k) {
+            target[n + k] += y[k];
+            const float turned = x[k] * c - y[k] * s;
+            y[k] = x[k] * s + y[k] * c;
+            x[k] = turned;
         }
-        for (std::size_t block = start; block < end; block += 256) {
-            const std::size_t blockEnd = std::min(end, block + 256);
-            for (std::size_t i = block; i < blockEnd; ++i) {
-                float sum = 0.0f;
-                for (std::size_t o = 0; o < _count; ++o) {
-                    const float x = _x[o] * _cos[o] - _y[o] * _sin[o];
-                    _y[o] = _x[o] * _sin[o] + _y[o] * _cos[o];
-                    _x[o] = x;
-                    sum += _y[o];
-                }
-                out[i] += sum * envelope(i - start);
-            }
-            for (std::size_t o = 0; o < _count; ++o) {
-                const float radius = std::sqrt(_x[o] * _x[o] + _y[o] * _y[o]);
-                if (!_decaying[o] && radius > 0.0f) {
-                    _x[o] *= amplitude[o] / radius;
-                    _y[o] *= amplitude[o] / radius;
-                }
+        if (decaySeconds <= 0.0f && turn % 64 == 0) {
+            for (std::size_t k = 0; k < Lanes; ++k) {
+                const float scale = radius[k] / std::sqrt(x[k] * x[k] + y[k] * y[k]);
+                x[k] *= scale;
+                y[k] *= scale;
             }
         }
     }
+    for (std::size_t k = 0; n + k < count; ++k) {
+        target[n + k] += y[k];
+    }
+}
 
-private:
-    std::size_t _count = 0;
-    std::array<float, Capacity> _x{}, _y{}, _cos{}, _sin{};
-    std::array<bool, Capacity> _decaying{};
-};
+/// Scratch room for one note or strike, reused from call to call.
+Samples& Scratch(std::size_t count) {
+    thread_local Samples scratch;
+    scratch.assign(count, 0.0f);
+    return scratch;
+}
+
+/// Adds `part` × `envelope(i)` to `out` from `start` (clipped to the buffer).
+template <class Envelope> void Mix(Samples& out, std::size_t start, const Samples& part, Envelope envelope) {
+    const std::size_t count = start < out.size() ? std::min(part.size(), out.size() - start) : 0;
+    float* target = out.data() + start;
+    for (std::size_t i = 0; i < count; ++i) {
+        target[i] += part[i] * envelope(static_cast<float>(i));
+    }
+}
+
+/// Samples until a partial decaying from `amplitude` has fallen below audibility in the mix (1e-3).
+std::size_t AudibleLength(float amplitude, float decaySeconds) {
+    return FrameAt(decaySeconds * std::log(std::max(amplitude, 1e-3f) / 1e-3f)) + 1;
+}
 
 const std::array<float, SineTableSize + 1>& SineTable() {
     static const std::array<float, SineTableSize + 1> table = [] {
@@ -89,18 +94,9 @@ const std::array<float, SineTableSize + 1>& SineTable() {
     return table;
 }
 
-float LinearEnvelope(std::size_t i, std::size_t total, std::size_t attack, std::size_t release) {
-    if (i >= total) {
-        return 0.0f;
-    }
-    float level = 1.0f;
-    if (i < attack) {
-        level = static_cast<float>(i) / static_cast<float>(attack);
-    }
-    if (total - i < release) {
-        level = std::min(level, static_cast<float>(total - i) / static_cast<float>(release));
-    }
-    return level;
+/// 0 → 1 over the first samples, 1 → 0 over the last of `total`; the ramps are given by their reciprocal lengths.
+float LinearEnvelope(float i, float total, float perAttackSample, float perReleaseSample) {
+    return std::max(0.0f, std::min(std::min(1.0f, i * perAttackSample), (total - i) * perReleaseSample));
 }
 
 } // namespace
@@ -141,36 +137,40 @@ float BandPass::Process(float x) {
 }
 
 void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials, float attackSeconds) {
-    Oscillators bank;
-    float longest = 0.0f;
+    std::size_t longest = 0;
     for (const Partial& partial : partials) {
-        bank.Add(partial.frequencyHz, partial.amplitude, partial.decaySeconds);
-        // Until the partial has fallen below 1e-4.
-        longest = std::max(longest, partial.decaySeconds * std::log(std::max(partial.amplitude, 1e-4f) / 1e-4f));
+        longest = std::max(longest, AudibleLength(partial.amplitude, partial.decaySeconds));
     }
-    const std::size_t attack = std::max<std::size_t>(1, FrameAt(attackSeconds));
-    bank.Render(out, FrameAt(atSeconds), FrameAt(longest) + 1, [attack](std::size_t i) {
-        return i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f;
-    });
+    Samples& strike = Scratch(longest);
+    for (const Partial& partial : partials) {
+        AddSine(strike.data(), AudibleLength(partial.amplitude, partial.decaySeconds), partial.frequencyHz,
+                partial.amplitude, partial.decaySeconds);
+    }
+    const std::size_t attack = std::min(strike.size(), std::max<std::size_t>(1, FrameAt(attackSeconds)));
+    for (std::size_t i = 0; i < attack; ++i) {
+        strike[i] *= static_cast<float>(i) / static_cast<float>(attack);
+    }
+    Mix(out, FrameAt(atSeconds), strike, [](float) { return 1.0f; });
 }
 
 void AddNote(Samples& out, float atSeconds, const Note& note) {
-    Oscillators bank;
+    const std::size_t total = FrameAt(note.durationSeconds);
+    Samples& tone = Scratch(total);
     for (std::size_t k = 0; k < note.harmonics.size(); ++k) {
         const float frequency = note.frequencyHz * static_cast<float>(k + 1);
         const float amplitude = note.amplitude * note.harmonics[k];
-        if (note.detune > 0.0f) {
-            bank.Add(frequency, 0.5f * amplitude, 0.0f);
-            bank.Add(frequency * (1.0f + note.detune), 0.5f * amplitude, 0.0f);
+        // The fundamental alone is doubled: its beat is what the ear follows.
+        if (k == 0 && note.detune > 0.0f) {
+            AddSine(tone.data(), total, frequency, 0.5f * amplitude, 0.0f);
+            AddSine(tone.data(), total, frequency * (1.0f + note.detune), 0.5f * amplitude, 0.0f);
         } else {
-            bank.Add(frequency, amplitude, 0.0f);
+            AddSine(tone.data(), total, frequency, amplitude, 0.0f);
         }
     }
-    const std::size_t total = FrameAt(note.durationSeconds);
-    const std::size_t attack = std::max<std::size_t>(1, FrameAt(note.attackSeconds));
-    const std::size_t release = std::max<std::size_t>(1, FrameAt(note.releaseSeconds));
-    bank.Render(out, FrameAt(atSeconds), total,
-                [=](std::size_t i) { return LinearEnvelope(i, total, attack, release); });
+    const auto length = static_cast<float>(total);
+    const float rise = 1.0f / static_cast<float>(std::max<std::size_t>(1, FrameAt(note.attackSeconds)));
+    const float fall = 1.0f / static_cast<float>(std::max<std::size_t>(1, FrameAt(note.releaseSeconds)));
+    Mix(out, FrameAt(atSeconds), tone, [=](float i) { return LinearEnvelope(i, length, rise, fall); });
 }
 
 void AddPluck(Samples& out, float atSeconds, float frequencyHz, float amplitude, float decaySeconds, float brightness,
@@ -185,7 +185,7 @@ void AddPluck(Samples& out, float atSeconds, float frequencyHz, float amplitude,
     // Each trip round the string loses this much, so the note falls by 1/e in `decaySeconds`.
     const float loss = std::exp(-static_cast<float>(period) / (decaySeconds * Rate));
     const std::size_t start = FrameAt(atSeconds);
-    const std::size_t end = std::min(out.size(), start + FrameAt(decaySeconds * 7.0f));
+    const std::size_t end = std::min(out.size(), start + FrameAt(decaySeconds * 5.0f));
     std::size_t head = 0;
     float previous = line[period - 1];
     for (std::size_t i = start; i < end; ++i) {
@@ -234,7 +234,10 @@ void AddGlide(Samples& out, float atSeconds, const Glide& glide) {
                 sum += glide.harmonics[k] * Sine(phase * static_cast<double>(k + 1));
             }
         }
-        out[i] += glide.amplitude * LinearEnvelope(i - start, total, attack, release) * sum;
+        out[i] += glide.amplitude *
+                  LinearEnvelope(static_cast<float>(i - start), static_cast<float>(total), static_cast<float>(attack),
+                                 static_cast<float>(release)) *
+                  sum;
         phase += frequency / Rate;
         phase -= std::floor(phase);
         frequency *= ratio;

@@ -75,7 +75,7 @@ void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials,
 
 /// A held note: harmonics of `frequencyHz` with the given amplitudes (the first is the fundamental), rising over
 /// `attackSeconds`, held, and falling over `releaseSeconds` at the end of `durationSeconds`; a gentle detuned
-/// double (`detune` as a frequency ratio minus 1, 0 for none) keeps long notes alive.
+/// double of the fundamental (`detune` as a frequency ratio minus 1, 0 for none) keeps long notes alive.
 struct Note {
     float frequencyHz;
     float durationSeconds;
