@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace velmora {
@@ -41,6 +42,19 @@ struct TranslateCase {
     std::string english;
     std::string expected;
 };
+
+// "a names slot holding an exact key" reads "ANamesSlotHoldingAnExactKey" in the test list.
+std::string CaseName(const ::testing::TestParamInfo<TranslateCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        }
+        upper = *c == ' ';
+    }
+    return name;
+}
 
 class TranslationCatalogTable : public ::testing::TestWithParam<TranslateCase> {};
 
@@ -85,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"a one-line prefix keeps the rest", "Slot 3 · Anna", "Platz 3 · Anna"},
         TranslateCase{"an unknown match value drops the entry", "Close", "Close"},
         TranslateCase{"an empty match value drops the entry", "Save", "Save"},
-        TranslateCase{"the first entry of a key wins", "Learned", "Erlernt"},
+        TranslateCase{"the first entry of a key wins over a later one", "Learned", "Erlernt"},
         TranslateCase{"a blank translation drops the entry", "Empty", "Empty"},
         TranslateCase{"line ends written CR LF", "First\nSecond", "Erste\nZweite"},
-        TranslateCase{"an unknown text", "Gold Rush", "Gold Rush"}, TranslateCase{"the empty text", "", ""}));
+        TranslateCase{"an unknown text", "Gold Rush", "Gold Rush"}, TranslateCase{"the empty text", "", ""}),
+    CaseName);
 
 TEST(TranslationCatalogTest, AFormatterIsAppliedToEveryTranslatedPieceAndToUntranslatedText) {
     const auto catalog = TranslationCatalog::FromJson(GermanDocument(), "de");
@@ -201,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SameSlotsTable,
                                            SlotsCase{"{0}", "{0} {0}", false}, SlotsCase{"{0}", "kein", false},
                                            SlotsCase{"plain", "schlicht", true}, SlotsCase{"{0}", "{00}", false},
                                            SlotsCase{"{a} {}", "ohne", true},
-                                           SlotsCase{"{0} {0} {1}", "{1} {0} {0}", true}));
+                                           SlotsCase{"{0} {0} {1}", "{1} {0} {0}", true}),
+                         [](const ::testing::TestParamInfo<SlotsCase>& info) {
+                             return "Case" + std::to_string(info.index) + (info.param.same ? "Same" : "Different");
+                         });
 
 } // namespace
 } // namespace velmora
