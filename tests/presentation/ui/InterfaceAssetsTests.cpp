@@ -1,4 +1,4 @@
-#include "VaultUITestSupport.h"
+#include "presentation/ui/VaultUITestSupport.h"
 
 #include "presentation/ui/art/ItemPictureArt.h"
 #include "presentation/ui/art/PointerArt.h"

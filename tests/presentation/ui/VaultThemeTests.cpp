@@ -1,4 +1,4 @@
-#include "VaultUITestSupport.h"
+#include "presentation/ui/VaultUITestSupport.h"
 
 #include "engine/gui/GUI.h"
 #include "engine/gui/text/Font.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuNavigationTestSupport.h"
+#include "presentation/ui/MenuNavigationTestSupport.h"
 
 #include "presentation/IPromptGlyphs.h"
 #include "presentation/ui/VaultUI.h"

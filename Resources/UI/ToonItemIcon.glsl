@@ -1,0 +1,40 @@
+// Cartoon filter for item pictures, run once per picture into a target of its size: colours posterised to a few
+// flat bands, and an ink rim one texel wide around the opaque shape.
+#pragma ztest Always
+#pragma zwrite Off
+#pragma cull Off
+
+#pragma vertex
+out vec2 vUV;
+
+// One triangle that covers the whole viewport.
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+
+#pragma fragment
+uniform sampler2D _MainTex;
+in vec2 vUV;
+layout(location = 0) out vec4 outColor;
+
+const float Bands = 6.0;
+const vec3 Ink = vec3(0.043, 0.043, 0.033);
+
+void main() {
+    vec4 color = texture(_MainTex, vUV);
+    vec2 texel = 1.0 / vec2(textureSize(_MainTex, 0));
+    float neighbours = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            neighbours = max(neighbours, texture(_MainTex, vUV + vec2(x, y) * texel).a);
+        }
+    }
+    vec3 banded = floor(color.rgb * Bands + 0.5) / Bands;
+    if (color.a < 0.5 && neighbours >= 0.5) {
+        outColor = vec4(Ink, 1.0);
+    } else {
+        outColor = vec4(banded, color.a);
+    }
+}
