@@ -16,6 +16,7 @@
 #include "engine/io/PlayerPrefs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 namespace {
