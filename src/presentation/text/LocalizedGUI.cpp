@@ -3,6 +3,7 @@
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
 
+#include "engine/gui/Event.h"
 #include "engine/gui/GUI.h"
 
 #include <algorithm>
@@ -33,6 +34,12 @@ FittedState& State() {
     return state;
 }
 
+// Labels draw only in the painting pass, so their translation and fit are skipped in the other passes.
+bool IsRepaint() {
+    const engine::gui::Event* event = engine::gui::Event::Current();
+    return event != nullptr && event->Type() == engine::gui::EventType::Repaint;
+}
+
 } // namespace
 
 GUIContent LocalizedGUI::Content(std::string_view text) {
@@ -60,11 +67,17 @@ engine::Vector2 LocalizedGUI::Size(const GUIStyle& style, const GUIContent& cont
 }
 
 void LocalizedGUI::Label(const engine::Rect& rect, const std::string& text, const GUIStyle& style) {
+    if (!IsRepaint()) {
+        return;
+    }
     const GUIContent content(GameLocalization::Text(text));
     engine::gui::GUI::Label(rect, content, *Fit(rect, content.text, style));
 }
 
 void LocalizedGUI::Label(const engine::Rect& rect, const GUIContent& content, const GUIStyle& style) {
+    if (!IsRepaint()) {
+        return;
+    }
     engine::gui::GUI::Label(rect, content, *Fit(rect, content.text, style));
 }
 
