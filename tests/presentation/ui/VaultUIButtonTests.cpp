@@ -47,15 +47,6 @@ protected:
         Paint(screen, centre);
     }
 
-    bool Shows(const std::string& text) const {
-        for (const auto& item : Painted(GuiDrawnKind::Text)) {
-            if (item.text == text) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     bool DrewPrompt(const std::string& key) const {
         bool plate = false;
         for (const auto& item : PaintedAt(PromptPlate)) {
@@ -72,13 +63,13 @@ protected:
 TEST_F(ActionButtonTest, ATrailingActionBecomesItsGlyphWhenTheKeyHasOne) {
     Glyphs.Glyphs["Esc"] = true;
     Frame(Screen("Back  [Esc]"));
-    EXPECT_TRUE(Shows("Back"));
+    EXPECT_NE(FindText("Back"), nullptr);
     EXPECT_TRUE(DrewPrompt("Esc"));
 }
 
 TEST_F(ActionButtonTest, OnTheKeyboardWithoutAGlyphTheLabelIsShownWhole) {
     Frame(Screen("Back  [Esc]"));
-    EXPECT_TRUE(Shows("Back  [Esc]"));
+    EXPECT_NE(FindText("Back  [Esc]"), nullptr);
     EXPECT_TRUE(Glyphs.Drawn.empty());
     EXPECT_TRUE(PaintedAt(PromptPlate).empty());
 }
@@ -86,7 +77,7 @@ TEST_F(ActionButtonTest, OnTheKeyboardWithoutAGlyphTheLabelIsShownWhole) {
 TEST_F(ActionButtonTest, WithAControllerThePromptIsDrawnEvenWithoutAGlyph) {
     Input.Controller = true;
     Frame(Screen("Back  [Esc]"));
-    EXPECT_TRUE(Shows("Back"));
+    EXPECT_NE(FindText("Back"), nullptr);
     EXPECT_TRUE(DrewPrompt("Esc"));
 }
 
@@ -101,7 +92,7 @@ TEST_F(ActionButtonTest, LabelsWithoutATrailingBracketedActionOrWithoutHintsAreS
     for (const auto& c : cases) {
         Glyphs.Drawn.clear();
         Frame(Screen(c.label, c.inputHint));
-        EXPECT_TRUE(Shows(c.label)) << c.label;
+        EXPECT_NE(FindText(c.label), nullptr) << c.label;
         EXPECT_TRUE(Glyphs.Drawn.empty()) << c.label;
     }
 }

@@ -2,7 +2,9 @@
 // checks the screenshot at known pixels.
 #include "presentation/ui/MenuNavigationTestSupport.h"
 
+#include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/ui/LanguageDropdown.h"
 #include "presentation/ui/VaultUI.h"
 #include "presentation/ui/art/InterfaceAssets.h"
 
@@ -126,6 +128,26 @@ private:
     }
 };
 
+constexpr Rect Selector{400.0f, 300.0f, 300.0f, 44.0f};
+// The popup opens below the selector: four rows 38 apart inside a 6-unit margin.
+constexpr Rect FirstRow{406.0f, 354.0f, 288.0f, 34.0f};
+// A German label in the title style, narrow enough that the translation must shrink to fit.
+constexpr Rect FittedLabel{800.0f, 300.0f, 130.0f, 44.0f};
+
+class SelectorScreen : public engine::Component {
+public:
+    void OnGUI() override {
+        VaultTheme::DrawBackdrop(Rect{0.0f, 0.0f, 1600.0f, 1000.0f}, true);
+        MenuNavigation::Begin(Dropdown.IsOpen() ? Dropdown.NavigationScope() : "selector screen");
+        Dropdown.DrawSelector(Selector, VaultUI::Theme());
+        LocalizedGUI::Label(FittedLabel, "MAGNETIC BOOTS", VaultUI::Title());
+        Dropdown.DrawPopup(Selector, 1000.0f, VaultUI::Theme());
+        MenuNavigation::End();
+    }
+
+    LanguageDropdown Dropdown{"selector-screen-language"};
+};
+
 class VaultUIScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,6 +163,7 @@ protected:
     }
 
     void TearDown() override {
+        GameLocalization::SetLanguage("en");
         PresentationServices::Reset();
         MenuNavigation::Reset();
         engine::SceneManager::Reset();
@@ -225,6 +248,65 @@ TEST_F(VaultUIScreenshotTest, TheKitDrawsEveryStylePanelSliderIconAndTheFocusFra
         }
         EXPECT_GT(dark, 30) << "icon " << static_cast<int>(items[i]);
         EXPECT_GT(bright, 50) << "icon " << static_cast<int>(items[i]);
+    }
+}
+
+TEST_F(VaultUIScreenshotTest, TheOpenSelectorShowsEveryLanguageInEachLanguage) {
+    SelectorScreen& screen = engine::GameObject::Create("Selector screen").AddComponent<SelectorScreen>();
+    for (const GameLocalization::LanguageOption& language : GameLocalization::SupportedLanguages()) {
+        GameLocalization::SetLanguage(language.Id());
+        screen.Dropdown.Close();
+        GuiSystem::QueueEvent(engine::gui::Event::MouseDown(Selector.Center(), 0));
+        GuiSystem::QueueEvent(engine::gui::Event::MouseUp(Selector.Center(), 0));
+        Frame(engine::Vector2{0.0f, 0.0f});
+        GuiSystem::QueueEvent(engine::gui::Event::MouseMove(engine::Vector2{1500.0f, 900.0f}, {0.0f, 0.0f}));
+        Frame(engine::Vector2{0.0f, 0.0f});
+
+        // Where the fitted label's glyphs went, recorded through the same passes.
+        engine::gui::GuiDrawList recorded;
+        engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{1500.0f, 900.0f});
+        GuiSystem::RunPass(
+            layout, [&] { screen.OnGUI(); }, nullptr);
+        engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{1500.0f, 900.0f});
+        GuiSystem::RunPass(
+            repaint, [&] { screen.OnGUI(); }, &recorded);
+        const std::string fitted = GameLocalization::Text("MAGNETIC BOOTS");
+        const engine::gui::GuiDrawnItem* label = nullptr;
+        for (const auto& item : recorded.Items()) {
+            if (item.kind == engine::gui::GuiDrawnKind::Text && item.text == fitted) {
+                label = &item;
+            }
+        }
+        ASSERT_NE(label, nullptr) << language.Id();
+        EXPECT_GE(label->rect.x, FittedLabel.x - 0.5f) << language.Id();
+        EXPECT_LE(label->rect.XMax(), FittedLabel.XMax() + 0.5f) << language.Id() << ": " << fitted;
+        if (language.Id() == "de") {
+            EXPECT_LT(label->fontSize, 32.0f) << "MAGNETSTIEFEL shrinks to fit";
+        }
+
+        const std::string file = "language-selector-" + language.Id() + ".png";
+        const std::unique_ptr<engine::Texture2D> capture = Capture(file.c_str());
+        const auto& languages = GameLocalization::SupportedLanguages();
+        for (std::size_t row = 0; row < languages.size(); ++row) {
+            const bool current = languages[row].Id() == language.Id();
+            int glyphs = 0;
+            for (float y = FirstRow.y + 8.0f + 38.0f * row; y < FirstRow.y + 26.0f + 38.0f * row; y += 1.0f) {
+                for (float x = FirstRow.x + 10.0f; x < FirstRow.XMax() - 10.0f; x += 1.0f) {
+                    const Color pixel = At(*capture, x, y);
+                    const float sum = pixel.r + pixel.g + pixel.b;
+                    glyphs += (current ? sum < 0.3f : sum > 2.4f) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(glyphs, 40) << language.Id() << ": row " << languages[row].NativeName();
+        }
+        int labelGlyphs = 0;
+        for (float y = FittedLabel.y; y < FittedLabel.YMax(); y += 1.0f) {
+            for (float x = FittedLabel.x; x < FittedLabel.XMax(); x += 1.0f) {
+                const Color pixel = At(*capture, x, y);
+                labelGlyphs += pixel.r + pixel.g + pixel.b > 2.4f ? 1 : 0;
+            }
+        }
+        EXPECT_GT(labelGlyphs, 150) << language.Id();
     }
 }
 

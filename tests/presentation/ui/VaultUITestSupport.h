@@ -59,6 +59,16 @@ protected:
         return found;
     }
 
+    /// The first text the last drawing pass showed as `text`, or null.
+    const engine::gui::GuiDrawnItem* FindText(const std::string& text) const {
+        for (const auto& item : _painted.Items()) {
+            if (item.kind == engine::gui::GuiDrawnKind::Text && item.text == text) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+
     /// The painted rectangles and textures tinted `color`, in order.
     std::vector<engine::gui::GuiDrawnItem> PaintedIn(const engine::Color& color) const {
         std::vector<engine::gui::GuiDrawnItem> found;

@@ -1,5 +1,6 @@
 #include "presentation/ui/art/BackdropArt.h"
 
+#include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/art/ComicArt.h"
 
 #include <cmath>
@@ -19,8 +20,8 @@ using engine::gui::RasterShape;
 constexpr float W = static_cast<float>(BackdropArt::Width);
 constexpr float H = static_cast<float>(BackdropArt::Height);
 constexpr float Horizon = 760.0f;
-constexpr Color Gold{1.0f, 0.76f, 0.2f, 1.0f};
-constexpr Color GoldShadow{0.58f, 0.36f, 0.14f, 1.0f};
+constexpr Color Gold = VaultTheme::Gold;
+constexpr Color GoldShadow = VaultTheme::GoldShadow;
 constexpr Color Steel{0.3f, 0.34f, 0.31f, 1.0f};
 constexpr Color DarkSteel{0.17f, 0.2f, 0.18f, 1.0f};
 constexpr Color Mortar{0.06f, 0.075f, 0.068f, 1.0f};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/ui/VaultTheme.h"
+
 #include "engine/gui/raster/RasterPainter.h"
 #include "engine/math/Color.h"
 
@@ -13,7 +15,12 @@ namespace velmora {
 class ComicArt {
 public:
     /// The ink of every outline (the theme's `Ink`).
-    static constexpr engine::Color Ink{0.043f, 0.043f, 0.033f, 1.0f};
+    static constexpr engine::Color Ink = VaultTheme::Ink;
+
+    /// A rectangle at (x, y), `width` × `height` pixels, corners rounded by `radius`.
+    static engine::gui::RasterShape Box(float x, float y, float width, float height, float radius) {
+        return engine::gui::RasterShape::RoundedRect(engine::Rect{x, y, width, height}, radius);
+    }
 
     /// A transparent image with outlines `outline` pixels wide.
     ComicArt(int width, int height, float outline);

@@ -1,6 +1,7 @@
 #include "presentation/ui/art/ItemPictureArt.h"
 
-#include "presentation/ui/art/ComicArt.h"
+#include "presentation/ui/VaultTheme.h"
+#include "presentation/ui/art/ArtBook.h"
 
 #include <cmath>
 #include <functional>
@@ -16,7 +17,7 @@ using engine::Rect;
 using engine::Vector2;
 using engine::gui::RasterShape;
 
-constexpr Color Gold{1.0f, 0.76f, 0.2f, 1.0f};
+constexpr Color Gold = VaultTheme::Gold;
 constexpr Color Leather{0.6f, 0.37f, 0.19f, 1.0f};
 constexpr Color DarkLeather{0.4f, 0.24f, 0.12f, 1.0f};
 constexpr Color Canvas{0.38f, 0.53f, 0.33f, 1.0f};
@@ -29,9 +30,7 @@ constexpr Color Sky{0.45f, 0.78f, 0.95f, 1.0f};
 constexpr Color Flame{1.0f, 0.55f, 0.15f, 1.0f};
 constexpr float Pi = std::numbers::pi_v<float>;
 
-RasterShape Box(float x, float y, float width, float height, float radius) {
-    return RasterShape::RoundedRect(Rect{x, y, width, height}, radius);
-}
+constexpr auto Box = ComicArt::Box;
 
 void Coin(ComicArt& art, Vector2 at, float radius) {
     art.Shape(RasterShape::Circle(at, radius), Gold);
@@ -176,51 +175,38 @@ void HoverRig(ComicArt& art) {
     }
 }
 
-using Drawing = std::function<void(ComicArt&)>;
-
-const std::map<ItemId, Drawing>& Drawings() {
-    static const std::map<ItemId, Drawing> drawings{
-        {ItemId::Pouch, Pouch},
-        {ItemId::Backpack, Backpack},
-        {ItemId::QuickDump, QuickDump},
-        {ItemId::HopperPack, HopperPack},
-        {ItemId::PressureCoupler, PressureCoupler},
-        {ItemId::HaulFrame, HaulFrame},
-        {ItemId::TurbineCoupler, TurbineCoupler},
-        {ItemId::CargoHarness, CargoHarness},
-        {ItemId::HydraulicCoupler, HydraulicCoupler},
-        {ItemId::VaultPack, VaultPack},
-        {ItemId::GravityCoupler, GravityCoupler},
-        {ItemId::SpringBoots, SpringBoots},
-        {ItemId::MagneticBoots, MagneticBoots},
-        {ItemId::SprintSoles, SprintSoles},
-        {ItemId::DoubleJumpJets, DoubleJumpJets},
-        {ItemId::HoverRig, HoverRig},
-    };
-    return drawings;
+const ArtBook<ItemId>& Book() {
+    static const ArtBook<ItemId> book(ItemPictureArt::Size, 5.0f,
+                                      {
+                                          {ItemId::Pouch, Pouch},
+                                          {ItemId::Backpack, Backpack},
+                                          {ItemId::QuickDump, QuickDump},
+                                          {ItemId::HopperPack, HopperPack},
+                                          {ItemId::PressureCoupler, PressureCoupler},
+                                          {ItemId::HaulFrame, HaulFrame},
+                                          {ItemId::TurbineCoupler, TurbineCoupler},
+                                          {ItemId::CargoHarness, CargoHarness},
+                                          {ItemId::HydraulicCoupler, HydraulicCoupler},
+                                          {ItemId::VaultPack, VaultPack},
+                                          {ItemId::GravityCoupler, GravityCoupler},
+                                          {ItemId::SpringBoots, SpringBoots},
+                                          {ItemId::MagneticBoots, MagneticBoots},
+                                          {ItemId::SprintSoles, SprintSoles},
+                                          {ItemId::DoubleJumpJets, DoubleJumpJets},
+                                          {ItemId::HoverRig, HoverRig},
+                                      });
+    return book;
 }
 
 } // namespace
 
 const std::vector<ItemId>& ItemPictureArt::Items() {
-    static const std::vector<ItemId> items = [] {
-        std::vector<ItemId> all;
-        for (const auto& [id, drawing] : Drawings()) {
-            all.push_back(id);
-        }
-        return all;
-    }();
+    static const std::vector<ItemId> items = Book().Keys();
     return items;
 }
 
 std::shared_ptr<engine::Texture2D> ItemPictureArt::Paint(ItemId id) {
-    const auto found = Drawings().find(id);
-    if (found == Drawings().end()) {
-        return nullptr;
-    }
-    ComicArt art(Size, Size, 5.0f);
-    found->second(art);
-    return art.Texture();
+    return Book().Paint(id);
 }
 
 } // namespace velmora

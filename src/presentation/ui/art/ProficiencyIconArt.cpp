@@ -1,6 +1,6 @@
 #include "presentation/ui/art/ProficiencyIconArt.h"
 
-#include "presentation/ui/art/ComicArt.h"
+#include "presentation/ui/art/ArtBook.h"
 
 #include <cmath>
 #include <functional>
@@ -21,9 +21,7 @@ constexpr Color Mid{0.68f, 0.68f, 0.68f, 1.0f};
 constexpr Color Dark{0.36f, 0.36f, 0.36f, 1.0f};
 constexpr float Pi = std::numbers::pi_v<float>;
 
-RasterShape Box(float x, float y, float width, float height, float radius) {
-    return RasterShape::RoundedRect(Rect{x, y, width, height}, radius);
-}
+constexpr auto Box = ComicArt::Box;
 
 // Points along an arc about `centre` from `from` to `to` radians (y down).
 std::vector<Vector2> Arc(Vector2 centre, float radius, float from, float to, int steps = 16) {
@@ -217,39 +215,40 @@ void GravityAnchor(ComicArt& art) {
     }
 }
 
-using Drawing = std::function<void(ComicArt&)>;
-
-const std::map<int, Drawing>& Drawings() {
-    static const std::map<int, Drawing> drawings{
-        {30001, Hands},     {1400, Shovel},    {1500, Magnet},        {1611, Vacuum},    {1511, TinyMagnet},
-        {1222, PocketBank}, {1528, GoldWinch}, {1328, Singularity},   {1402, CoinRake},  {1518, Railgun},
-        {1403, DrillVac},   {1428, Grenade},   {1424, Shotgun},       {1507, TeslaFork}, {1408, Thumper},
-        {1523, RecallCoil}, {1311, PrismRail}, {1508, GravityAnchor},
-    };
-    return drawings;
+const ArtBook<int>& Book() {
+    static const ArtBook<int> book(ProficiencyIconArt::Size, 5.0f,
+                                   {
+                                       {30001, Hands},
+                                       {1400, Shovel},
+                                       {1500, Magnet},
+                                       {1611, Vacuum},
+                                       {1511, TinyMagnet},
+                                       {1222, PocketBank},
+                                       {1528, GoldWinch},
+                                       {1328, Singularity},
+                                       {1402, CoinRake},
+                                       {1518, Railgun},
+                                       {1403, DrillVac},
+                                       {1428, Grenade},
+                                       {1424, Shotgun},
+                                       {1507, TeslaFork},
+                                       {1408, Thumper},
+                                       {1523, RecallCoil},
+                                       {1311, PrismRail},
+                                       {1508, GravityAnchor},
+                                   });
+    return book;
 }
 
 } // namespace
 
 const std::vector<int>& ProficiencyIconArt::Symbols() {
-    static const std::vector<int> symbols = [] {
-        std::vector<int> all;
-        for (const auto& [symbol, drawing] : Drawings()) {
-            all.push_back(symbol);
-        }
-        return all;
-    }();
+    static const std::vector<int> symbols = Book().Keys();
     return symbols;
 }
 
 std::shared_ptr<engine::Texture2D> ProficiencyIconArt::Paint(int symbol) {
-    const auto found = Drawings().find(symbol);
-    if (found == Drawings().end()) {
-        return nullptr;
-    }
-    ComicArt art(Size, Size, 5.0f);
-    found->second(art);
-    return art.Texture();
+    return Book().Paint(symbol);
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "presentation/ui/art/ThemeFaceArt.h"
 
+#include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/art/ComicArt.h"
 
 #include "engine/render/Texture2D.h"
@@ -20,9 +21,9 @@ using engine::Vector2;
 using engine::gui::RasterPaint;
 using engine::gui::RasterShape;
 
-constexpr Color Gold{1.0f, 0.76f, 0.2f, 1.0f};
-constexpr Color GoldLight{1.0f, 0.92f, 0.65f, 1.0f};
-constexpr Color GoldShadow{0.58f, 0.36f, 0.14f, 1.0f};
+constexpr Color Gold = VaultTheme::Gold;
+constexpr Color GoldLight = VaultTheme::GoldLight;
+constexpr Color GoldShadow = VaultTheme::GoldShadow;
 
 // A face's flat fill, the darker lip along its bottom and an optional inner rim.
 struct FaceColors {
