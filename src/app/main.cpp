@@ -35,6 +35,7 @@
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
 #include "scenes/BootScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/GranularPrototypeBenchmark.h"
 
 #include <chrono>
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     RegisterGamePreparationHooks();
     engine::StartupHooks::Run();
     velmora::BootScene::Register();
+    velmora::MainMenuScene::Register();
 
     if (headless) {
         engine::RenderSystem::StartHeadless();
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
         }));
     }
 
-    engine::SceneManager::LoadSceneAsync(std::string(velmora::BootScene::Path));
+    engine::SceneManager::LoadSceneAsync(std::string(velmora::GameNavigation::MenuScene));
     auto previous = std::chrono::steady_clock::now();
     while (!engine::Application::IsQuitting()) {
         const auto now = std::chrono::steady_clock::now();
