@@ -28,6 +28,15 @@ void MakeEveryClipAndTrack(benchmark::State& state) {
 }
 BENCHMARK(MakeEveryClipAndTrack)->Unit(benchmark::kMillisecond);
 
+void MakeTheSounds(benchmark::State& state) {
+    SoundAssets::Register();
+    for (auto _ : state) {
+        engine::Resources::Reset();
+        benchmark::DoNotOptimize(engine::Resources::LoadAll<engine::AudioClip>("Sounds").size());
+    }
+}
+BENCHMARK(MakeTheSounds)->Unit(benchmark::kMillisecond);
+
 void MakeTheMusic(benchmark::State& state) {
     SoundAssets::Register();
     for (auto _ : state) {

@@ -13,7 +13,7 @@ void AddClink(Samples& out, float atSeconds, float baseHz, float amplitude, floa
         {baseHz * 2.34f, amplitude * 0.45f, ringSeconds * 0.6f},
         {baseHz * 3.11f, amplitude * 0.25f, ringSeconds * 0.4f},
     }};
-    AddStrike(out, atSeconds, partials, 0.0008f);
+    AddStrike(out, atSeconds, partials);
 }
 
 void AddBell(Samples& out, float atSeconds, float frequencyHz, float amplitude, float ringSeconds) {
@@ -23,7 +23,7 @@ void AddBell(Samples& out, float atSeconds, float frequencyHz, float amplitude, 
         {frequencyHz * 2.76f, amplitude * 0.2f, ringSeconds * 0.35f},
         {frequencyHz * 5.4f, amplitude * 0.08f, ringSeconds * 0.15f},
     }};
-    AddStrike(out, atSeconds, partials, 0.002f);
+    AddStrike(out, atSeconds, partials);
 }
 
 void AddElectricPiano(Samples& out, float atSeconds, float frequencyHz, float amplitude) {
@@ -32,7 +32,7 @@ void AddElectricPiano(Samples& out, float atSeconds, float frequencyHz, float am
         {frequencyHz * 2.0f, amplitude * 0.25f, 0.3f},
         {frequencyHz * 7.0f, amplitude * 0.05f, 0.04f},
     }};
-    AddStrike(out, atSeconds, partials, 0.004f);
+    AddStrike(out, atSeconds, partials);
 }
 
 void AddMarimba(Samples& out, float atSeconds, float frequencyHz, float amplitude) {
@@ -41,7 +41,7 @@ void AddMarimba(Samples& out, float atSeconds, float frequencyHz, float amplitud
         {frequencyHz * 3.93f, amplitude * 0.2f, 0.06f},
         {frequencyHz * 9.54f, amplitude * 0.06f, 0.02f},
     }};
-    AddStrike(out, atSeconds, partials, 0.003f);
+    AddStrike(out, atSeconds, partials);
 }
 
 float Semitones(float rootHz, float semitones) {

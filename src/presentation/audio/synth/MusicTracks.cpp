@@ -44,20 +44,16 @@ constexpr float HighestPeak = 0.98f;
 
 void AddPad(Samples& out, const Plan& plan, std::span<const float> harmonics, float amplitude, float octave) {
     for (int bar = 0; bar < plan.bars; ++bar) {
-        const Chord& chord = plan.ChordOfBar(bar);
-        const float start = plan.BarSeconds() * static_cast<float>(bar);
         // Each chord overlaps the next a little, so the pad never drops out between bars.
-        const float length = plan.BarSeconds() + 0.6f;
-        for (int tone : chord.tones) {
-            AddNote(out, start,
-                    {.frequencyHz = Semitones(plan.keyHz * octave, static_cast<float>(tone)),
-                     .durationSeconds = length,
-                     .amplitude = amplitude,
-                     .harmonics = harmonics,
-                     .attackSeconds = 0.8f,
-                     .releaseSeconds = 1.0f,
-                     .detune = 0.003f});
-        }
+        AddChord(out, plan.BarSeconds() * static_cast<float>(bar),
+                 {.frequencyHz = plan.keyHz * octave,
+                  .durationSeconds = plan.BarSeconds() + 0.4f,
+                  .amplitude = amplitude,
+                  .harmonics = harmonics,
+                  .attackSeconds = 0.8f,
+                  .releaseSeconds = 0.9f,
+                  .detune = 0.003f},
+                 plan.ChordOfBar(bar).tones);
     }
 }
 
@@ -122,7 +118,7 @@ Clip LanternHall() {
     constexpr std::array<Chord, 4> Progression{
         {{0, {0, 4, 7}}, {-3, {-3, 0, 4}}, {-7, {-7, -3, 0}}, {-5, {-5, -1, 2}}}};
     constexpr std::array<int, 8> Scale{0, 2, 4, 7, 9, 12, 14, 16};
-    const Plan plan{146.83f, 72.0f, 4, 22, Progression, Scale, 101};
+    const Plan plan{146.83f, 72.0f, 4, 20, Progression, Scale, 101};
     Samples out = Silence(plan.Seconds());
     constexpr std::array<float, 2> Warm{1.0f, 0.3f};
     AddPad(out, plan, Warm, 0.09f, 1.0f);
@@ -143,7 +139,7 @@ Clip CopperDust() {
     // A minor, i – VI – III – VII.
     constexpr std::array<Chord, 4> Progression{{{0, {0, 3, 7}}, {-4, {-4, 0, 3}}, {3, {3, 7, 10}}, {-2, {-2, 2, 5}}}};
     constexpr std::array<int, 8> Scale{0, 3, 5, 7, 10, 12, 15, 17};
-    const Plan plan{110.0f, 88.0f, 4, 28, Progression, Scale, 202};
+    const Plan plan{110.0f, 88.0f, 4, 24, Progression, Scale, 202};
     Samples out = Silence(plan.Seconds());
     constexpr std::array<float, 1> Pure{1.0f};
     AddPad(out, plan, Pure, 0.07f, 2.0f);
@@ -165,7 +161,7 @@ Clip QuietShaft() {
     // F major in three, I – iii – IV – V.
     constexpr std::array<Chord, 4> Progression{{{0, {0, 4, 7}}, {4, {4, 7, 11}}, {5, {5, 9, 12}}, {7, {7, 11, 14}}}};
     constexpr std::array<int, 8> Scale{0, 2, 4, 5, 7, 9, 12, 14};
-    const Plan plan{174.61f, 60.0f, 3, 21, Progression, Scale, 303};
+    const Plan plan{174.61f, 60.0f, 3, 20, Progression, Scale, 303};
     Samples out = Silence(plan.Seconds());
     constexpr std::array<float, 3> Strings{1.0f, 0.45f, 0.25f};
     AddPad(out, plan, Strings, 0.07f, 0.5f);

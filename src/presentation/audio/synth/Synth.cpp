@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace velmora::synth {
@@ -20,37 +22,41 @@ std::size_t FrameAt(float seconds) {
     return static_cast<std::size_t>(std::max(0.0f, std::round(seconds * Rate)));
 }
 
+/// Eight consecutive samples, worked on at once by the vector units.
+constexpr std::size_t LaneCount = 8;
+using Lanes = float __attribute__((vector_size(LaneCount * sizeof(float))));
+
 /// Adds amplitude × sin(2π × frequency × n / rate), decaying by 1/e every `decaySeconds` (0: held), to the `count`
 /// samples at `target`. The sine is turned by rotation on eight lanes of consecutive samples at once, each lane
-/// stepping eight samples a turn, so the work runs on vector units; a held tone's lanes are brought back to their
-/// radius now and then against rounding drift.
+/// stepping eight samples a turn; a held tone's lanes are brought back to their radius now and then against rounding
+/// drift.
 void AddSine(float* target, std::size_t count, float frequencyHz, float amplitude, float decaySeconds) {
-    constexpr std::size_t Lanes = 8;
     if (frequencyHz <= 0.0f || frequencyHz >= HighestFrequency || amplitude == 0.0f) {
         return;
     }
     const double angle = Tau * frequencyHz / Rate;
     const double factor = decaySeconds > 0.0f ? std::exp(-1.0 / (decaySeconds * Rate)) : 1.0;
-    std::array<float, Lanes> x{}, y{}, radius{};
-    for (std::size_t k = 0; k < Lanes; ++k) {
+    Lanes x{}, y{}, radius{};
+    for (std::size_t k = 0; k < LaneCount; ++k) {
         const double level = amplitude * std::pow(factor, static_cast<double>(k));
         x[k] = static_cast<float>(level * std::cos(angle * static_cast<double>(k)));
         y[k] = static_cast<float>(level * std::sin(angle * static_cast<double>(k)));
         radius[k] = static_cast<float>(level);
     }
-    const double stepFactor = std::pow(factor, static_cast<double>(Lanes));
-    const auto c = static_cast<float>(std::cos(angle * Lanes) * stepFactor);
-    const auto s = static_cast<float>(std::sin(angle * Lanes) * stepFactor);
+    const double stepFactor = std::pow(factor, static_cast<double>(LaneCount));
+    const auto c = static_cast<float>(std::cos(angle * LaneCount) * stepFactor);
+    const auto s = static_cast<float>(std::sin(angle * LaneCount) * stepFactor);
     std::size_t n = 0;
-    for (std::size_t turn = 1; n + Lanes <= count; n += Lanes, ++turn) {
-        for (std::size_t k = 0; k < Lanes; ++k) {
-            target[n + k] += y[k];
-            const float turned = x[k] * c - y[k] * s;
-            y[k] = x[k] * s + y[k] * c;
-            x[k] = turned;
-        }
+    for (std::size_t turn = 1; n + LaneCount <= count; n += LaneCount, ++turn) {
+        Lanes current;
+        std::memcpy(&current, target + n, sizeof current);
+        current += y;
+        std::memcpy(target + n, &current, sizeof current);
+        const Lanes turned = x * c - y * s;
+        y = x * s + y * c;
+        x = turned;
         if (decaySeconds <= 0.0f && turn % 64 == 0) {
-            for (std::size_t k = 0; k < Lanes; ++k) {
+            for (std::size_t k = 0; k < LaneCount; ++k) {
                 const float scale = radius[k] / std::sqrt(x[k] * x[k] + y[k] * y[k]);
                 x[k] *= scale;
                 y[k] *= scale;
@@ -73,14 +79,16 @@ Samples& Scratch(std::size_t count) {
 template <class Envelope> void Mix(Samples& out, std::size_t start, const Samples& part, Envelope envelope) {
     const std::size_t count = start < out.size() ? std::min(part.size(), out.size() - start) : 0;
     float* target = out.data() + start;
-    for (std::size_t i = 0; i < count; ++i) {
-        target[i] += part[i] * envelope(static_cast<float>(i));
+    // A 32-bit count converts to float on the vector units; buffers stay far below 2^31 samples.
+    const auto total = static_cast<std::int32_t>(count);
+    for (std::int32_t i = 0; i < total; ++i) {
+        target[i] += part[static_cast<std::size_t>(i)] * envelope(static_cast<float>(i));
     }
 }
 
-/// Samples until a partial decaying from `amplitude` has fallen below audibility in the mix (1e-3).
+/// Samples until a partial decaying from `amplitude` has fallen below audibility in the mix (2e-3).
 std::size_t AudibleLength(float amplitude, float decaySeconds) {
-    return FrameAt(decaySeconds * std::log(std::max(amplitude, 1e-3f) / 1e-3f)) + 1;
+    return FrameAt(decaySeconds * std::log(std::max(amplitude, 2e-3f) / 2e-3f)) + 1;
 }
 
 const std::array<float, SineTableSize + 1>& SineTable() {
@@ -136,41 +144,43 @@ float BandPass::Process(float x) {
     return y;
 }
 
-void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials, float attackSeconds) {
-    std::size_t longest = 0;
+void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials) {
+    const std::size_t start = FrameAt(atSeconds);
+    if (start >= out.size()) {
+        return;
+    }
     for (const Partial& partial : partials) {
-        longest = std::max(longest, AudibleLength(partial.amplitude, partial.decaySeconds));
+        const std::size_t count = std::min(out.size() - start, AudibleLength(partial.amplitude, partial.decaySeconds));
+        AddSine(out.data() + start, count, partial.frequencyHz, partial.amplitude, partial.decaySeconds);
     }
-    Samples& strike = Scratch(longest);
-    for (const Partial& partial : partials) {
-        AddSine(strike.data(), AudibleLength(partial.amplitude, partial.decaySeconds), partial.frequencyHz,
-                partial.amplitude, partial.decaySeconds);
-    }
-    const std::size_t attack = std::min(strike.size(), std::max<std::size_t>(1, FrameAt(attackSeconds)));
-    for (std::size_t i = 0; i < attack; ++i) {
-        strike[i] *= static_cast<float>(i) / static_cast<float>(attack);
-    }
-    Mix(out, FrameAt(atSeconds), strike, [](float) { return 1.0f; });
 }
 
 void AddNote(Samples& out, float atSeconds, const Note& note) {
+    constexpr std::array<int, 1> Unison{0};
+    AddChord(out, atSeconds, note, Unison);
+}
+
+void AddChord(Samples& out, float atSeconds, const Note& note, std::span<const int> semitones) {
     const std::size_t total = FrameAt(note.durationSeconds);
-    Samples& tone = Scratch(total);
-    for (std::size_t k = 0; k < note.harmonics.size(); ++k) {
-        const float frequency = note.frequencyHz * static_cast<float>(k + 1);
-        const float amplitude = note.amplitude * note.harmonics[k];
-        // The fundamental alone is doubled: its beat is what the ear follows.
-        if (k == 0 && note.detune > 0.0f) {
-            AddSine(tone.data(), total, frequency, 0.5f * amplitude, 0.0f);
-            AddSine(tone.data(), total, frequency * (1.0f + note.detune), 0.5f * amplitude, 0.0f);
-        } else {
-            AddSine(tone.data(), total, frequency, amplitude, 0.0f);
+    Samples& tones = Scratch(total);
+    for (int semitone : semitones) {
+        const float root = note.frequencyHz * std::exp2(static_cast<float>(semitone) / 12.0f);
+        for (std::size_t k = 0; k < note.harmonics.size(); ++k) {
+            const float frequency = root * static_cast<float>(k + 1);
+            const float amplitude = note.amplitude * note.harmonics[k];
+            // The fundamental alone is doubled: its beat is what the ear follows.
+            if (k == 0 && note.detune > 0.0f) {
+                AddSine(tones.data(), total, frequency, 0.5f * amplitude, 0.0f);
+                AddSine(tones.data(), total, frequency * (1.0f + note.detune), 0.5f * amplitude, 0.0f);
+            } else {
+                AddSine(tones.data(), total, frequency, amplitude, 0.0f);
+            }
         }
     }
     const auto length = static_cast<float>(total);
     const float rise = 1.0f / static_cast<float>(std::max<std::size_t>(1, FrameAt(note.attackSeconds)));
     const float fall = 1.0f / static_cast<float>(std::max<std::size_t>(1, FrameAt(note.releaseSeconds)));
-    Mix(out, FrameAt(atSeconds), tone, [=](float i) { return LinearEnvelope(i, length, rise, fall); });
+    Mix(out, FrameAt(atSeconds), tones, [=](float i) { return LinearEnvelope(i, length, rise, fall); });
 }
 
 void AddPluck(Samples& out, float atSeconds, float frequencyHz, float amplitude, float decaySeconds, float brightness,
@@ -185,7 +195,7 @@ void AddPluck(Samples& out, float atSeconds, float frequencyHz, float amplitude,
     // Each trip round the string loses this much, so the note falls by 1/e in `decaySeconds`.
     const float loss = std::exp(-static_cast<float>(period) / (decaySeconds * Rate));
     const std::size_t start = FrameAt(atSeconds);
-    const std::size_t end = std::min(out.size(), start + FrameAt(decaySeconds * 5.0f));
+    const std::size_t end = std::min(out.size(), start + FrameAt(decaySeconds * 4.0f));
     std::size_t head = 0;
     float previous = line[period - 1];
     for (std::size_t i = start; i < end; ++i) {
@@ -258,38 +268,78 @@ void Highpass(Samples& samples, float cutoffHz) {
     }
 }
 
+namespace {
+
+/// One delay line of the room: a ring of 1,024 samples kept twice over, so any run of a block's length reads without
+/// wrapping.
+class RoomLine {
+public:
+    static constexpr std::size_t Ring = 1024;
+    static constexpr std::size_t Block = 64;
+
+    explicit RoomLine(std::size_t delay) : _delay(delay) {}
+
+    /// The block of samples written `delay` samples before the block starting at `head` (a multiple of Block).
+    void Delayed(std::size_t head, float* into) const {
+        std::memcpy(into, _ring.data() + ((head - _delay) & (Ring - 1)), Block * sizeof(float));
+    }
+    void Write(std::size_t head, const float* values) {
+        const std::size_t at = head & (Ring - 1);
+        std::memcpy(_ring.data() + at, values, Block * sizeof(float));
+        std::memcpy(_ring.data() + at + Ring, values, Block * sizeof(float));
+    }
+    std::size_t DelaySamples() const { return _delay; }
+
+private:
+    std::size_t _delay;
+    std::array<float, 2 * Ring> _ring{};
+};
+
+} // namespace
+
 void Room(Samples& samples, float roomSeconds, float wet) {
-    // Mutually prime delays (in samples at 22,050 per second) keep the echoes from lining up.
-    constexpr std::array<std::size_t, 4> CombDelays{701, 787, 853, 929};
-    constexpr std::array<std::size_t, 2> AllPassDelays{241, 83};
-    std::array<Samples, 4> combs;
+    // Mutually prime delays (in samples at 22,050 per second) keep the echoes from lining up. Every delay is longer
+    // than a block, so a whole block of each line is worked at once.
+    constexpr std::size_t Block = RoomLine::Block;
+    constexpr float AllPassGain = 0.5f;
+    std::array<RoomLine, 4> combs{RoomLine(701), RoomLine(787), RoomLine(853), RoomLine(929)};
+    std::array<RoomLine, 2> allPasses{RoomLine(241), RoomLine(83)};
     std::array<float, 4> feedback{};
     for (std::size_t c = 0; c < combs.size(); ++c) {
-        combs[c].assign(CombDelays[c], 0.0f);
         // Each comb falls by 60 dB in `roomSeconds`.
-        feedback[c] = std::pow(0.001f, static_cast<float>(CombDelays[c]) / (roomSeconds * Rate));
+        feedback[c] = std::pow(0.001f, static_cast<float>(combs[c].DelaySamples()) / (roomSeconds * Rate));
     }
-    std::array<Samples, 2> allPasses{Samples(AllPassDelays[0]), Samples(AllPassDelays[1])};
-    std::array<std::size_t, 4> combHeads{};
-    std::array<std::size_t, 2> allPassHeads{};
-    OnePole damping(4500.0f);
-    for (float& value : samples) {
-        const float input = damping.Lowpass(value) * 0.25f;
-        float reverb = 0.0f;
+    std::array<float, Block> input{}, reverb{}, delayed{}, fed{};
+    float previous = 0.0f;
+    for (std::size_t head = 0; head < samples.size(); head += Block) {
+        const std::size_t length = std::min(Block, samples.size() - head);
+        // The room hears a softened sound: each sample averaged with the one before (a gentle top cut, 3 dB down at
+        // 5.5 kHz).
+        input.fill(0.0f);
+        for (std::size_t i = 0; i < length; ++i) {
+            input[i] = 0.125f * (samples[head + i] + (i == 0 ? previous : samples[head + i - 1]));
+        }
+        previous = samples[head + length - 1];
+        reverb.fill(0.0f);
         for (std::size_t c = 0; c < combs.size(); ++c) {
-            float& slot = combs[c][combHeads[c]];
-            reverb += slot;
-            slot = input + slot * feedback[c];
-            combHeads[c] = combHeads[c] + 1 == CombDelays[c] ? 0 : combHeads[c] + 1;
+            combs[c].Delayed(head, delayed.data());
+            for (std::size_t i = 0; i < Block; ++i) {
+                reverb[i] += delayed[i];
+                fed[i] = input[i] + feedback[c] * delayed[i];
+            }
+            combs[c].Write(head, fed.data());
         }
-        for (std::size_t a = 0; a < allPasses.size(); ++a) {
-            float& slot = allPasses[a][allPassHeads[a]];
-            const float delayed = slot;
-            slot = reverb + 0.5f * delayed;
-            reverb = delayed - 0.5f * slot;
-            allPassHeads[a] = allPassHeads[a] + 1 == AllPassDelays[a] ? 0 : allPassHeads[a] + 1;
+        for (RoomLine& allPass : allPasses) {
+            allPass.Delayed(head, delayed.data());
+            for (std::size_t i = 0; i < Block; ++i) {
+                fed[i] = reverb[i] + AllPassGain * delayed[i];
+                reverb[i] = delayed[i] - AllPassGain * fed[i];
+            }
+            allPass.Write(head, fed.data());
         }
-        value += wet * reverb;
+        for (std::size_t i = 0; i < length; ++i) {
+            samples[head + i] += wet * reverb[i];
+        }
     }
 }
 

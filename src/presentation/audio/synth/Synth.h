@@ -69,9 +69,9 @@ struct Partial {
     float decaySeconds;
 };
 
-/// Adds struck partials at `atSeconds`, each after an attack of `attackSeconds`, until they fall below audibility or
-/// the buffer ends.
-void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials, float attackSeconds = 0.002f);
+/// Adds struck partials at `atSeconds`, each from a sine's zero crossing (so without a click), until they fall below
+/// audibility or the buffer ends.
+void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials);
 
 /// A held note: harmonics of `frequencyHz` with the given amplitudes (the first is the fundamental), rising over
 /// `attackSeconds`, held, and falling over `releaseSeconds` at the end of `durationSeconds`; a gentle detuned
@@ -86,6 +86,8 @@ struct Note {
     float detune = 0.0f;
 };
 void AddNote(Samples& out, float atSeconds, const Note& note);
+/// The note's shape on each of `semitones` above its frequency, held together.
+void AddChord(Samples& out, float atSeconds, const Note& note, std::span<const int> semitones);
 
 /// A plucked string (Karplus-Strong): `brightness` 0..1 keeps more of the noise burst's top.
 void AddPluck(Samples& out, float atSeconds, float frequencyHz, float amplitude, float decaySeconds, float brightness,
