@@ -12,7 +12,8 @@ namespace engine {
 InputControl::InputControl(InputDevice& device, const InputControlTemplate& layout, InputControl* parent)
     : _device(device), _template(layout), _parent(parent), _name(layout.Path.substr(layout.Path.find_last_of('/') + 1)),
       _vector(InputControlLayouts::IsBasedOn(layout.Layout, "Vector2")),
-      _button(InputControlLayouts::IsBasedOn(layout.Layout, "Button")) {}
+      _button(InputControlLayouts::IsBasedOn(layout.Layout, "Button")),
+      _delta(InputControlLayouts::IsBasedOn(layout.Layout, "Delta")) {}
 
 std::string InputControl::Path() const {
     return _device.Path() + "/" + _template.Path;

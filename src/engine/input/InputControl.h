@@ -46,6 +46,8 @@ public:
     bool IsVector() const { return _vector; }
     /// True for controls whose layout derives from "Button".
     bool IsButton() const { return _button; }
+    /// True for pointer motion and the wheel (layouts based on "Delta"), which sum over one input update.
+    bool IsDelta() const { return _delta; }
 
     /// The value as one float: the value of a scalar control, the length of a vector.
     float ReadValue() const { return _vector ? glm::length(_value) : _value.x; }
@@ -81,6 +83,7 @@ private:
     int _component = 0; // for ComponentOfParent: 0 x, 1 y, 2 up, 3 down, 4 left, 5 right
     bool _vector = false;
     bool _button = false;
+    bool _delta = false;
     Vector2 _value{0.0f};
     int _pressedUpdate = -1;
     int _releasedUpdate = -1;

@@ -331,7 +331,7 @@ void InputSystem::ProcessEvents() {
             }
             std::vector<InputControl*> changed;
             for (InputControl* control : device->AllControls()) {
-                if (control->IsReported() && InputControlLayouts::IsBasedOn(control->Layout(), "Delta")) {
+                if (control->IsReported() && control->IsDelta()) {
                     device->Apply(*control, Vector2{0.0f}, changed);
                 }
             }

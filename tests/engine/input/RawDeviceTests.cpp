@@ -80,6 +80,10 @@ TEST_F(RawDeviceTest, MouseMotionAndWheelSumOverOneFrameAndReturnToZero) {
     EXPECT_EQ(Mouse().Control("delta").ReadVector2(), (Vector2{0.0f, 0.0f}));
     EXPECT_EQ(Mouse().Control("scroll").ReadVector2(), (Vector2{0.0f, 0.0f}));
     EXPECT_EQ(Mouse().Control("position").ReadVector2(), (Vector2{105.0f, 53.0f})) << "the position stays";
+    EXPECT_TRUE(Mouse().Control("delta").IsDelta());
+    EXPECT_TRUE(Mouse().Control("scroll").IsDelta());
+    EXPECT_FALSE(Mouse().Control("position").IsDelta());
+    EXPECT_FALSE(Mouse().Control("scroll/up").IsDelta());
 }
 
 TEST_F(RawDeviceTest, TheDpadVectorComesFromItsButtonsWithDiagonalsOfLengthOne) {
