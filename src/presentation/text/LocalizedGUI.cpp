@@ -34,7 +34,7 @@ FittedState& State() {
     return state;
 }
 
-// Labels draw only in the painting pass, so their translation and fit are skipped in the other passes.
+// Labels and button faces draw only in the painting pass, so their translation and fit are skipped in the others.
 bool IsRepaint() {
     const engine::gui::Event* event = engine::gui::Event::Current();
     return event != nullptr && event->Type() == engine::gui::EventType::Repaint;
@@ -82,6 +82,10 @@ void LocalizedGUI::Label(const engine::Rect& rect, const GUIContent& content, co
 }
 
 bool LocalizedGUI::Button(const engine::Rect& rect, const std::string& text, const GUIStyle& style) {
+    if (!IsRepaint()) {
+        // Clicks depend on the rectangle alone; the text and its style are only painted.
+        return engine::gui::GUI::Button(rect, GUIContent::None(), style);
+    }
     const GUIContent content(GameLocalization::Text(text));
     return engine::gui::GUI::Button(rect, content, *Fit(rect, content.text, style));
 }

@@ -82,6 +82,20 @@ TEST_F(LocalizedGUITest, LabelsAndButtonsDrawTheTranslationInAFontForItsScript) 
     EXPECT_EQ(texts[1].text, "Пустая ячейка");
 }
 
+TEST_F(LocalizedGUITest, AButtonIsPressedByAClickInsideItsRectangle) {
+    GameLocalization::SetLanguage("de");
+    const GUIStyle style = Style(30);
+    const Rect rect{100.0f, 100.0f, 120.0f, 40.0f};
+    int presses = 0;
+    const auto draw = [&] { presses += LocalizedGUI::Button(rect, std::string(LongGerman), style) ? 1 : 0; };
+    Pass(engine::gui::Event::MouseDown({150.0f, 120.0f}, 0), draw);
+    Pass(engine::gui::Event::MouseUp({160.0f, 125.0f}, 0), draw);
+    EXPECT_EQ(presses, 1);
+    Pass(engine::gui::Event::MouseDown({300.0f, 120.0f}, 0), draw);
+    Pass(engine::gui::Event::MouseUp({300.0f, 125.0f}, 0), draw);
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(LocalizedGUITest, ContentTranslatesTextAndTooltipAndMeasurementsAreNeverFitted) {
     GameLocalization::SetLanguage("de");
     const GUIContent content = LocalizedGUI::Content("Learned", "Empty slot");
