@@ -1,5 +1,6 @@
 #include "tools/PlayerWorldRaycast.h"
 
+#include "tools/IDepositHopper.h"
 #include "tools/IPickupFixture.h"
 
 #include "coins/CoinFieldManager.h"
@@ -68,6 +69,41 @@ bool PlayerWorldRaycast::Cast(const engine::Transform& player, const engine::Ray
         kept = true;
     }
     return kept;
+}
+
+bool PlayerWorldRaycast::CastPickup(const engine::Transform& player, const engine::Ray& ray, float distance,
+                                    engine::RaycastHit& hit) {
+    const bool direct = Cast(player, ray, distance, engine::QueryTriggerInteraction::Ignore, hit, 0.0f, true, false);
+    if (direct && IsCoin(*hit.collider)) {
+        return true;
+    }
+    const float limit = direct ? std::min(distance, hit.distance) : distance;
+    engine::RaycastHit assisted;
+    if (Cast(player, ray, limit, engine::QueryTriggerInteraction::Ignore, assisted, PickupAssistRadius, true, false) &&
+        IsCoin(*assisted.collider) && glm::length(assisted.point - ray.origin) <= distance &&
+        glm::dot(assisted.point - ray.origin, ray.direction) <= limit) {
+        hit = assisted;
+        return true;
+    }
+    return direct;
+}
+
+bool PlayerWorldRaycast::CastInteraction(const engine::Transform& player, const engine::Ray& ray, float depositRadius,
+                                         engine::RaycastHit& hit) {
+    const engine::Vector3 standing = player.Position();
+    const float distance = std::max(InteractionDistance, glm::length(ray.origin - standing) + depositRadius);
+    if (!Cast(player, ray, distance, engine::QueryTriggerInteraction::Collide, hit, 0.0f, false, false)) {
+        return false;
+    }
+    bool counts = hit.distance <= InteractionDistance;
+    if (const auto* hopper = hit.collider->GetGameObject().GetComponentInParent<IDepositHopper>()) {
+        const auto* machine = dynamic_cast<const engine::Component*>(hopper);
+        counts = machine != nullptr && glm::length(standing - machine->GetTransform().Position()) <= depositRadius;
+    }
+    if (!counts) {
+        hit = engine::RaycastHit{};
+    }
+    return counts;
 }
 
 bool PlayerWorldRaycast::CastCoinBlocker(const engine::Transform& player, const engine::Ray& ray, float distance,

@@ -20,6 +20,11 @@ namespace velmora {
 /// open railings, slim supports) and not a coin. One per user; the hit buffer is reused between casts.
 class PlayerWorldRaycast : public IPileWorldCasts {
 public:
+    /// Radius in metres of the sphere that finds a coin beside the aim.
+    static constexpr float PickupAssistRadius = 0.18f;
+    /// Metres within which the player operates anything but a deposit hopper.
+    static constexpr float InteractionDistance = 3.5f;
+
     PlayerWorldRaycast();
 
     /// A ray cast (`radius` 0) or sphere cast of `radius` metres along `ray` up to `distance` metres; `triggers`
@@ -29,10 +34,18 @@ public:
     bool Cast(const engine::Transform& player, const engine::Ray& ray, float distance,
               engine::QueryTriggerInteraction triggers, engine::RaycastHit& hit, float radius, bool skipFixtures,
               bool ignoreCoins);
+    /// The aim of a pickup: a ray that sees through fixtures, and when it meets no coin, a sphere of
+    /// `PickupAssistRadius` that finds a coin just beside the ray, no farther than the ray's own hit and within
+    /// `distance` of the origin. Otherwise the ray's hit, which may be something that is not a coin.
+    bool CastPickup(const engine::Transform& player, const engine::Ray& ray, float distance, engine::RaycastHit& hit);
     /// The nearest solid thing that stops a beam, blocks a recall or hides a coin from the player's eye.
     bool CastCoinBlocker(const engine::Transform& player, const engine::Ray& ray, float distance,
                          engine::RaycastHit& hit) override;
     bool IsFixture(const engine::Collider& collider) const override { return IsPickupFixture(collider); }
+    /// What the player's "Interact" aims at, triggers included: a part of a deposit hopper counts only while the
+    /// player stands within `depositRadius` metres of the machine, anything else within `InteractionDistance`.
+    bool CastInteraction(const engine::Transform& player, const engine::Ray& ray, float depositRadius,
+                         engine::RaycastHit& hit);
 
     /// A collider of the coin field or the granular pile, or beneath one.
     static bool IsCoin(const engine::Collider& collider);

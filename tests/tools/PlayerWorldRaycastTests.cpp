@@ -1,5 +1,6 @@
 #include "tools/PlayerWorldRaycast.h"
 
+#include "tools/IDepositHopper.h"
 #include "tools/IPickupFixture.h"
 
 #include "coins/CoinFieldManager.h"
@@ -21,7 +22,12 @@
 namespace velmora {
 namespace {
 
-class DepositHopper : public engine::Component, public IPickupFixture {};
+class DepositHopper : public engine::Component, public IPickupFixture, public IDepositHopper {
+public:
+    bool BlocksToolUse() const override { return false; }
+    bool IsUnlocked() const override { return true; }
+    void SetInteractionHeld(bool) override {}
+};
 
 // A player at the origin looking along +z, and a wall 6 m ahead that stops every cast.
 class PlayerCasts : public ::testing::Test {
@@ -50,6 +56,21 @@ protected:
         auto& box = object.AddComponent<engine::BoxCollider>();
         box.SetSize(size);
         return box;
+    }
+
+    /// A coin: a small box under a coin field.
+    static engine::BoxCollider& Coin(const engine::Vector3& centre) {
+        engine::GameObject& field = engine::GameObject::Create("Coin field");
+        field.AddComponent<CoinFieldManager>();
+        return Box(field, "Coin", centre, {0.1f, 0.1f, 0.1f});
+    }
+
+    /// What the pickup aim along +z from the origin keeps within 5 m, or null.
+    const engine::Collider* Pickup(float& distance) {
+        engine::RaycastHit hit;
+        const bool found = casts.CastPickup(player->GetTransform(), engine::Ray({0, 0, 0}, {0, 0, 1}), 5.0f, hit);
+        distance = hit.distance;
+        return found ? hit.collider : nullptr;
     }
 
     float Blocker() {
@@ -111,6 +132,77 @@ TEST_F(PlayerCasts, FixturesAreMarkedMachinesOpenRailingsAndSlimSupports) {
     EXPECT_FALSE(PlayerWorldRaycast::IsSteelSupport(Box(frame, "Continuous shaft frame", {}, {1.2f, 8, 0.5f})));
     EXPECT_FALSE(PlayerWorldRaycast::IsSteelSupport(Box(frame, "Masonry piers", {}, {0.5f, 8, 0.5f})));
     EXPECT_FALSE(PlayerWorldRaycast::IsPickupFixture(Box(frame, "Crate", {}, {1, 1, 1})));
+}
+
+TEST_F(PlayerCasts, APickupFindsACoinOnTheRayThenACoinBesideItButNeverOneBehindAWall) {
+    struct Case {
+        const char* name;
+        engine::Vector3 coin;
+        float wallZ; // 0: no wall
+        bool found;
+    };
+    const Case cases[] = {
+        {"on the ray", {0, 0, 3}, 0, true},
+        {"0.2 m beside the ray, within the assist sphere", {0.2f, 0, 3}, 0, true},
+        {"0.4 m beside the ray", {0.4f, 0, 3}, 0, false},
+        {"beside the ray behind a wall", {0.2f, 0, 3}, 2.0f, false},
+        {"on the ray beyond the reach", {0, 0, 5.5f}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const engine::Collider& coin = Coin(c.coin);
+        if (c.wallZ > 0) {
+            Box(engine::GameObject::Create("Wall"), "Wall", {0.5f, 0, c.wallZ}, {1.0f, 3, 0.2f});
+        }
+        float distance = 0;
+        EXPECT_EQ(Pickup(distance) == &coin, c.found);
+    }
+}
+
+TEST_F(PlayerCasts, PickupsSeeThroughARailThirtyCentimetresThickButNotHalfAMetre) {
+    struct Case {
+        float thickness;
+        bool seesCoin;
+    };
+    for (const Case c : {Case{0.3f, true}, Case{0.5f, false}}) {
+        SCOPED_TRACE(c.thickness);
+        TearDown();
+        SetUp();
+        const engine::Collider& coin = Coin({0, 0, 3});
+        Box(engine::GameObject::Create("Gallery rail"), "Bar", {0, 0, 2}, {2, 2, c.thickness});
+        float distance = 0;
+        const engine::Collider* found = Pickup(distance);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found == &coin, c.seesCoin);
+    }
+}
+
+TEST_F(PlayerCasts, ACastPastMoreThanSixteenSkippedCollidersStillKeepsTheNearestWall) {
+    for (int k = 0; k < 20; ++k) {
+        Coin({0, 0, 0.5f + 0.2f * static_cast<float>(k)});
+    }
+    EXPECT_NEAR(Blocker(), 5.75f, 1e-3f);
+}
+
+TEST_F(PlayerCasts, AHopperIsInteractedWithOnlyFromWithinTheDepositRadiusAndOtherThingsWithinThreeAndAHalfMetres) {
+    engine::GameObject& station = engine::GameObject::Create("Deposit station");
+    station.GetTransform().SetPosition({0, 0, 5});
+    station.AddComponent<DepositHopper>();
+    Box(station, "Intake", {0, 0, 5}, {2, 2, 0.2f}).SetTrigger(true);
+    const engine::Ray aim({0, 0, 0}, {0, 0, 1});
+    engine::RaycastHit hit;
+    EXPECT_FALSE(casts.CastInteraction(player->GetTransform(), aim, 4.95f, hit)) << "the machine is 5 m away";
+    EXPECT_EQ(hit.collider, nullptr);
+    EXPECT_TRUE(casts.CastInteraction(player->GetTransform(), aim, 6.0f, hit)) << "the intake is a trigger";
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+
+    Box(engine::GameObject::Create("Terminal"), "Screen", {0, 0, 3.4f}, {1, 1, 0.2f});
+    EXPECT_TRUE(casts.CastInteraction(player->GetTransform(), aim, 4.0f, hit)) << "3.3 m away";
+    Box(engine::GameObject::Create("Far terminal"), "Screen", {2, 0, 3.7f}, {1, 1, 0.2f});
+    EXPECT_FALSE(casts.CastInteraction(player->GetTransform(), engine::Ray({2, 0, 0}, {0, 0, 1}), 4.0f, hit))
+        << "3.6 m away";
 }
 
 } // namespace

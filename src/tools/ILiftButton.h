@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+/// A lift's call or ride button, on the collider's own object.
+class ILiftButton {
+public:
+    virtual ~ILiftButton() = default;
+
+    virtual std::string Prompt() const = 0;
+    /// Rides the lift, or calls its car.
+    virtual void Interact() = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,113 @@
+#include "tools/ToolController.h"
+
+#include "tools/IDepositHopper.h"
+#include "tools/IPlayerHud.h"
+
+#include "presentation/audio/GameAudio.h"
+#include "presentation/audio/MenuAudio.h"
+#include "progression/ItemCatalog.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::size_t FeedbackCapacity = 24;
+
+} // namespace
+
+ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {
+    _granularFeedback.reserve(FeedbackCapacity);
+}
+
+void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField,
+                                GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud) {
+    _camera = playerCamera;
+    _coinField = coinField;
+    _runRestored.Reset();
+    _progress = progress;
+    if (_progress != nullptr) {
+        _runRestored = _progress->RunRestored().Subscribe([this] { ResetEquipmentActions(); });
+    }
+    ResetEquipmentActions();
+    _audio = audio;
+    _hud = hud;
+    const auto hands =
+        std::find_if(_tools.begin(), _tools.end(), [](const ToolDefinition& row) { return row.id == ToolId::Hands; });
+    _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
+}
+
+void ToolController::ResetEquipmentActions() {
+    // After a load every cooldown starts again from the load time.
+    _nextUseTime = Now();
+}
+
+ToolDefinition ToolController::GetEffectiveTool(ToolId id) const {
+    const auto row =
+        std::find_if(_tools.begin(), _tools.end(), [id](const ToolDefinition& tool) { return tool.id == id; });
+    if (row == _tools.end()) {
+        return ToolDefinition{};
+    }
+    return _progress != nullptr ? _progress->ApplyToolSkills(*row) : *row;
+}
+
+bool ToolController::ToolUseBlockedByDeposit() const {
+    if (_progress == nullptr) {
+        return false;
+    }
+    const auto* hopper = dynamic_cast<const IDepositHopper*>(_progress->ActiveDeposit());
+    return hopper != nullptr && hopper->BlocksToolUse();
+}
+
+bool ToolController::IsUnlocked(ToolId id) const {
+    return _progress != nullptr && _progress->IsToolUnlocked(id) &&
+           !(id == ToolId::Cyclone && _progress->StationDeployed());
+}
+
+void ToolController::CancelForUnstuck() {
+    StopVacuumSound();
+}
+
+void ToolController::RecordToolAction(ToolId id) {
+    if (_audio != nullptr) {
+        _audio->PlayToolAction(id);
+    }
+}
+
+void ToolController::StopVacuumSound() {
+    if (_audio != nullptr) {
+        _audio->SetVacuumRunning(false);
+    }
+}
+
+void ToolController::OnDisable() {
+    StopVacuumSound();
+}
+
+void ToolController::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        StopVacuumSound();
+    }
+}
+
+float ToolController::Now() const {
+    return static_cast<float>(engine::Time::time());
+}
+
+engine::Ray ToolController::Aim() const {
+    if (_camera == nullptr) {
+        return engine::Ray(engine::Vec3::Zero, engine::Vec3::Zero);
+    }
+    const engine::Transform& eye = _camera->GetTransform();
+    // The ray normalises its direction and leaves a (nearly) zero one zero.
+    return engine::Ray(eye.Position(), eye.Forward());
+}
+
+} // namespace velmora

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "tools/PlayerWorldRaycast.h"
+
+#include "coins/GranularCoinPose.h"
+#include "progression/ToolDefinition.h"
+#include "progression/ToolId.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/math/Ray.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace engine {
+class Camera;
+}
+
+namespace velmora {
+
+class CoinFieldManager;
+class GameAudio;
+class GameProgressManager;
+class IPlayerHud;
+
+/// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
+/// which one is held and its selection by shortcut or cycling, and the firing of the held tool under the shared
+/// cooldown, each frame after the input snapshot. Coins move only through the run state's bag reservations and the
+/// coin field's extractions. Tool timing reads the game clock once per frame. Main thread only.
+class ToolController : public engine::Component {
+public:
+    /// Shortest cooldown of a scoop, seconds.
+    static constexpr float MinimumUseInterval = 0.02f;
+    /// Longest reach of a shovel scoop, metres.
+    static constexpr float ShovelReachCap = 5.0f;
+    /// How far off the aimed surface a scoop is centred, metres along the hit normal.
+    static constexpr float ScoopSurfaceOffset = 0.015f;
+
+    ToolController();
+
+    /// Wiring, once after creation, by the scene's composition root: binds the run state (following its restores)
+    /// and the services, and holds the hands. Any service may be null; without a run state no tool fires.
+    void Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField, GameProgressManager* progress,
+                    GameAudio* audio, IPlayerHud* hud);
+
+    /// Equips the first row with that id when the run allows it (the error sound and the display's flash when it
+    /// refuses); an id missing from the table does nothing.
+    void Select(ToolId id);
+    /// The held row, without skills.
+    const ToolDefinition& CurrentTool() const { return _tools[_selectedIndex]; }
+    /// The first row with that id after the run's skills (the plain row without a run state, an all-zero row when
+    /// the table has none).
+    ToolDefinition GetEffectiveTool(ToolId id) const;
+    /// The table in use, in slot order.
+    std::span<const ToolDefinition> ToolTuning() const { return _tools; }
+    /// True while the run's active deposit station runs a manually started deposit.
+    bool ToolUseBlockedByDeposit() const;
+    /// A run state is bound, the tool is unlocked in it, and it is not the pocket bank while that is placed.
+    bool IsUnlocked(ToolId id) const;
+    /// Before the body goes back to its spawn point: ends what the held tool is doing.
+    void CancelForUnstuck();
+
+    /// The scoop of a scoop tool on the granular pile along `ray`, at game time `now` (s): the coins taken, which
+    /// also feed the hands' rhythm.
+    int CollectActiveGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool, float now);
+    /// The extraction part of the scoop: reserve bag space for the row's strength, take coins around the aimed
+    /// point, else one exposed coin along the ray, else one near the aimed point, and commit what was taken.
+    int CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool);
+    /// The shovel's scoop along the aim: only when the aimed hit within its reach is a coin, at most `budget`
+    /// coins within reach of the eye.
+    int CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget);
+    /// Commits a reservation with the coins removed; a pickup plays the collection sound and shows on the display.
+    int FinishSpecial(int reserved, int removed, const ToolDefinition& tool);
+
+    void Update() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool focused) override;
+
+private:
+    void ResetEquipmentActions();
+    void HandleToolSelection();
+    void SelectIndex(std::size_t index);
+    void RejectSelection(ToolId id);
+    void RecordToolAction(ToolId id);
+    void UseTool(const ToolDefinition& tool);
+    void StopVacuumSound();
+    float Now() const;
+    engine::Ray Aim() const;
+
+    std::vector<ToolDefinition> _tools;
+    std::size_t _selectedIndex = 0;
+    /// Game time before which the held tool does not fire, seconds.
+    float _nextUseTime = 0.0f;
+
+    engine::Camera* _camera = nullptr;
+    CoinFieldManager* _coinField = nullptr;
+    GameProgressManager* _progress = nullptr;
+    GameAudio* _audio = nullptr;
+    IPlayerHud* _hud = nullptr;
+    engine::Subscription _runRestored;
+
+    PlayerWorldRaycast _worldRay;
+    /// Poses of the coins the last extraction removed.
+    std::vector<GranularCoinPose> _granularFeedback;
+};
+
+} // namespace velmora

@@ -1,0 +1,145 @@
+#include "tools/player/PlayerInteraction.h"
+
+#include "tools/ICargoLift.h"
+#include "tools/IDepositHopper.h"
+#include "tools/IFinalCoinPodium.h"
+#include "tools/IInfrastructureTerminal.h"
+#include "tools/ILiftButton.h"
+#include "tools/IPlayerHud.h"
+#include "tools/IShopDisplayItem.h"
+#include "tools/IUpgradeTerminal.h"
+
+#include "input/GameInput.h"
+#include "presentation/PresentationSettings.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+namespace {
+
+/// The deposit radius without a run state, metres.
+constexpr float DefaultDepositRadius = 3.5f;
+const std::optional<std::string> NoKey;
+
+IDepositHopper* HopperOf(engine::Component& machine) {
+    return dynamic_cast<IDepositHopper*>(&machine);
+}
+
+} // namespace
+
+void PlayerInteraction::Initialize(engine::Camera* playerCamera, IPlayerHud* hud) {
+    _camera = playerCamera;
+    _hud = hud;
+}
+
+void PlayerInteraction::ReleaseDeposit() {
+    if (engine::Component* machine = _heldDeposit.Get()) {
+        HopperOf(*machine)->SetInteractionHeld(false);
+    }
+    _heldDeposit.Reset();
+}
+
+void PlayerInteraction::OnDisable() {
+    ReleaseDeposit();
+}
+
+void PlayerInteraction::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        ReleaseDeposit();
+    }
+}
+
+void PlayerInteraction::Update() {
+    if (_camera == nullptr || _hud == nullptr) {
+        ReleaseDeposit();
+        return;
+    }
+    _hud->SetInteractionPrompt(std::nullopt, NoKey);
+    if (_hud->BlocksGameplay() || !PresentationSettings::WindowHasFocus()) {
+        ReleaseDeposit();
+        return;
+    }
+    const bool pressed = GameInput::Pressed("Interact");
+    const GameProgressManager* run = GameProgressManager::Instance();
+    const float depositRadius = run != nullptr ? run->DepositIntakeRadius() : DefaultDepositRadius;
+    const engine::Transform& eye = _camera->GetTransform();
+    engine::RaycastHit hit;
+    if (!_worldRay.CastInteraction(GetTransform(), engine::Ray(eye.Position(), eye.Forward()), depositRadius, hit)) {
+        ReleaseDeposit();
+        return;
+    }
+    const engine::GameObject& target = hit.collider->GetGameObject();
+    if (auto* podium = target.GetComponentInParent<IFinalCoinPodium>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt(podium->Prompt(), NoKey);
+        if (pressed) {
+            podium->Interact();
+        }
+    } else if (auto* item = target.GetComponent<IShopDisplayItem>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt(item->HoverPrompt(), NoKey);
+        _hud->SetShopPreview(*item);
+        if (pressed) {
+            _hud->TryBuyTool(*item);
+        }
+    } else if (auto* upgrades = target.GetComponent<IUpgradeTerminal>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt("E  \u2022  Improve the vault", NoKey);
+        if (pressed) {
+            upgrades->Interact(*_hud);
+        }
+    } else if (auto* hopper = target.GetComponentInParent<IDepositHopper>();
+               hopper != nullptr && dynamic_cast<engine::Component*>(hopper) != nullptr) {
+        HoldDeposit(*dynamic_cast<engine::Component*>(hopper), hopper->IsUnlocked());
+    } else if (auto* infrastructure = target.GetComponent<IInfrastructureTerminal>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt("E  \u2022  Improve your skills", NoKey);
+        if (pressed) {
+            infrastructure->Interact(*_hud);
+        }
+    } else if (auto* button = target.GetComponent<ILiftButton>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt(button->Prompt(), NoKey);
+        if (pressed) {
+            button->Interact();
+        }
+    } else if (auto* lift = target.GetComponent<ICargoLift>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt(lift->IsUnlocked()
+                                       ? "E  \u2022  Ruroz cargo lift"
+                                       : "Lift offline  \u2022  Learn Activate elevator in the proficiencies [Q]",
+                                   NoKey);
+        if (pressed) {
+            lift->Interact();
+        }
+    } else {
+        ReleaseDeposit();
+    }
+}
+
+void PlayerInteraction::HoldDeposit(engine::Component& machine, bool unlocked) {
+    if (_heldDeposit.Get() != &machine) {
+        ReleaseDeposit();
+    }
+    _heldDeposit = &machine;
+    if (unlocked) {
+        const GameProgressManager* run = GameProgressManager::Instance();
+        const bool waiting = run != nullptr && run->FinalDeliveryWaitingForGold();
+        _hud->SetInteractionPrompt(waiting ? "Recover the spilled gold before final delivery" : "Deposit",
+                                   std::string("E"));
+    } else {
+        _hud->SetInteractionPrompt("Hopper offline", NoKey);
+    }
+    // Locked or not, the hopper hears the held input and refuses for itself.
+    HopperOf(machine)->SetInteractionHeld(GameInput::Held("Interact"));
+}
+
+} // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tools/PlayerWorldRaycast.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace velmora {
+
+class IPlayerHud;
+
+/// The player's "Interact": each frame it casts from the camera, writes the prompt of what the player looks at to
+/// the heads-up display and, on a press, operates it: the final coin's podium, a shop display item, the terminals,
+/// a lift button or the cargo lift. A deposit hopper is held rather than pressed: it banks while "Interact" is held
+/// and stops the moment the player looks away, is blocked or loses focus.
+class PlayerInteraction : public engine::Component {
+public:
+    /// Wiring by the scene's composition root; without both nothing is targeted.
+    void Initialize(engine::Camera* playerCamera, IPlayerHud* hud);
+
+    /// Stops holding the hopper's interaction, if one is held.
+    void ReleaseDeposit();
+
+    void Update() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool focused) override;
+
+private:
+    /// Prompts and operates the hopper the aim found, holding it while "Interact" is held.
+    void HoldDeposit(engine::Component& machine, bool unlocked);
+
+    engine::Camera* _camera = nullptr;
+    IPlayerHud* _hud = nullptr;
+    /// The machine of the hopper whose interaction is held.
+    engine::Weak<engine::Component> _heldDeposit;
+    PlayerWorldRaycast _worldRay;
+};
+
+} // namespace velmora
