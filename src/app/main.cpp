@@ -19,6 +19,9 @@
 #include "engine/render/RenderSystem.h"
 #include "input/GameInput.h"
 #include "input/GameMenuInput.h"
+#include "input/InputPromptGlyphs.h"
+#include "input/InputPrompts.h"
+#include "input/art/PromptGlyphArt.h"
 #include "input/touch/MobileControls.h"
 #include "online/SteamService.h"
 #include "presentation/GameNavigation.h"
@@ -109,7 +112,10 @@ void Prepare(const char* name, void (*hook)()) {
 // LocalizationFonts.ResetRuntime, MenuAudio.ResetStatics, SteamService.ResetStatics, MobileControls.ResetStatics,
 // MobilePerformanceBudget.Reset. Every static service returns to its initial state.
 void RegisterGameResetHooks() {
-    Reset("GameInput.Reset", velmora::GameInput::Reset);
+    Reset("GameInput.Reset", [] {
+        velmora::InputPrompts::ResetFamily();
+        velmora::GameInput::Reset();
+    });
     Reset("GameLocalization.ResetRuntime", velmora::GameLocalization::ResetRuntime);
     Reset("GameMusic.Reset", velmora::GameMusic::Reset);
     Reset("GameNavigation.Reset", velmora::GameNavigation::Reset);
@@ -129,6 +135,8 @@ void RegisterGamePreparationHooks() {
     Prepare("GameInput.Ensure", [] {
         velmora::GameInput::Ensure();
         velmora::GameMenuInput::Register();
+        velmora::InputPromptGlyphs::Register();
+        velmora::PromptGlyphArt::Register();
     });
     Prepare("GameLocalization.Initialize", velmora::GameLocalization::Initialize);
     Prepare("GameMusic.Bootstrap", velmora::GameMusic::Bootstrap);
