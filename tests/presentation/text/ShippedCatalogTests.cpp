@@ -170,7 +170,8 @@ TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
         {"de", "Locked by Jackhammer", "Gesperrt durch Jackhammer"},
         {"de", "Requires Shovel", "Benötigt Schaufel"},
         {"de", "25% faster", "25 % schneller"},
-        {"ru", "12.5 coins / sec", "12.5 мон. / сек"},
+        {"ru", "12.5 coins / sec", "12.5 мон./сек"},
+        {"de", "1.25 / second", "1.25 pro Sekunde"},
         {"zh-Hans", "2.6 m", "2.6 米"},
     };
     for (const FilledCase& c : cases) {
