@@ -67,6 +67,14 @@ float LargestStep(std::span<const float> samples) {
     return largest;
 }
 
+float TypicalStep(std::span<const float> samples) {
+    double total = 0.0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        total += std::abs(samples[i] - samples[i - 1]);
+    }
+    return samples.size() < 2 ? 0.0f : static_cast<float>(total / static_cast<double>(samples.size() - 1));
+}
+
 std::vector<double> BandProfile(std::span<const float> samples) {
     std::vector<double> bands(Bands, 0.0);
     const double octaves = std::log2(Rate / 2.0 / LowestHz);

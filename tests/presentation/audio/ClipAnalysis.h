@@ -11,6 +11,8 @@ float Peak(std::span<const float> samples);
 float Rms(std::span<const float> samples);
 /// The largest change from one sample to the next.
 float LargestStep(std::span<const float> samples);
+/// The mean size of the change from one sample to the next.
+float TypicalStep(std::span<const float> samples);
 /// Share of the sound's energy in each of 12 bands spaced evenly in pitch from 40 Hz to 11,025 Hz (windowed spectra
 /// of 1,024 samples at 22,050 per second, summed over the clip).
 std::vector<double> BandProfile(std::span<const float> samples);

@@ -149,6 +149,7 @@ TEST_F(SoundClipsTest, LoopsRunFromTheirLastSampleIntoTheirFirstWithoutAClick) {
         const std::vector<float>& samples = engine::Resources::Load<AudioClip>(path)->Samples();
         const float join = std::abs(samples.front() - samples.back());
         EXPECT_LE(join, LargestStep(samples)) << "the join is a bigger jump than any step inside the loop";
+        EXPECT_LE(join, 4.0f * TypicalStep(samples)) << "the join stands out from the loop's ordinary steps";
     }
 }
 
