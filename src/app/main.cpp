@@ -113,7 +113,7 @@ void Prepare(const char* name, void (*hook)()) {
 // MobilePerformanceBudget.Reset. Every static service returns to its initial state.
 void RegisterGameResetHooks() {
     Reset("GameInput.Reset", [] {
-        velmora::InputPrompts::ResetFamily();
+        velmora::InputPrompts::ResetCaches();
         velmora::GameInput::Reset();
     });
     Reset("GameLocalization.ResetRuntime", velmora::GameLocalization::ResetRuntime);

@@ -69,10 +69,12 @@ public:
 
     /// `english` translated into the current language with its binding tokens ("{Primary}", "[E]", "Hold E",
     /// "LMB", "SHIFT + R", ...) replaced by the labels of the current bindings for the device in use.
+    /// Results are kept per text while the language, the bindings, the device in use and the pad family stay.
     static std::string FormatText(std::string_view english);
 
-    /// Forgets the pad family worked out so far (start-up reset and tests; devices do not outlive a reset).
-    static void ResetFamily();
+    /// Forgets the pad family worked out so far and the formatted texts (start-up reset and tests; devices and
+    /// bindings do not outlive a reset).
+    static void ResetCaches();
 };
 
 } // namespace velmora

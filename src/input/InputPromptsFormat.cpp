@@ -10,6 +10,8 @@
 #include "engine/io/Regex.h"
 
 #include <array>
+#include <functional>
+#include <unordered_map>
 
 namespace velmora {
 namespace {
@@ -131,10 +133,49 @@ std::string FillBindings(const std::string& text) {
     return filled;
 }
 
+/// Formatted texts, valid while everything they were formatted from stays as it was.
+struct FormattedTexts {
+    static constexpr std::size_t Capacity = 1'024;
+
+    std::string language;
+    int languageRevision = -1;
+    int bindingRevision = -1;
+    int deviceRevision = -1;
+    std::string family;
+    std::unordered_map<std::string, std::string, prompts::TextHash, std::equal_to<>> texts;
+};
+
+FormattedTexts& Formatted() {
+    static FormattedTexts formatted;
+    return formatted;
+}
+
 } // namespace
 
+void prompts::ForgetFormattedTexts() {
+    Formatted() = FormattedTexts{};
+}
+
 std::string InputPrompts::FormatText(std::string_view english) {
-    return GameLocalization::WithBindings(english, FillBindings);
+    FormattedTexts& formatted = Formatted();
+    const std::string& language = GameLocalization::Language();
+    const std::string family = ControllerFamily();
+    if (formatted.language != language || formatted.languageRevision != GameLocalization::Revision() ||
+        formatted.bindingRevision != GameInput::BindingRevision() ||
+        formatted.deviceRevision != GameInput::DeviceRevision() || formatted.family != family) {
+        formatted = FormattedTexts{
+            language, GameLocalization::Revision(), GameInput::BindingRevision(), GameInput::DeviceRevision(), family,
+            {}};
+    }
+    if (const auto found = formatted.texts.find(english); found != formatted.texts.end()) {
+        return found->second;
+    }
+    if (formatted.texts.size() >= FormattedTexts::Capacity) {
+        formatted.texts.clear();
+    }
+    std::string text = GameLocalization::WithBindings(english, FillBindings);
+    formatted.texts.emplace(std::string(english), text);
+    return text;
 }
 
 } // namespace velmora

@@ -224,8 +224,9 @@ std::string InputPrompts::ControllerFamily() {
     return prompts::CurrentFamily().Name;
 }
 
-void InputPrompts::ResetFamily() {
+void InputPrompts::ResetCaches() {
     prompts::Cache() = prompts::FamilyCache{};
+    prompts::ForgetFormattedTexts();
 }
 
 std::optional<std::string> InputPrompts::ActionForKey(std::string_view key) {

@@ -1,11 +1,18 @@
 #pragma once
 
-// What the prompt files share about the pad in use; only src/input includes this.
+// What the prompt files share about the pad in use and their caches; only src/input includes this.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace velmora::prompts {
+
+/// Hashes strings and string views alike, so caches keyed by text are searched without copying the key.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 /// The family of the pad in use and whether it is a DualSense (the newer PlayStation names and glyphs).
 struct PadFamily {
@@ -22,5 +29,7 @@ std::string DeviceOf(std::string_view path);
 std::string Lower(std::string_view text);
 /// True while the four keyboard parts of Navigate are the arrow keys.
 bool NavigateArrowsAreDefault();
+/// Empties the cache of formatted prompt texts.
+void ForgetFormattedTexts();
 
 } // namespace velmora::prompts

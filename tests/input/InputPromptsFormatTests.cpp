@@ -18,7 +18,7 @@ class InputPromptsFormatTest : public GameInputTest {
 protected:
     void SetUp() override {
         GameInputTest::SetUp();
-        InputPrompts::ResetFamily();
+        InputPrompts::ResetCaches();
         GameLocalization::ResetRuntime();
         Catalog("de", R"([{"en": "Left click to dig", "text": "Linksklick zum Graben"},)"
                       R"({"en": "Right-click to pin", "text": "Mit rechte Maustaste anheften"}])");
@@ -30,7 +30,7 @@ protected:
     void TearDown() override {
         GameLocalization::ResetRuntime();
         engine::Resources::ClearGenerators();
-        InputPrompts::ResetFamily();
+        InputPrompts::ResetCaches();
         GameInputTest::TearDown();
     }
     static void Catalog(const std::string& language, const std::string& items) {
@@ -74,6 +74,19 @@ TEST_F(InputPromptsFormatTest, EnglishTokensBecomeTheLabelsOfTheDeviceInUse) {
     for (const FormatCase& c : cases) {
         EXPECT_EQ(InputPrompts::FormatText(c.english), c.xbox) << c.english;
     }
+}
+
+TEST_F(InputPromptsFormatTest, AFormattedTextFollowsEveryChangeOfBindingsDeviceAndLanguage) {
+    const char* text = "Left click to dig";
+    EXPECT_EQ(InputPrompts::FormatText("{Primary} digs"), "LMB digs");
+    ASSERT_TRUE(GameInput::SetBinding(GameInput::FindBinding("Primary", false), "<Keyboard>/k", false));
+    EXPECT_EQ(InputPrompts::FormatText("{Primary} digs"), "K digs");
+    GameLocalization::SetLanguage("de");
+    EXPECT_EQ(InputPrompts::FormatText(text), "K zum Graben");
+    UsePad("SwitchProController");
+    EXPECT_EQ(InputPrompts::FormatText(text), "ZR zum Graben");
+    GameLocalization::SetLanguage("en");
+    EXPECT_EQ(InputPrompts::FormatText(text), text);
 }
 
 TEST_F(InputPromptsFormatTest, PressSpaceReadsPressCrossOnAPlayStationPad) {

@@ -13,10 +13,10 @@ class InputPromptsTest : public GameInputTest {
 protected:
     void SetUp() override {
         GameInputTest::SetUp();
-        InputPrompts::ResetFamily();
+        InputPrompts::ResetCaches();
     }
     void TearDown() override {
-        InputPrompts::ResetFamily();
+        InputPrompts::ResetCaches();
         GameInputTest::TearDown();
     }
     /// Connects a pad and uses it, so it is the pad in use.

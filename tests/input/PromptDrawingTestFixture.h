@@ -26,10 +26,10 @@ protected:
         engine::gui::GuiSystem::RegisterResourceLoaders();
         engine::Window::ResetVirtualDisplay();
         PromptGlyphArt::Register();
-        InputPrompts::ResetFamily();
+        InputPrompts::ResetCaches();
     }
     void TearDown() override {
-        InputPrompts::ResetFamily();
+        InputPrompts::ResetCaches();
         engine::Resources::ClearGenerators();
         engine::gui::GuiSystem::Reset();
         GameInputTest::TearDown();
