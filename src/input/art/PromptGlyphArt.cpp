@@ -6,7 +6,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 
+#include <array>
 #include <functional>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -105,19 +107,34 @@ Paint TriggerOf(std::string label) {
     return [label = std::move(label)](PromptGlyphCanvas& canvas) { glyphs::Trigger(canvas, label); };
 }
 
-void AddXbox(std::vector<Glyph>& list) {
-    const std::string folder = "Xbox Series";
+/// A pad whose face buttons carry letters (Xbox, Switch): its glyph names beside the family prefix.
+struct LetteredPad {
+    const char* folder;
+    const char* prefix;
+    /// Face-button names start with this ("xbox_button_" + "a").
+    const char* faceName;
+    /// The two small middle buttons: glyph name and symbol.
+    std::array<std::pair<const char*, const char*>, 2> middle;
+    /// Triggers and shoulder buttons: glyph name and the name lettered on it.
+    std::array<std::pair<const char*, const char*>, 2> triggers;
+    std::array<std::pair<const char*, const char*>, 2> shoulders;
+};
+
+void AddLetteredPad(std::vector<Glyph>& list, const LetteredPad& pad) {
     for (const char* letter : {"a", "b", "x", "y"}) {
-        Add(list, folder, std::string("xbox_button_") + letter,
+        Add(list, pad.folder, std::string(pad.faceName) + letter,
             Face(std::string(1, static_cast<char>(letter[0] - 'a' + 'A'))));
     }
-    Add(list, folder, "xbox_button_menu", Symbol("menu"));
-    Add(list, folder, "xbox_button_view", Symbol("view"));
-    Add(list, folder, "xbox_rt", TriggerOf("RT"));
-    Add(list, folder, "xbox_lt", TriggerOf("LT"));
-    Add(list, folder, "xbox_rb", Shoulder("RB"));
-    Add(list, folder, "xbox_lb", Shoulder("LB"));
-    AddDpadAndSticks(list, folder, "xbox");
+    for (const auto& [name, symbol] : pad.middle) {
+        Add(list, pad.folder, name, Symbol(symbol));
+    }
+    for (const auto& [name, label] : pad.triggers) {
+        Add(list, pad.folder, name, TriggerOf(label));
+    }
+    for (const auto& [name, label] : pad.shoulders) {
+        Add(list, pad.folder, name, Shoulder(label));
+    }
+    AddDpadAndSticks(list, pad.folder, pad.prefix);
 }
 
 void AddPlayStation(std::vector<Glyph>& list) {
@@ -142,21 +159,6 @@ void AddPlayStation(std::vector<Glyph>& list) {
     AddDpadAndSticks(list, folder, "playstation");
 }
 
-void AddSwitch(std::vector<Glyph>& list) {
-    const std::string folder = "Nintendo Switch";
-    for (const char* letter : {"a", "b", "x", "y"}) {
-        Add(list, folder, std::string("switch_button_") + letter,
-            Face(std::string(1, static_cast<char>(letter[0] - 'a' + 'A'))));
-    }
-    Add(list, folder, "switch_button_plus", Symbol("+"));
-    Add(list, folder, "switch_button_minus", Symbol("-"));
-    Add(list, folder, "switch_button_zr", TriggerOf("ZR"));
-    Add(list, folder, "switch_button_zl", TriggerOf("ZL"));
-    Add(list, folder, "switch_button_r", Shoulder("R"));
-    Add(list, folder, "switch_button_l", Shoulder("L"));
-    AddDpadAndSticks(list, folder, "switch");
-}
-
 void AddGeneric(std::vector<Glyph>& list) {
     const std::string folder = "Generic";
     Add(list, folder, "generic_button_circle_fill", glyphs::PlainCircle);
@@ -168,9 +170,19 @@ const std::vector<Glyph>& Glyphs() {
     static const std::vector<Glyph> list = [] {
         std::vector<Glyph> all;
         AddKeyboard(all);
-        AddXbox(all);
+        AddLetteredPad(all, {"Xbox Series",
+                             "xbox",
+                             "xbox_button_",
+                             {{{"xbox_button_menu", "menu"}, {"xbox_button_view", "view"}}},
+                             {{{"xbox_rt", "RT"}, {"xbox_lt", "LT"}}},
+                             {{{"xbox_rb", "RB"}, {"xbox_lb", "LB"}}}});
         AddPlayStation(all);
-        AddSwitch(all);
+        AddLetteredPad(all, {"Nintendo Switch",
+                             "switch",
+                             "switch_button_",
+                             {{{"switch_button_plus", "+"}, {"switch_button_minus", "-"}}},
+                             {{{"switch_button_zr", "ZR"}, {"switch_button_zl", "ZL"}}},
+                             {{{"switch_button_r", "R"}, {"switch_button_l", "L"}}}});
         AddGeneric(all);
         return all;
     }();
