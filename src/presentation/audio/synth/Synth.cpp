@@ -186,24 +186,35 @@ void AddChord(Samples& out, float atSeconds, const Note& note, std::span<const i
 void AddPluck(Samples& out, float atSeconds, float frequencyHz, float amplitude, float decaySeconds, float brightness,
               int seed) {
     const auto period = static_cast<std::size_t>(std::max(2.0f, std::round(Rate / frequencyHz)));
-    Samples line(period);
+    const std::size_t start = FrameAt(atSeconds);
+    if (start >= out.size()) {
+        return;
+    }
+    const std::size_t count = std::min(out.size() - start, std::max(period + 1, FrameAt(decaySeconds * 4.0f)));
+    // The string's sound, written out: one period of softened noise, then every sample the average of the two that
+    // came round the string a period earlier, less the trip's loss (so the note falls by 1/e in `decaySeconds`).
+    // Each period depends only on the one before, so a whole period is worked at once.
+    Samples& string = Scratch(count);
     Noise noise(seed);
     OnePole soften(200.0f + 8000.0f * brightness);
-    for (float& value : line) {
-        value = soften.Lowpass(noise.Next());
+    for (std::size_t i = 0; i < std::min(period, count); ++i) {
+        string[i] = soften.Lowpass(noise.Next());
     }
-    // Each trip round the string loses this much, so the note falls by 1/e in `decaySeconds`.
-    const float loss = std::exp(-static_cast<float>(period) / (decaySeconds * Rate));
-    const std::size_t start = FrameAt(atSeconds);
-    const std::size_t end = std::min(out.size(), start + FrameAt(decaySeconds * 4.0f));
-    std::size_t head = 0;
-    float previous = line[period - 1];
-    for (std::size_t i = start; i < end; ++i) {
-        const float current = line[head];
-        out[i] += amplitude * current;
-        line[head] = loss * 0.5f * (current + previous);
-        previous = current;
-        head = head + 1 == period ? 0 : head + 1;
+    const float loss = 0.5f * std::exp(-static_cast<float>(period) / (decaySeconds * Rate));
+    if (period < count) {
+        string[period] = loss * (string[0] + string[period - 1]);
+    }
+    for (std::size_t from = period + 1; from < count; from += period) {
+        const std::size_t to = std::min(count, from + period);
+        const float* earlier = string.data() + from - period;
+        float* now = string.data() + from;
+        for (std::size_t i = 0; i < to - from; ++i) {
+            now[i] = loss * (earlier[i] + earlier[i - 1]);
+        }
+    }
+    float* target = out.data() + start;
+    for (std::size_t i = 0; i < count; ++i) {
+        target[i] += amplitude * string[i];
     }
 }
 
@@ -316,8 +327,10 @@ void Room(Samples& samples, float roomSeconds, float wet) {
         // The room hears a softened sound: each sample averaged with the one before (a gentle top cut, 3 dB down at
         // 5.5 kHz).
         input.fill(0.0f);
-        for (std::size_t i = 0; i < length; ++i) {
-            input[i] = 0.125f * (samples[head + i] + (i == 0 ? previous : samples[head + i - 1]));
+        const float* block = samples.data() + head;
+        input[0] = 0.125f * (block[0] + previous);
+        for (std::size_t i = 1; i < length; ++i) {
+            input[i] = 0.125f * (block[i] + block[i - 1]);
         }
         previous = samples[head + length - 1];
         reverb.fill(0.0f);
