@@ -323,3 +323,27 @@ TEST_F(BodyOnAFlank, WalkingDownStaysGroundedOnEveryFrameAndJumpWorksOnAnyOfThem
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(ToolScene, FootstepsOnTheGranularPileSoundLikeCoins) {
+    MakeFloor();
+    MakeAudio();
+    MakePile(24, 6, {0, 0, 0});
+    const Vector3 top = PileTop(4, 12);
+    MakePlayer({top.x, top.y + 0.1f, top.z}, true);
+    player->GetTransform().SetRotation(engine::Quat::AngleAxis(90.0f, engine::Vec3::Up));
+    Frames(10);
+    ASSERT_TRUE(capsule->isGrounded());
+    ScriptedInput::PressKey("w");
+    Frames(45);
+    ScriptedInput::ReleaseKey("w");
+    EXPECT_GE(VoicesGiven(Clip(SoundPaths::FootStepCoins)), 1);
+    for (const char* path : SoundPaths::StoneFootsteps) {
+        EXPECT_EQ(VoicesGiven(Clip(path)), 0);
+    }
+}
+
+} // namespace
+} // namespace velmora::test
