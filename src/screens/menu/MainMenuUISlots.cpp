@@ -54,9 +54,9 @@ std::size_t CodePoints(const std::string& text) {
     return count;
 }
 
-// True when the current event is a key-down of `key` (or of one of two keys).
-bool KeyDown(const Event* event, KeyCode key, KeyCode other = KeyCode::None) {
-    return event != nullptr && event->Type() == EventType::KeyDown && (event->Key() == key || event->Key() == other);
+// True when the current event is a key-down of `key`.
+bool KeyDown(const Event* event, KeyCode key) {
+    return event != nullptr && event->Type() == EventType::KeyDown && event->Key() == key;
 }
 
 Rect Centred(float width, float height, float panelWidth, float panelHeight) {
@@ -151,7 +151,7 @@ void MainMenuUI::DrawSlotName(float width, float height) {
     LocalizedGUI::Label(Rect{panel.x + 28.0f, panel.y + 70.0f, 544.0f, 36.0f}, "Slot name (optional)", _theme->Body());
 
     Event* event = Event::Current();
-    const bool committing = KeyDown(event, KeyCode::Return, KeyCode::KeypadEnter);
+    const bool committing = KeyDown(event, KeyCode::Return) || KeyDown(event, KeyCode::KeypadEnter);
     if (KeyDown(event, KeyCode::Escape)) {
         _renameSlot = 0;
         engine::gui::GUIUtility::setKeyboardControl(0);
