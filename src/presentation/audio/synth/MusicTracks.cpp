@@ -122,7 +122,7 @@ Clip LanternHall() {
     Samples out = Silence(plan.Seconds());
     constexpr std::array<float, 2> Warm{1.0f, 0.3f};
     AddPad(out, plan, Warm, 0.09f, 1.0f);
-    AddBass(out, plan, 0.22f);
+    AddBass(out, plan, 0.12f);
     for (int bar = 0; bar < plan.bars; ++bar) {
         const Chord& chord = plan.ChordOfBar(bar);
         for (int beat = 0; beat < plan.beatsPerBar; ++beat) {
@@ -143,7 +143,7 @@ Clip CopperDust() {
     Samples out = Silence(plan.Seconds());
     constexpr std::array<float, 1> Pure{1.0f};
     AddPad(out, plan, Pure, 0.07f, 2.0f);
-    AddBass(out, plan, 0.25f);
+    AddBass(out, plan, 0.12f);
     const float eighth = plan.BeatSeconds() * 0.5f;
     for (int bar = 0; bar < plan.bars; ++bar) {
         const Chord& chord = plan.ChordOfBar(bar);
@@ -165,7 +165,7 @@ Clip QuietShaft() {
     Samples out = Silence(plan.Seconds());
     constexpr std::array<float, 3> Strings{1.0f, 0.45f, 0.25f};
     AddPad(out, plan, Strings, 0.07f, 0.5f);
-    AddBass(out, plan, 0.2f);
+    AddBass(out, plan, 0.1f);
     Melody(plan, 3, 2.0f, [&out](float time, float hz) { AddBell(out, time, hz, 0.22f, 0.9f); });
     return FinishTrack("Quiet Shaft", std::move(out));
 }
