@@ -144,8 +144,9 @@ private:
     engine::gui::GUIStyle _hudStyle;
     engine::gui::GUIStyle _hudSelectedStyle;
 
-    static inline std::shared_ptr<engine::Texture2D> _vaultBackdrop;
-    static inline std::shared_ptr<engine::Texture2D> _seal;
+    /// Loaded on first use; while missing, every draw tries again.
+    std::shared_ptr<engine::Texture2D> _vaultBackdrop;
+    std::shared_ptr<engine::Texture2D> _seal;
 };
 
 } // namespace velmora

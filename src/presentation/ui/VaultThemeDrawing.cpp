@@ -76,18 +76,20 @@ void VaultTheme::DrawBackdrop(const Rect& rect, bool planning) {
     if (planning) {
         return;
     }
-    if (!_vaultBackdrop) {
-        _vaultBackdrop = engine::Resources::Load<engine::Texture2D>(BackdropResource);
+    std::shared_ptr<engine::Texture2D>& backdrop = VaultUI::Theme()._vaultBackdrop;
+    if (!backdrop) {
+        backdrop = engine::Resources::Load<engine::Texture2D>(BackdropResource);
     }
-    engine::gui::GUI::DrawTexture(rect, _vaultBackdrop, engine::gui::ScaleMode::ScaleAndCrop, 0.0f,
+    engine::gui::GUI::DrawTexture(rect, backdrop, engine::gui::ScaleMode::ScaleAndCrop, 0.0f,
                                   Color{0.28f, 0.28f, 0.28f, 1.0f});
 }
 
 void VaultTheme::DrawSeal(const Rect& rect) {
-    if (!_seal) {
-        _seal = Finish("Seal");
+    std::shared_ptr<engine::Texture2D>& seal = VaultUI::Theme()._seal;
+    if (!seal) {
+        seal = Finish("Seal");
     }
-    engine::gui::GUI::DrawTexture(rect, _seal);
+    engine::gui::GUI::DrawTexture(rect, seal);
 }
 
 float VaultTheme::SliderControl(const Rect& rect, float value, float minimum, float maximum, float step) const {

@@ -9,9 +9,14 @@ namespace velmora {
 
 using engine::gui::GUIStyle;
 
+VaultUI::Kit& VaultUI::State() {
+    static Kit* const kit = new Kit();
+    return *kit;
+}
+
 GUIStyle VaultUI::MakeText(int size, const engine::Color& color, bool bold) {
     GUIStyle style;
-    style.font = bold ? _boldFont : _regularFont;
+    style.font = bold ? State().boldFont : State().regularFont;
     style.fontSize = size;
     style.wordWrap = true;
     style.alignment = engine::gui::TextAnchor::MiddleLeft;
@@ -21,61 +26,62 @@ GUIStyle VaultUI::MakeText(int size, const engine::Color& color, bool bold) {
 }
 
 void VaultUI::Ensure() {
-    if (_title) {
+    Kit& kit = State();
+    if (kit.title) {
         return;
     }
-    _regularFont = engine::Resources::Load<engine::gui::Font>(RegularFontResource);
-    _boldFont = engine::Resources::Load<engine::gui::Font>(BoldFontResource);
-    _displayFont = engine::Resources::Load<engine::gui::Font>(DisplayFontResource);
-    auto title = std::make_unique<GUIStyle>(MakeText(32, Cream, true));
-    _heading = MakeText(22, Cream, true);
-    _body = MakeText(19, Cream);
-    _small = MakeText(16, Muted);
-    _caption = MakeText(15, Gold, true);
-    _center = MakeText(20, Cream);
-    _center.alignment = engine::gui::TextAnchor::MiddleCenter;
-    _caption.font = _displayFont;
-    _heading.font = _displayFont;
-    title->font = _displayFont;
-    _caption.fontSize = 16;
-    _theme = std::make_unique<VaultTheme>(
-        VaultTheme::TextStyles{_body, _small, _caption, *title, _heading, _center, _displayFont});
-    _title = std::move(title);
+    kit.regularFont = engine::Resources::Load<engine::gui::Font>(RegularFontResource);
+    kit.boldFont = engine::Resources::Load<engine::gui::Font>(BoldFontResource);
+    kit.displayFont = engine::Resources::Load<engine::gui::Font>(DisplayFontResource);
+    GUIStyle title = MakeText(32, Cream, true);
+    kit.heading = MakeText(22, Cream, true);
+    kit.body = MakeText(19, Cream);
+    kit.small = MakeText(16, Muted);
+    kit.caption = MakeText(15, Gold, true);
+    kit.center = MakeText(20, Cream);
+    kit.center.alignment = engine::gui::TextAnchor::MiddleCenter;
+    kit.caption.font = kit.displayFont;
+    kit.heading.font = kit.displayFont;
+    title.font = kit.displayFont;
+    kit.caption.fontSize = 16;
+    kit.theme = std::make_unique<VaultTheme>(
+        VaultTheme::TextStyles{kit.body, kit.small, kit.caption, title, kit.heading, kit.center, kit.displayFont});
+    kit.title = std::move(title);
 }
 
 VaultTheme& VaultUI::Theme() {
     Ensure();
-    return *_theme;
+    return *State().theme;
 }
 
 const GUIStyle& VaultUI::Title() {
     Ensure();
-    return *_title;
+    return *State().title;
 }
 
 const GUIStyle& VaultUI::Heading() {
     Ensure();
-    return _heading;
+    return State().heading;
 }
 
 const GUIStyle& VaultUI::Body() {
     Ensure();
-    return _body;
+    return State().body;
 }
 
 const GUIStyle& VaultUI::Small() {
     Ensure();
-    return _small;
+    return State().small;
 }
 
 const GUIStyle& VaultUI::Caption() {
     Ensure();
-    return _caption;
+    return State().caption;
 }
 
 const GUIStyle& VaultUI::Center() {
     Ensure();
-    return _center;
+    return State().center;
 }
 
 const GUIStyle& VaultUI::Button() {

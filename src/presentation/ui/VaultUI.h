@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -106,20 +107,26 @@ private:
     static void DrawCrown(const engine::Rect& r);
     static void DrawPlush(const engine::Rect& r);
 
-    static inline std::shared_ptr<engine::gui::Font> _regularFont;
-    static inline std::shared_ptr<engine::gui::Font> _boldFont;
-    static inline std::shared_ptr<engine::gui::Font> _displayFont;
-    static inline std::unique_ptr<engine::gui::GUIStyle> _title;
-    static inline engine::gui::GUIStyle _heading;
-    static inline engine::gui::GUIStyle _body;
-    static inline engine::gui::GUIStyle _small;
-    static inline engine::gui::GUIStyle _caption;
-    static inline engine::gui::GUIStyle _center;
-    static inline std::unique_ptr<VaultTheme> _theme;
-
-    static inline std::shared_ptr<engine::Texture2D> _currency;
-    static inline std::map<ItemId, std::shared_ptr<engine::Texture2D>> _icons;
-    static inline std::shared_ptr<engine::Material> _iconFilter;
+    /// Everything the kit builds and caches. Made once and never destroyed: fonts and textures held past the
+    /// engine's own statics would be freed after them at exit.
+    struct Kit {
+        std::shared_ptr<engine::gui::Font> regularFont;
+        std::shared_ptr<engine::gui::Font> boldFont;
+        std::shared_ptr<engine::gui::Font> displayFont;
+        /// Set last: the marker that the kit is built.
+        std::optional<engine::gui::GUIStyle> title;
+        engine::gui::GUIStyle heading;
+        engine::gui::GUIStyle body;
+        engine::gui::GUIStyle small;
+        engine::gui::GUIStyle caption;
+        engine::gui::GUIStyle center;
+        std::unique_ptr<VaultTheme> theme;
+        std::shared_ptr<engine::Texture2D> currency;
+        /// Proficiency icons and item pictures by item; null once a picture was found missing.
+        std::map<ItemId, std::shared_ptr<engine::Texture2D>> icons;
+        std::shared_ptr<engine::Material> iconFilter;
+    };
+    static Kit& State();
 };
 
 } // namespace velmora

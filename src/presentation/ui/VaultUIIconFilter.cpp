@@ -30,7 +30,8 @@ private:
 } // namespace
 
 std::shared_ptr<engine::Texture2D> VaultUI::ItemPicture(ItemId id) {
-    if (const auto cached = _icons.find(id); cached != _icons.end()) {
+    auto& icons = State().icons;
+    if (const auto cached = icons.find(id); cached != icons.end()) {
         return cached->second;
     }
     std::shared_ptr<engine::Texture2D> picture =
@@ -38,7 +39,7 @@ std::shared_ptr<engine::Texture2D> VaultUI::ItemPicture(ItemId id) {
     if (picture) {
         picture = Filtered(picture);
     }
-    _icons.emplace(id, picture);
+    icons.emplace(id, picture);
     return picture;
 }
 
@@ -48,11 +49,12 @@ std::shared_ptr<engine::Texture2D> VaultUI::Filtered(const std::shared_ptr<engin
     if (!shader || engine::RenderSystem::IsHeadless() || !shader->IsSupported()) {
         return picture;
     }
-    if (!_iconFilter) {
-        _iconFilter = std::make_shared<engine::Material>(shader);
+    std::shared_ptr<engine::Material>& filter = State().iconFilter;
+    if (!filter) {
+        filter = std::make_shared<engine::Material>(shader);
     }
     const TemporaryTarget target(picture->Width(), picture->Height());
-    engine::Graphics::Blit(picture, target.Get(), _iconFilter.get());
+    engine::Graphics::Blit(picture, target.Get(), filter.get());
     auto filtered =
         std::make_shared<engine::Texture2D>(picture->Width(), picture->Height(), engine::TextureFormat::RGBA32, false);
     if (!target.Get()->CopyTo(*filtered)) {

@@ -104,20 +104,20 @@ void VaultUI::Progress(const Rect& r, float value, const Color& color) {
 }
 
 void VaultUI::Coin(const Rect& r) {
-    if (!_currency) {
-        _currency = engine::Resources::Load<engine::Texture2D>(CurrencyResource);
+    std::shared_ptr<engine::Texture2D>& currency = State().currency;
+    if (!currency) {
+        currency = engine::Resources::Load<engine::Texture2D>(CurrencyResource);
     }
-    DrawFitted(r, _currency);
+    DrawFitted(r, currency);
 }
 
 void VaultUI::Icon(const Rect& r, ItemId id) {
     if (const int symbol = ToolSymbol(id); symbol != 0) {
-        auto cached = _icons.find(id);
-        if (cached == _icons.end()) {
-            cached = _icons
-                         .emplace(id, engine::Resources::Load<engine::Texture2D>("ProficiencyIcons/" +
-                                                                                 std::to_string(symbol)))
-                         .first;
+        auto& icons = State().icons;
+        auto cached = icons.find(id);
+        if (cached == icons.end()) {
+            const std::string path = "ProficiencyIcons/" + std::to_string(symbol);
+            cached = icons.emplace(id, engine::Resources::Load<engine::Texture2D>(path)).first;
         }
         if (cached->second) {
             const Color tint = GUI::color();

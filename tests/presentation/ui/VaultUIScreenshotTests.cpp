@@ -14,6 +14,7 @@
 #include "engine/gui/GUIUtility.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -169,6 +170,7 @@ protected:
         engine::SceneManager::Reset();
         GuiSystem::Reset();
         engine::RenderSystem::Reset();
+        engine::Resources::Reset();
         engine::Window::Close();
     }
 
