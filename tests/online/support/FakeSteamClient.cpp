@@ -260,6 +260,10 @@ const FakeSteamClient::Board* FakeSteamClient::BoardOf(SteamBoard handle) const 
 
 SteamCall FakeSteamClient::FindLeaderboard(std::string_view name) {
     _searched.emplace_back(name);
+    if (silentBoards.contains(std::string(name))) {
+        ++_requests[FakeCall::Find];
+        return _nextCall++;
+    }
     return Request(FakeCall::Find, [this, name = std::string(name)](SteamCall call, bool failed) {
         const Board* board = FindBoard(name);
         Deliver(call, BoardFound{board != nullptr, board == nullptr ? 0 : board->handle}, failed);
@@ -290,7 +294,17 @@ SteamEntries FakeSteamClient::Snapshot(std::vector<BoardEntry> entries) {
     return handle;
 }
 
+int FakeSteamClient::Downloads(std::string_view name) const {
+    const auto board = _boards.find(name);
+    if (board == _boards.end()) {
+        return 0;
+    }
+    const auto found = _downloadsByBoard.find(board->second.handle);
+    return found == _downloadsByBoard.end() ? 0 : found->second;
+}
+
 SteamCall FakeSteamClient::DownloadEntries(SteamBoard board, BoardRange range, std::int32_t first, std::int32_t last) {
+    ++_downloadsByBoard[board];
     return Request(FakeCall::Download, [this, board, range, first, last](SteamCall call, bool failed) {
         std::vector<BoardEntry> entries;
         if (const Board* found = BoardOf(board)) {
@@ -311,12 +325,16 @@ SteamCall FakeSteamClient::DownloadEntries(SteamBoard board, BoardRange range, s
                 }
             }
         }
+        if (downloadFilter) {
+            downloadFilter(entries);
+        }
         const auto count = static_cast<std::int32_t>(entries.size());
         Deliver(call, EntriesDownloaded{board, Snapshot(std::move(entries)), count}, failed);
     });
 }
 
 SteamCall FakeSteamClient::DownloadEntriesForUsers(SteamBoard board, std::span<const std::uint64_t> users) {
+    ++_downloadsByBoard[board];
     std::vector<std::uint64_t> wanted(users.begin(), users.end());
     return Request(FakeCall::Download, [this, board, wanted](SteamCall call, bool failed) {
         std::vector<BoardEntry> entries;
@@ -326,6 +344,9 @@ SteamCall FakeSteamClient::DownloadEntriesForUsers(SteamBoard board, std::span<c
                     entries.push_back(BoardEntry{who, found->RankOf(who), row->score});
                 }
             }
+        }
+        if (downloadFilter) {
+            downloadFilter(entries);
         }
         const auto count = static_cast<std::int32_t>(entries.size());
         Deliver(call, EntriesDownloaded{board, Snapshot(std::move(entries)), count}, failed);

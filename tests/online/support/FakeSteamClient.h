@@ -65,10 +65,14 @@ public:
     /// Store requests send no notice while set.
     bool dropStoredNotices = false;
     bool refuseStore = false;
+    /// Searches for these board names never answer.
+    std::set<std::string> silentBoards{};
     /// Achievement names whose query or setting fails.
     std::set<std::string> brokenAchievements{};
     std::map<std::string, bool> achievements{};
     bool failEntryFetches = false;
+    /// Changes a download's entries before they are delivered.
+    std::function<void(std::vector<BoardEntry>&)> downloadFilter{};
     /// Changes an upload's result before it is delivered.
     std::function<void(ScoreUploaded&)> uploadFilter{};
 
@@ -113,6 +117,8 @@ public:
     int StoreRequests() const { return _storeRequests; }
     int InformationRequests() const { return _informationRequests; }
     int ImageReads() const { return _imageReads; }
+    /// Download requests on the board `name`.
+    int Downloads(std::string_view name) const;
     /// Board names of the find requests, in order.
     const std::vector<std::string>& SearchedBoards() const { return _searched; }
     /// Results and notices still waiting for a pump.
@@ -202,6 +208,7 @@ private:
     std::map<FakeCall, int> _drop;
     std::map<FakeCall, int> _requests;
     std::vector<std::string> _searched;
+    std::map<SteamBoard, int> _downloadsByBoard;
     int _hold = 0;
     SteamCall _nextCall = 1;
     SteamBoard _nextBoard = 100;

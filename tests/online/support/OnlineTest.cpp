@@ -3,7 +3,9 @@
 #include "presentation/GameNavigation.h"
 #include "presentation/PresentationServices.h"
 
+#include "run/BankingProfiles.h"
 #include "run/LevelCatalog.h"
+#include "run/LifetimeCoinStats.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
 
@@ -109,6 +111,13 @@ GameSaveData OnlineTest::CompletedVaultSave(double seconds) {
     data.exactPlayTimeSeconds = seconds;
     data.playTimeSeconds = static_cast<float>(seconds);
     return data;
+}
+
+void OnlineTest::Ledger(std::int64_t banked) {
+    const std::string owner = std::to_string(FakeSteamClient::DefaultUser);
+    LifetimeCoinStats stats(BankingProfiles::PathForOwner(BankingProfiles::Root(), owner), owner);
+    stats.Record("run-a", banked);
+    ASSERT_TRUE(stats.Flush());
 }
 
 GameProgressManager& OnlineTest::CompletedVaultRun(double seconds) {

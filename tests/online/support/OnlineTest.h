@@ -38,6 +38,8 @@ protected:
 
     /// A completed vault run of ruleset "vault-1.2" played in `seconds`, in the scene, as the live run state.
     GameProgressManager& CompletedVaultRun(double seconds = 3000.0);
+    /// The signed-in account's lifetime ledger with `banked` coins in one run, on disk before the service starts.
+    static void Ledger(std::int64_t banked);
     /// The save record of that completed run.
     static GameSaveData CompletedVaultSave(double seconds);
 
