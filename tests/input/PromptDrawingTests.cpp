@@ -167,5 +167,25 @@ TEST_F(PromptDrawingTest, AnInteractionCaptionDrawsTheInteractGlyphInFront) {
     EXPECT_EQ(Painted(GuiDrawnKind::Text)[0].text, "Hold LMB to dig");
 }
 
+TEST_F(PromptDrawingTest, GlyphsAreLoadedOnceAndPreloadedPicturesAreKeptByPath) {
+    ASSERT_TRUE(GameInput::SetBinding(&Slot("Secondary", false), "<Keyboard>/j", false));
+    const std::string path = *InputPrompts::ResourcePath("mouse_right");
+    EXPECT_FALSE(InputPrompts::IsCached("mouse_right"));
+    const auto first = InputPrompts::Get("mouse_right");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(InputPrompts::IsCached("mouse_right"));
+    EXPECT_EQ(InputPrompts::Get("mouse_right"), first) << "the same picture, not loaded again";
+
+    InputPrompts::CachePath(path, nullptr);
+    EXPECT_EQ(InputPrompts::Get("mouse_right"), first) << "a missing picture is ignored";
+    auto preloaded = std::make_shared<engine::Texture2D>(8, 8);
+    InputPrompts::CachePath(path, preloaded);
+    EXPECT_EQ(InputPrompts::Get("mouse_right"), preloaded);
+
+    ASSERT_TRUE(GameInput::SetBinding(&Slot("Secondary", false), "<Keyboard>/f12", false));
+    EXPECT_EQ(InputPrompts::Get("mouse_right"), nullptr) << "no picture for that key: the label is drawn";
+    EXPECT_TRUE(InputPrompts::IsCached("mouse_right")) << "the missing path is kept as missing";
+}
+
 } // namespace
 } // namespace velmora::test
