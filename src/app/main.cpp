@@ -40,6 +40,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/GranularPrototypeBenchmark.h"
+#include "scenes/ToolSandbox.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     engine::StartupHooks::Run();
     velmora::BootScene::Register();
     velmora::MainMenuScene::Register();
+    velmora::ToolSandbox::Register();
 
     if (headless) {
         engine::RenderSystem::StartHeadless();
