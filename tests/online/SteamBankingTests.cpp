@@ -102,6 +102,34 @@ TEST_F(SteamBankingTests, ASyncMergesASecondDevicesSnapshotFromTheCloud) {
     EXPECT_TRUE(fake().FileText(OwnCloudFile()).has_value()) << "this device's snapshot is stored";
 }
 
+TEST_F(SteamBankingTests, ALedgerOfAnotherAccountNeedsAccountRecovery) {
+    Ledger(5000);
+    StartService();
+    Advance(1.0);
+    BankingProfiles::BindAccount(76561198000000002ull);
+    steam().SubmitLifetimeBankedCoins(5000);
+    Step();
+    EXPECT_EQ(steam().BankingSyncStatus(), "Banking account needs recovery");
+    EXPECT_FALSE(steam().CollectorQueue()->UploadAllowed);
+    BankingProfiles::BindAccount(User);
+}
+
+TEST_F(SteamBankingTests, ComingBackOnlineReadsTheBoardAndSyncsAtOnce) {
+    Ledger(5000);
+    StartService();
+    Advance(1.0);
+    fake().loggedOn = false;
+    Advance(1.0);
+    EXPECT_EQ(steam().BankingSyncStatus(), "Offline · saved locally");
+    const int downloads = fake().Requests(FakeCall::Download);
+    fake().files.clear();
+    fake().loggedOn = true;
+    Step();
+    EXPECT_TRUE(fake().FileText(OwnCloudFile()).has_value()) << "a sync ran on the frame Steam came back";
+    Step();
+    EXPECT_EQ(fake().Requests(FakeCall::Download), downloads + 1) << "the board is read again at once";
+}
+
 TEST_F(SteamBankingTests, TheStatusLineNamesTheStateOfTheHistory) {
     fake().cloudForAccount = false;
     StartService();
