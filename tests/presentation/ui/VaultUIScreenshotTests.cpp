@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gui/GUI.h"
+#include "engine/gui/GUISkin.h"
 #include "engine/gui/GUIUtility.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
@@ -27,6 +28,7 @@ using engine::Color;
 using engine::Rect;
 using engine::gui::GUI;
 using engine::gui::GUIContent;
+using engine::gui::GUISkin;
 using engine::gui::GUIStyle;
 using engine::gui::GuiSystem;
 
@@ -88,6 +90,8 @@ public:
             VaultUI::Progress(Rect{40.0f, 720.0f + 30.0f * static_cast<float>(i), 428.0f, 14.0f}, 0.35f * (i + 1),
                               i == 2 ? VaultUI::Mint : VaultUI::Gold);
         }
+        DrawTexts(theme);
+        DrawScrollView(theme);
         VaultUI::Coin(Rect{40.0f, 820.0f, 96.0f, 96.0f});
         VaultTheme::DrawSeal(Rect{160.0f, 810.0f, 120.0f, 120.0f});
         theme.Panel(IconArea, 0.0f);
@@ -116,6 +120,29 @@ private:
         }
     }
 
+    static void DrawTexts(VaultTheme& theme) {
+        const GUIStyle* styles[] = {&theme.Title(), &theme.Heading(), &theme.Caption(),
+                                    &theme.Body(),  &theme.Small(),   &theme.Center()};
+        for (int i = 0; i < 6; ++i) {
+            LocalizedGUI::Label(Rect{1300.0f, 280.0f + 40.0f * static_cast<float>(i), 280.0f, 36.0f}, "Deposit coins",
+                                *styles[i]);
+        }
+    }
+
+    // Ten rows in a view of four, with the theme's scroll bar.
+    void DrawScrollView(VaultTheme& theme) {
+        const GUISkin* previous = &GUI::skin();
+        GUI::setSkin(&theme.ScrollSkin());
+        const Rect view{1320.0f, 540.0f, 260.0f, 200.0f};
+        _scroll = GUI::BeginScrollView(view, _scroll, Rect{0.0f, 0.0f, 236.0f, 480.0f});
+        for (int row = 0; row < 10; ++row) {
+            GUI::Label(Rect{0.0f, 48.0f * static_cast<float>(row), 236.0f, 44.0f},
+                       GUIContent("Slot " + std::to_string(row + 1)), theme.Compact());
+        }
+        GUI::EndScrollView();
+        GUI::setSkin(previous);
+    }
+
     static void DrawPanels(VaultTheme& theme) {
         VaultTheme::DrawPanel(Rect{960.0f, 80.0f, 300.0f, 120.0f}, VaultTheme::Danger, true);
         theme.Panel(Rect{960.0f, 220.0f, 300.0f, 130.0f}, 40.0f);
@@ -127,6 +154,8 @@ private:
         theme.HudPlate(Rect{340.0f, 460.0f, 280.0f, 64.0f}, true);
         GUI::Box(Rect{640.0f, 460.0f, 280.0f, 64.0f}, GUIContent::None(), theme.PanelStyle());
     }
+
+    engine::Vector2 _scroll{0.0f, 60.0f};
 };
 
 constexpr Rect Selector{400.0f, 300.0f, 300.0f, 44.0f};
