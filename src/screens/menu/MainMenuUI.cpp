@@ -435,6 +435,7 @@ void MainMenuUI::RefreshLifetimeCoins(bool persist) {
                 stats->ImportSave(path, level.get());
             }
         }
+        _importIssue = stats->HistoryIssue();
         const bool flushed = stats->Flush();
         if (steam != nullptr) {
             if (flushed && stats->Available() && !stats->HistoryIssue()) {
@@ -456,7 +457,9 @@ void MainMenuUI::RefreshLifetimeCoins(bool persist) {
     if (!stats->Available() || stats->TotalBanked() < minimum) {
         _bankingLocalIssue = BankingNeedsRecovery;
     } else {
-        _bankingLocalIssue = stats->HistoryIssue();
+        // A save refused at this entry's import stays reported while the menu is open; the ledger on disk does
+        // not remember why it was refused.
+        _bankingLocalIssue = stats->HistoryIssue() ? stats->HistoryIssue() : _importIssue;
     }
 }
 

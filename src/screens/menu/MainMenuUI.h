@@ -163,6 +163,8 @@ private:
     std::int64_t _bankedTotal = 0;
     bool _bankedAvailable = false;
     std::optional<std::string> _bankingLocalIssue;
+    /// What the import of this entry to the menu found wrong with a save; none when all were credited.
+    std::optional<std::string> _importIssue;
     double _nextBankedRefresh = 0.0;
     VaultTheme* _theme = nullptr;
     std::shared_ptr<engine::Texture2D> _shade;

@@ -35,7 +35,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include <string>
 #include <string_view>
@@ -50,6 +55,9 @@ namespace velmora::test {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Saves and ledgers of one case never reach the next.
+        _data = std::make_unique<TempDir>();
+        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
         ResetAll();
         engine::InputSystem::Initialize();
         engine::RenderSystem::StartHeadless();
@@ -63,6 +71,7 @@ protected:
     void TearDown() override {
         _menu = nullptr;
         ResetAll();
+        _data.reset();
     }
 
     static void ResetAll() {
@@ -170,6 +179,9 @@ protected:
     }
 
     MainMenuUI* _menu = nullptr;
+
+private:
+    std::unique_ptr<TempDir> _data;
 };
 
 } // namespace velmora::test
