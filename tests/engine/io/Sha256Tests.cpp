@@ -16,6 +16,14 @@ TEST_P(Sha256Tests, MatchesThePublishedVectors) {
     EXPECT_EQ(Sha256::Hex(GetParam().message), GetParam().digest);
 }
 
+TEST(Sha256DigestTests, IsTheRawFormOfTheHexDigest) {
+    const auto digest = Sha256::Digest("abc");
+    EXPECT_EQ(digest[0], 0xBA);
+    EXPECT_EQ(digest[1], 0x78);
+    EXPECT_EQ(digest[30], 0x15);
+    EXPECT_EQ(digest[31], 0xAD);
+}
+
 // FIPS 180-2 examples and the empty message.
 INSTANTIATE_TEST_SUITE_P(
     Fips180, Sha256Tests,
