@@ -265,6 +265,10 @@ void AddGlide(Samples& out, float atSeconds, const Glide& glide) {
     }
 }
 
+void AddInto(Samples& out, float atSeconds, const Samples& sound) {
+    Mix(out, FrameAt(atSeconds), sound, [](float) { return 1.0f; });
+}
+
 void Lowpass(Samples& samples, float cutoffHz) {
     OnePole filter(cutoffHz);
     for (float& value : samples) {

@@ -119,6 +119,9 @@ struct Glide {
 };
 void AddGlide(Samples& out, float atSeconds, const Glide& glide);
 
+/// Adds `sound` into `out` from `atSeconds` (clipped to the buffer).
+void AddInto(Samples& out, float atSeconds, const Samples& sound);
+
 /// Whole-buffer shaping.
 void Lowpass(Samples& samples, float cutoffHz);
 void Highpass(Samples& samples, float cutoffHz);
