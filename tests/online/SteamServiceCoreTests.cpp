@@ -43,10 +43,10 @@ TEST_F(SteamServiceCoreTests, ASecondServiceDestroysItselfAndTheFirstKeepsRunnin
     auto second = std::make_unique<FakeSteamClient>();
     FakeSteamClient& secondClient = *second;
     engine::GameObject::Create("Another Steam service").AddComponent<SteamService>(std::move(second));
-    Step();
+    EXPECT_EQ(secondClient.Starts(), 0) << "the duplicate never starts Steam";
+    Step(); // the duplicate and its client are gone after this frame
     EXPECT_EQ(SteamService::Instance(), &first);
     EXPECT_EQ(engine::SceneManager::FindObjectsOfType<SteamService>().size(), 1u);
-    EXPECT_EQ(secondClient.Starts(), 0) << "the duplicate never starts Steam";
     EXPECT_EQ(fake().Shutdowns(), 0);
     EXPECT_TRUE(first.Initialized());
 }
