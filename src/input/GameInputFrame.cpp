@@ -11,6 +11,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {

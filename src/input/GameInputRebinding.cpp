@@ -7,7 +7,6 @@
 #include "engine/input/InputControlPath.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputSystem.h"
-#include "engine/io/PlayerPrefs.h"
 
 #include <algorithm>
 #include <cmath>
