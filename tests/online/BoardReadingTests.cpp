@@ -1,5 +1,7 @@
 #include "online/support/OnlineTest.h"
 
+#include "presentation/GameNavigation.h"
+
 #include "run/LevelCatalog.h"
 
 #include <string>
@@ -133,6 +135,18 @@ TEST_F(BoardReadingTests, TheBankedCoinsBoardHasNoFriendsListButTheOwnRow) {
     EXPECT_EQ(steam().FriendEntries().front(), steam().OwnEntry());
     EXPECT_EQ(steam().OwnEntry()->BankedThousands, 7);
     EXPECT_EQ(steam().BoardStatus(), "Lifetime banked coins · Most first");
+}
+
+TEST_F(BoardReadingTests, TheMenusLevelChoiceSelectsAndReadsItsBoard) {
+    Fill(0, 3);
+    StartService();
+    EXPECT_TRUE(steam().ViewingCollectors());
+    ASSERT_TRUE(GameNavigation::SelectLevel(LevelCatalog::Vault()));
+    EXPECT_FALSE(steam().ViewingCollectors());
+    EXPECT_EQ(steam().SelectedLeaderboardName(), Board);
+    EXPECT_TRUE(steam().IsLoading());
+    Advance(1.0);
+    EXPECT_EQ(steam().GlobalEntries().size(), 3u);
 }
 
 TEST_F(BoardReadingTests, SelectingTheSameViewAgainDoesNothing) {
