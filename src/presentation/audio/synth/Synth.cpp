@@ -68,7 +68,7 @@ void AddSine(float* target, std::size_t count, float frequencyHz, float amplitud
     }
 }
 
-/// Scratch room for one note or strike, reused from call to call.
+/// Scratch room for one chord or one plucked string, reused from call to call.
 Samples& Scratch(std::size_t count) {
     thread_local Samples scratch;
     scratch.assign(count, 0.0f);
@@ -107,12 +107,20 @@ float LinearEnvelope(float i, float total, float perAttackSample, float perRelea
     return std::max(0.0f, std::min(std::min(1.0f, i * perAttackSample), (total - i) * perReleaseSample));
 }
 
-} // namespace
+/// A one-pole filter: low-pass output, or high-pass as the input minus it.
+class OnePole {
+public:
+    explicit OnePole(float cutoffHz)
+        : _a(static_cast<float>(1.0 - std::exp(-Tau * std::clamp(cutoffHz, 1.0f, HighestFrequency) / Rate))) {}
+    float Lowpass(float x) { return _z += _a * (x - _z); }
+    float Highpass(float x) { return x - Lowpass(x); }
 
-Samples Silence(float seconds) {
-    return Samples(FrameAt(seconds), 0.0f);
-}
+private:
+    float _a;
+    float _z = 0.0f;
+};
 
+/// sin(2π × cycles), from a table; accurate to about 1e-6.
 float Sine(double cycles) {
     const double wrapped = cycles - std::floor(cycles);
     const double position = wrapped * SineTableSize;
@@ -122,26 +130,39 @@ float Sine(double cycles) {
     return table[index] + (table[index + 1] - table[index]) * fraction;
 }
 
-OnePole::OnePole(float cutoffHz)
-    : _a(static_cast<float>(1.0 - std::exp(-Tau * std::clamp(cutoffHz, 1.0f, HighestFrequency) / Rate))) {}
-
-BandPass::BandPass(float centreHz, float q) {
-    const double w = Tau * std::clamp(centreHz, 10.0f, HighestFrequency) / Rate;
-    const double alpha = std::sin(w) / (2.0 * q);
-    const double a0 = 1.0 + alpha;
-    _b0 = static_cast<float>(alpha / a0);
-    _b2 = -_b0;
-    _a1 = static_cast<float>(-2.0 * std::cos(w) / a0);
-    _a2 = static_cast<float>((1.0 - alpha) / a0);
+/// Scales the loudest sample to `peak`.
+void Normalize(Samples& samples, float peak) {
+    float loudest = 0.0f;
+    for (float value : samples) {
+        loudest = std::max(loudest, std::abs(value));
+    }
+    if (loudest > 0.0f) {
+        const float gain = peak / loudest;
+        for (float& value : samples) {
+            value *= gain;
+        }
+    }
 }
 
-float BandPass::Process(float x) {
-    const float y = _b0 * x + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
-    _x2 = _x1;
-    _x1 = x;
-    _y2 = _y1;
-    _y1 = y;
-    return y;
+/// Turns a buffer into a seamless loop `crossfadeSeconds` shorter: its tail is blended into its head, so the last
+/// sample runs on into the first.
+void MakeLoop(Samples& samples, float crossfadeSeconds) {
+    const std::size_t blend = std::min(FrameAt(crossfadeSeconds), samples.size() / 2);
+    const std::size_t length = samples.size() - blend;
+    for (std::size_t i = 0; i < blend; ++i) {
+        // Equal-power blend: the head fades in while the sound that followed the loop's end fades out.
+        const float t = static_cast<float>(i) / static_cast<float>(blend);
+        const float in = std::sin(0.5f * static_cast<float>(std::numbers::pi) * t);
+        const float out = std::cos(0.5f * static_cast<float>(std::numbers::pi) * t);
+        samples[i] = samples[i] * in + samples[length + i] * out;
+    }
+    samples.resize(length);
+}
+
+} // namespace
+
+Samples Silence(float seconds) {
+    return Samples(FrameAt(seconds), 0.0f);
 }
 
 void AddStrike(Samples& out, float atSeconds, std::span<const Partial> partials) {
@@ -276,13 +297,6 @@ void Lowpass(Samples& samples, float cutoffHz) {
     }
 }
 
-void Highpass(Samples& samples, float cutoffHz) {
-    OnePole filter(cutoffHz);
-    for (float& value : samples) {
-        value = filter.Highpass(value);
-    }
-}
-
 namespace {
 
 /// One delay line of the room: a ring of 1,024 samples kept twice over, so any run of a block's length reads without
@@ -374,32 +388,6 @@ void Fade(Samples& samples, float inSeconds, float outSeconds) {
         const std::size_t index = count - 1 - i;
         samples[index] *= 0.5f - 0.5f * std::cos(static_cast<float>(std::numbers::pi) * static_cast<float>(i) / out);
     }
-}
-
-void Normalize(Samples& samples, float peak) {
-    float loudest = 0.0f;
-    for (float value : samples) {
-        loudest = std::max(loudest, std::abs(value));
-    }
-    if (loudest > 0.0f) {
-        const float gain = peak / loudest;
-        for (float& value : samples) {
-            value *= gain;
-        }
-    }
-}
-
-void MakeLoop(Samples& samples, float crossfadeSeconds) {
-    const std::size_t blend = std::min(FrameAt(crossfadeSeconds), samples.size() / 2);
-    const std::size_t length = samples.size() - blend;
-    for (std::size_t i = 0; i < blend; ++i) {
-        // Equal-power blend: the head fades in while the sound that followed the loop's end fades out.
-        const float t = static_cast<float>(i) / static_cast<float>(blend);
-        const float in = std::sin(0.5f * static_cast<float>(std::numbers::pi) * t);
-        const float out = std::cos(0.5f * static_cast<float>(std::numbers::pi) * t);
-        samples[i] = samples[i] * in + samples[length + i] * out;
-    }
-    samples.resize(length);
 }
 
 std::shared_ptr<engine::AudioClip> FinishOneShot(std::string name, Samples samples, float peak) {

@@ -25,9 +25,6 @@ using Samples = std::vector<float>;
 /// Silence of `seconds`.
 Samples Silence(float seconds);
 
-/// sin(2π × cycles), from a table; accurate to about 1e-6.
-float Sine(double cycles);
-
 /// Uniform noise in -1..1 from a seeded generator.
 class Noise {
 public:
@@ -36,29 +33,6 @@ public:
 
 private:
     engine::SeededRandom _random;
-};
-
-/// A one-pole filter: low-pass output, or high-pass as the input minus it.
-class OnePole {
-public:
-    explicit OnePole(float cutoffHz);
-    float Lowpass(float x) { return _z += _a * (x - _z); }
-    float Highpass(float x) { return x - Lowpass(x); }
-
-private:
-    float _a;
-    float _z = 0.0f;
-};
-
-/// A two-pole resonant band-pass filter (constant peak gain) centred on `centreHz` with quality `q`.
-class BandPass {
-public:
-    BandPass(float centreHz, float q);
-    float Process(float x);
-
-private:
-    float _b0, _b2, _a1, _a2;
-    float _x1 = 0.0f, _x2 = 0.0f, _y1 = 0.0f, _y2 = 0.0f;
 };
 
 /// A sine partial of a struck or plucked sound: it starts at full `amplitude` and decays exponentially with the time
@@ -124,17 +98,10 @@ void AddInto(Samples& out, float atSeconds, const Samples& sound);
 
 /// Whole-buffer shaping.
 void Lowpass(Samples& samples, float cutoffHz);
-void Highpass(Samples& samples, float cutoffHz);
 /// A small room (parallel combs into all-passes); `wet` 0..1 of the reverberation is added to the dry sound.
 void Room(Samples& samples, float roomSeconds, float wet);
 /// Raised-cosine fades at the start and the end; the first and last samples become exactly 0.
 void Fade(Samples& samples, float inSeconds, float outSeconds);
-/// Scales the loudest sample to `peak`.
-void Normalize(Samples& samples, float peak);
-/// Turns a buffer into a seamless loop `crossfadeSeconds` shorter: its tail is blended into its head, so the last
-/// sample runs on into the first.
-void MakeLoop(Samples& samples, float crossfadeSeconds);
-
 /// A one-shot clip: peak-normalised to `peak`, with 4 ms fades so it starts and ends in silence.
 std::shared_ptr<engine::AudioClip> FinishOneShot(std::string name, Samples samples, float peak = 0.9f);
 /// A looping clip: peak-normalised to `peak`, its ends joined by a 0.25 s blend.
