@@ -31,6 +31,7 @@ protected:
     void TearDown() override {
         InputPrompts::ResetCaches();
         engine::Resources::ClearGenerators();
+        engine::Resources::Reset();
         engine::gui::GuiSystem::Reset();
         GameInputTest::TearDown();
     }
