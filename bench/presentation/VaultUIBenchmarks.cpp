@@ -1,9 +1,11 @@
 // The interface kit on a menu-sized screen: 40 action buttons, 10 panels, 4 themed sliders and 30 item icons, with
 // focus navigation, drawn through an input event's pass, the layout pass and the drawing pass every frame while the
 // focus walks the screen. One iteration is one input frame; the fonts, styles and icons are built before timing.
+// Also the painting of the illustrated backdrop.
 #include "presentation/PresentationServices.h"
 #include "presentation/ui/MenuNavigation.h"
 #include "presentation/ui/VaultUI.h"
+#include "presentation/ui/art/BackdropArt.h"
 #include "presentation/ui/art/InterfaceAssets.h"
 
 #include "engine/gui/Event.h"
@@ -113,6 +115,14 @@ void KitMenuThroughThreePasses(benchmark::State& state) {
     engine::gui::GuiSystem::Reset();
 }
 BENCHMARK(KitMenuThroughThreePasses)->Unit(benchmark::kMicrosecond);
+
+// Painting the 1920 × 1080 illustrated backdrop, which the first menu frame waits for.
+void PaintTheBackdrop(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BackdropArt::Paint());
+    }
+}
+BENCHMARK(PaintTheBackdrop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora

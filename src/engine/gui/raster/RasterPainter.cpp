@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace engine::gui {
@@ -11,6 +12,13 @@ namespace engine::gui {
 namespace {
 
 constexpr int MaximumSize = 16384;
+// Side of the square blocks of pixels a fill decides on at once, in pixels.
+constexpr int Tile = 8;
+
+// A channel of 0..1 as 0..255, rounded to nearest (images of millions of texels convert in one pass).
+std::uint8_t ToByte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Straight-alpha "source over destination".
 Color Over(const Color& source, const Color& destination) {
@@ -39,18 +47,33 @@ void RasterPainter::Fill(const RasterShape& shape, const RasterPaint& paint, flo
     const int yMin = std::max(0, static_cast<int>(std::floor(bounds.YMin())));
     const int xMax = std::min(_width, static_cast<int>(std::ceil(bounds.XMax())));
     const int yMax = std::min(_height, static_cast<int>(std::ceil(bounds.YMax())));
-    for (int y = yMin; y < yMax; ++y) {
-        for (int x = xMin; x < xMax; ++x) {
-            const Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float coverage = std::clamp(0.5f - shape.Distance(centre), 0.0f, 1.0f);
-            if (coverage <= 0.0f) {
+    // Distances change by at most one pixel per pixel, so one look at a tile's centre tells whether the whole tile
+    // lies clear outside the shape (skipped) or deep inside it (fully covered).
+    const float tileReach = std::sqrt(2.0f) * static_cast<float>(Tile) * 0.5f + 0.5f;
+    for (int tileY = yMin; tileY < yMax; tileY += Tile) {
+        for (int tileX = xMin; tileX < xMax; tileX += Tile) {
+            const int tileRight = std::min(tileX + Tile, xMax);
+            const int tileBottom = std::min(tileY + Tile, yMax);
+            const Vector2 tileCentre{static_cast<float>(tileX) + Tile * 0.5f, static_cast<float>(tileY) + Tile * 0.5f};
+            const float tileDistance = shape.Distance(tileCentre);
+            if (tileDistance > tileReach) {
                 continue;
             }
-            Color source = paint.At(centre);
-            source.a *= coverage * opacity;
-            Color& pixel =
-                _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
-            pixel = Over(source, pixel);
+            const bool inside = tileDistance < -tileReach;
+            for (int y = tileY; y < tileBottom; ++y) {
+                for (int x = tileX; x < tileRight; ++x) {
+                    const Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                    const float coverage = inside ? 1.0f : std::clamp(0.5f - shape.Distance(centre), 0.0f, 1.0f);
+                    if (coverage <= 0.0f) {
+                        continue;
+                    }
+                    Color source = paint.At(centre);
+                    source.a *= coverage * opacity;
+                    Color& pixel = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                                           static_cast<std::size_t>(x)];
+                    pixel = Over(source, pixel);
+                }
+            }
         }
     }
 }
@@ -68,13 +91,15 @@ Color RasterPainter::Pixel(int x, int y) const {
 
 std::shared_ptr<Texture2D> RasterPainter::ToTexture(bool mipmaps) const {
     auto texture = std::make_shared<Texture2D>(_width, _height, TextureFormat::RGBA32, mipmaps);
-    std::vector<Color> bottomUp;
+    std::vector<Color32> bottomUp;
     bottomUp.reserve(_pixels.size());
     for (int y = _height - 1; y >= 0; --y) {
         const auto row = _pixels.begin() + static_cast<std::ptrdiff_t>(y) * _width;
-        bottomUp.insert(bottomUp.end(), row, row + _width);
+        for (auto pixel = row; pixel != row + _width; ++pixel) {
+            bottomUp.push_back(Color32{ToByte(pixel->r), ToByte(pixel->g), ToByte(pixel->b), ToByte(pixel->a)});
+        }
     }
-    texture->SetPixels(bottomUp);
+    texture->SetPixels32(bottomUp);
     texture->Apply(mipmaps);
     return texture;
 }
