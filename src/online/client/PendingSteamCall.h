@@ -40,9 +40,6 @@ public:
         }
     }
 
-    /// A call is awaited.
-    bool Active() const { return _call != 0; }
-
 private:
     ISteamClient* _client;
     SteamCall _call = 0;

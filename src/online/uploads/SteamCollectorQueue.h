@@ -54,9 +54,8 @@ public:
     bool InSync() const;
     /// The menu's status line.
     std::string SyncStatus() const;
+    /// The score wanted on the board; -1 for none.
     std::int32_t DesiredScore() const { return _desiredScore; }
-    std::int32_t RemoteScore() const { return _remoteScore; }
-    bool RemoteKnown() const { return _remoteKnown; }
     /// The pending score, -1 when none.
     std::int32_t PendingScore() const;
 
