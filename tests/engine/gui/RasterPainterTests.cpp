@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +49,22 @@ TEST(RasterPainterTest, APolygonAndAStrokeCoverWhatTheyEnclose) {
     EXPECT_FLOAT_EQ(painter.Pixel(28, 20).a, 1.0f) << "2 px from the line's centre lies on its edge";
     EXPECT_FLOAT_EQ(painter.Pixel(31, 20).a, 1.0f);
     EXPECT_FLOAT_EQ(painter.Pixel(33, 20).a, 0.0f);
+}
+
+TEST(RasterPainterTest, EveryPixelOfALargeShapeGetsTheCoverageOfItsDistance) {
+    // Large enough that whole blocks of pixels lie inside and outside: none may differ from its own distance.
+    RasterPainter painter(100, 90);
+    const Vector2 centre{47.3f, 44.8f};
+    painter.Fill(RasterShape::Circle(centre, 31.0f), Gold);
+    int mismatches = 0;
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const float distance = glm::length(Vector2{x + 0.5f, y + 0.5f} - centre) - 31.0f;
+            const float expected = std::clamp(0.5f - distance, 0.0f, 1.0f);
+            mismatches += std::abs(painter.Pixel(x, y).a - expected) < 1e-4f ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(RasterPainterTest, AnOutlinedFillRingsTheShapeInInk) {
