@@ -1,0 +1,298 @@
+// Draws the main-menu scene through the OpenGL back ends in a real window (under Xvfb in CI), one case per screen,
+// and checks each screenshot: the coin carpet and its shade, and the glyphs of the texts each screen must show.
+#include "screens/menu/MainMenuUI.h"
+
+#include "coins/CoinAssets.h"
+#include "input/GameInput.h"
+#include "input/GameMenuInput.h"
+#include "presentation/GameNavigation.h"
+#include "presentation/PresentationServices.h"
+#include "presentation/PresentationSettings.h"
+#include "presentation/text/GameLocalization.h"
+#include "presentation/text/LocalizationFonts.h"
+#include "presentation/ui/MenuNavigation.h"
+#include "presentation/ui/art/InterfaceAssets.h"
+#include "run/BankingReceipt.h"
+#include "run/GameSaveData.h"
+#include "run/LevelCatalog.h"
+#include "run/RunServices.h"
+#include "run/SaveServices.h"
+#include "run/SaveSlots.h"
+#include "scenes/MainMenuScene.h"
+#include "screens/menu/SettingsPanel.h"
+#include "support/TempDir.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+#include "engine/gui/Event.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/File.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+namespace velmora::test {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+// The content top of an 800-unit canvas and the dialogs' places on the 1280 × 800 screen.
+constexpr float Top = 40.0f;
+const Rect SettingsPanelRect{340.0f, 60.0f, 600.0f, 680.0f};
+const Rect ControlsPanelRect{340.0f, 50.0f, 600.0f, 700.0f};
+const Rect CreditsPanelRect{230.0f, 120.0f, 820.0f, 560.0f};
+const Rect SlotPickerRect{280.0f, 180.0f, 720.0f, 440.0f};
+const Rect BoardsRect{80.0f, 60.0f, 1120.0f, 680.0f};
+
+float Luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+bool Gold(const Color& c) {
+    return c.r > 0.45f && c.g > 0.28f && c.b < 0.6f * c.r && c.r > c.b + 0.2f;
+}
+
+class MenuScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        }
+        _data = std::make_unique<TempDir>();
+        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
+        ResetAll();
+        ASSERT_TRUE(engine::Window::Open("Velmora menu test", 1280, 800));
+        engine::InputSystem::Initialize();
+        ASSERT_TRUE(engine::RenderSystem::Start());
+        ASSERT_TRUE(engine::gui::GuiSystem::Start());
+        GameInput::Ensure();
+        GameMenuInput::Register();
+        CoinAssets::Register();
+        InterfaceAssets::Register();
+        MainMenuScene::Register();
+        _present = engine::PlayerLoop::AddHook(engine::FramePhase::Present, [this] {
+            if (!_capture.empty()) {
+                ASSERT_TRUE(engine::Window::CaptureScreenshot(_capture));
+                _capture.clear();
+            }
+            engine::Window::SwapBuffers();
+        });
+    }
+    void TearDown() override {
+        _present.Reset();
+        ResetAll();
+        engine::RenderSystem::Shutdown();
+        engine::gui::GuiSystem::Shutdown();
+        engine::Window::Close();
+        _data.reset();
+    }
+
+    static void ResetAll() {
+        engine::SceneManager::Reset();
+        engine::SceneManager::ClearRegistrations();
+        engine::Routines::Reset();
+        engine::Time::Reset();
+        engine::Application::Reset();
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Reset();
+        engine::gui::GuiSystem::Reset();
+        engine::Resources::Reset();
+        engine::gui::GuiSystem::RegisterResourceLoaders();
+        engine::InputSystem::Reset();
+        SettingsPanel::Flush();
+        PresentationServices::Reset();
+        RunServices::Reset();
+        SaveServices::Reset();
+        LevelCatalog::Reset();
+        PresentationSettings::ResetStatics();
+        GameNavigation::Reset();
+        GameLocalization::ResetRuntime();
+        LocalizationFonts::ResetRuntime();
+        GameInput::Reset();
+    }
+
+    /// Opens the menu scene over a save in slot 1 and lets the carpet settle for a few frames.
+    MainMenuUI& OpenMenu() {
+        GameSaveData data;
+        data.levelId = "vault";
+        data.skillTreeId = "vault-1.2";
+        data.vaultRulesetId = "vault-1.2";
+        data.money = 4200;
+        data.collectedCoins = 4200;
+        BankingReceipt::Seal(data, "11111111111111111111111111111111", "");
+        const auto path = SaveSlots::GamePath(LevelCatalog::Vault().get(), 1);
+        std::filesystem::create_directories(path.parent_path());
+        EXPECT_TRUE(engine::File::WriteAllText(path, data.ToJson()));
+        EXPECT_TRUE(engine::SceneManager::LoadScene(std::string(GameNavigation::MenuScene)));
+        Frames(3);
+        for (engine::GameObject* root : engine::SceneManager::ActiveScene().RootGameObjects()) {
+            if (auto* menu = root->GetComponent<MainMenuUI>()) {
+                return *menu;
+            }
+        }
+        throw std::logic_error("The menu scene has no menu.");
+    }
+
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::PlayerLoop::RunFrame(1.0 / 60.0);
+        }
+    }
+    static void Click(engine::Vector2 point) {
+        engine::gui::GuiSystem::QueueEvent(engine::gui::Event::MouseDown(point, 0));
+        engine::gui::GuiSystem::QueueEvent(engine::gui::Event::MouseUp(point, 0));
+        Frames(2);
+    }
+
+    /// Renders one frame into "<name>.png" in the artifacts folder and reads it back.
+    std::unique_ptr<engine::Texture2D> Shot(const std::string& name) {
+        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
+        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
+        _capture = folder / (name + ".png");
+        const std::filesystem::path file = _capture;
+        Frames(1);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto shot = std::make_unique<engine::Texture2D>(1, 1);
+        EXPECT_TRUE(shot->LoadImage(bytes)) << file;
+        return shot;
+    }
+
+    /// Pixels of a top-down screen rectangle that pass `test`, as a share of the rectangle.
+    static float Share(const engine::Texture2D& shot, const Rect& area, const std::function<bool(const Color&)>& test) {
+        int count = 0;
+        int total = 0;
+        for (int y = static_cast<int>(area.YMin()); y < static_cast<int>(area.YMax()); ++y) {
+            for (int x = static_cast<int>(area.XMin()); x < static_cast<int>(area.XMax()); ++x) {
+                count += test(shot.GetPixel(x, shot.Height() - 1 - y)) ? 1 : 0;
+                ++total;
+            }
+        }
+        return total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
+    }
+    static float MeanLuminance(const engine::Texture2D& shot, const Rect& area) {
+        double sum = 0.0;
+        int total = 0;
+        for (int y = static_cast<int>(area.YMin()); y < static_cast<int>(area.YMax()); ++y) {
+            for (int x = static_cast<int>(area.XMin()); x < static_cast<int>(area.XMax()); ++x) {
+                sum += Luminance(shot.GetPixel(x, shot.Height() - 1 - y));
+                ++total;
+            }
+        }
+        return static_cast<float>(sum / total);
+    }
+    /// Text glyphs in `area`: a fair share of pixels stands out from the area's mean brightness, but not most.
+    static void ExpectGlyphs(const engine::Texture2D& shot, const Rect& area, const std::string& what) {
+        const float mean = MeanLuminance(shot, area);
+        const float share = Share(shot, area, [mean](const Color& c) { return std::abs(Luminance(c) - mean) > 0.25f; });
+        EXPECT_GT(share, 0.03f) << what << ": no glyphs";
+        EXPECT_LT(share, 0.7f) << what << ": a block, not text";
+    }
+
+private:
+    std::unique_ptr<TempDir> _data;
+    engine::Subscription _present;
+    std::filesystem::path _capture;
+};
+
+TEST_F(MenuScreenshotTest, TheMenuShowsTheCarpetUnderItsShadeAndTheColumnsTexts) {
+    OpenMenu();
+    const auto shotPicture = Shot("menu-screen");
+    const engine::Texture2D& shot = *shotPicture;
+    EXPECT_GT(Share(shot, Rect{480.0f, 470.0f, 330.0f, 300.0f}, Gold), 0.25f) << "gold coins where no panel is";
+    EXPECT_LT(MeanLuminance(shot, Rect{0.0f, 150.0f, 12.0f, 500.0f}),
+              MeanLuminance(shot, Rect{630.0f, 150.0f, 12.0f, 500.0f}) * 0.7f)
+        << "the shade darkens the left edge more than the middle";
+    ExpectGlyphs(shot, Rect{86.0f, Top + 368.0f, 356.0f, 68.0f}, "Continue");
+    ExpectGlyphs(shot, Rect{86.0f, Top + 448.0f, 356.0f, 60.0f}, "New Game");
+    ExpectGlyphs(shot, Rect{86.0f, Top + 244.0f, 120.0f, 18.0f}, "SAVE SLOT");
+}
+
+TEST_F(MenuScreenshotTest, TheOfflineLeaderboardSaysRankingsAreUnavailableInsideTheBoard) {
+    MainMenuUI& menu = OpenMenu();
+    menu.OpenLeaderboards(nullptr);
+    Frames(1);
+    const auto shotPicture = Shot("menu-leaderboards");
+    const engine::Texture2D& shot = *shotPicture;
+    // The wide board's list area, its centre row holding the centred text.
+    ExpectGlyphs(shot, Rect{BoardsRect.x + 400.0f, BoardsRect.y + 120.0f + 70.0f + 180.0f, 330.0f, 36.0f},
+                 "Rankings unavailable");
+    ExpectGlyphs(shot, Rect{BoardsRect.x + 76.0f, BoardsRect.y + 15.0f, 330.0f, 46.0f}, "Leaderboards");
+}
+
+TEST_F(MenuScreenshotTest, TheSettingsDialogShowsItsTabsOnThePanel) {
+    OpenMenu();
+    Click(engine::Vector2{200.0f, Top + 550.0f});
+    const auto shotPicture = Shot("menu-settings");
+    const engine::Texture2D& shot = *shotPicture;
+    const float tab = (600.0f - 112.0f) / 3.0f;
+    for (int i = 0; i < 3; ++i) {
+        ExpectGlyphs(shot,
+                     Rect{SettingsPanelRect.x + 48.0f + (tab + 8.0f) * static_cast<float>(i) + 30.0f,
+                          SettingsPanelRect.y + 93.0f, tab - 60.0f, 24.0f},
+                     SettingsPanel::TabNames[static_cast<std::size_t>(i)]);
+    }
+    // The panel's face between the language row and the buttons: the theme's dark steel, not the coins.
+    const Rect face{SettingsPanelRect.x + 60.0f, SettingsPanelRect.y + 575.0f, 480.0f, 20.0f};
+    EXPECT_LT(Share(shot, face, Gold), 0.02f);
+    EXPECT_LT(MeanLuminance(shot, face), 0.3f);
+}
+
+TEST_F(MenuScreenshotTest, TheControlsScreenListsItsRows) {
+    OpenMenu();
+    Click(engine::Vector2{200.0f, Top + 550.0f});
+    Click(engine::Vector2{SettingsPanelRect.x + 600.0f - 125.0f, SettingsPanelRect.y + 46.0f});
+    ASSERT_TRUE(SettingsPanel::ControlsOpen());
+    Frames(1);
+    const auto shotPicture = Shot("menu-controls");
+    const engine::Texture2D& shot = *shotPicture;
+    for (int row = 0; row < 3; ++row) {
+        ExpectGlyphs(shot,
+                     Rect{ControlsPanelRect.x + 40.0f,
+                          ControlsPanelRect.y + 199.0f + 43.0f * static_cast<float>(row) + 8.0f, 160.0f, 22.0f},
+                     "row " + std::to_string(row));
+    }
+}
+
+TEST_F(MenuScreenshotTest, TheCreditsEndInTheirThankYouLine) {
+    MainMenuUI& menu = OpenMenu();
+    Click(engine::Vector2{90.0f, 800.0f - 53.0f});
+    ASSERT_TRUE(menu.CreditsOpen());
+    const auto shotPicture = Shot("menu-credits");
+    const engine::Texture2D& shot = *shotPicture;
+    ExpectGlyphs(shot,
+                 Rect{CreditsPanelRect.x + 30.0f, CreditsPanelRect.y + CreditsPanelRect.height - 55.0f, 400.0f, 24.0f},
+                 "the thank-you line");
+}
+
+TEST_F(MenuScreenshotTest, TheSlotPickerShowsTheThreeSummaries) {
+    MainMenuUI& menu = OpenMenu();
+    Click(engine::Vector2{200.0f, Top + 281.0f});
+    ASSERT_TRUE(menu.SlotPickerOpen());
+    const auto shotPicture = Shot("menu-slots");
+    const engine::Texture2D& shot = *shotPicture;
+    for (int n = 0; n < 3; ++n) {
+        ExpectGlyphs(shot,
+                     Rect{SlotPickerRect.x + 36.0f, SlotPickerRect.y + 80.0f + 94.0f * static_cast<float>(n) + 40.0f,
+                          200.0f, 20.0f},
+                     menu.SlotSummaries()[static_cast<std::size_t>(n)]);
+    }
+}
+
+} // namespace
+} // namespace velmora::test
