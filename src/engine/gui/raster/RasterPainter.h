@@ -22,9 +22,6 @@ public:
     /// A transparent image; throws std::invalid_argument for sizes outside 1..16384.
     RasterPainter(int width, int height);
 
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-
     /// Lays `paint` over the image inside `shape`, edges anti-aliased over one pixel; `opacity` scales its alpha.
     void Fill(const RasterShape& shape, const RasterPaint& paint, float opacity = 1.0f);
     /// A comic-style fill: the shape grown by `outline` pixels in `ink`, then the shape itself in `paint`.

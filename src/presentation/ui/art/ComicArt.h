@@ -34,8 +34,6 @@ public:
     /// The one highlight: `shape` in translucent white.
     void Highlight(const engine::gui::RasterShape& shape, float opacity = 0.35f);
 
-    float Outline() const { return _outline; }
-    engine::gui::RasterPainter& Painter() { return _painter; }
     /// The picture as a texture without mip maps.
     std::shared_ptr<engine::Texture2D> Texture() const { return _painter.ToTexture(false); }
 
