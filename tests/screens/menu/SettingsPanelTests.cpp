@@ -2,6 +2,7 @@
 
 #include "input/touch/MobileVideoSettings.h"
 #include "presentation/audio/GameAudio.h"
+#include "run/SaveSlots.h"
 
 namespace velmora::test {
 namespace {
@@ -152,16 +153,18 @@ TEST_F(SettingsPanelTest, BackClickedInTheDialogClosesIt) {
     EXPECT_EQ(SettingsPanel::CurrentTab(), SettingsPanel::Tab::General);
 }
 
-TEST_F(SettingsPanelTest, ACheckBoxFlipsItsSettingAndTheSettingsSurviveARestart) {
+TEST_F(SettingsPanelTest, ACheckBoxFlipsItsSettingAndSettingsAndSlotNamesSurviveARestart) {
     OpenSettings();
     ClickText("Show timer");
     EXPECT_TRUE(PresentationSettings::ShowRunTimer());
     SettingsPanel::SetVolume(GameAudio::MusicVolumeKey, 0.4f, nullptr);
+    SaveSlots::Rename(2, "Second try");
     SettingsPanel::Flush();
     engine::PlayerPrefs::Reset();
     PresentationSettings::ResetStatics();
     EXPECT_TRUE(PresentationSettings::ShowRunTimer());
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(GameAudio::MusicVolumeKey), 0.4f);
+    EXPECT_EQ(SaveSlots::CustomName(2), "Second try");
 }
 
 TEST_F(SettingsPanelTest, ThePhoneResetAlsoResetsTouchLookQualityAndFrameRate) {
