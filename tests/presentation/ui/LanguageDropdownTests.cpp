@@ -160,6 +160,19 @@ TEST_F(LanguageDropdownTest, TheHeaderInsideThePopupClosesIt) {
     EXPECT_FALSE(Dropdown.IsOpen());
 }
 
+TEST_F(LanguageDropdownTest, AControllerWalksDownTheRowsAndSubmitChoosesOne) {
+    const auto screen = Screen(Header);
+    Click(screen, Header.Center());
+    Input.Controller = true;
+    Frame(screen);
+    Frame(screen, Down);
+    Frame(screen, Down);
+    EXPECT_TRUE(Framed(Rect{0.0f, 38.0f, 248.0f, 34.0f})) << "the second row, in the list's content, has the focus";
+    Frame(screen, Still, true);
+    EXPECT_EQ(GameLocalization::Language(), "de");
+    EXPECT_FALSE(Dropdown.IsOpen());
+}
+
 TEST_F(LanguageDropdownTest, BackSpendsItselfOnAnOpenPopupOnly) {
     EXPECT_FALSE(Dropdown.HandleBack());
     const auto screen = Screen(Header);
