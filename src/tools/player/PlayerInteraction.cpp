@@ -57,6 +57,15 @@ void PlayerInteraction::OnApplicationFocus(bool focused) {
     }
 }
 
+template <class Operate>
+void PlayerInteraction::Offer(const std::optional<std::string>& prompt, bool pressed, Operate operate) {
+    ReleaseDeposit();
+    _hud->SetInteractionPrompt(prompt, NoKey);
+    if (pressed) {
+        operate();
+    }
+}
+
 void PlayerInteraction::Update() {
     if (_camera == nullptr || _hud == nullptr) {
         ReleaseDeposit();
@@ -78,11 +87,7 @@ void PlayerInteraction::Update() {
     }
     const engine::GameObject& target = hit.collider->GetGameObject();
     if (auto* podium = target.GetComponentInParent<IFinalCoinPodium>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt(podium->Prompt(), NoKey);
-        if (pressed) {
-            podium->Interact();
-        }
+        Offer(podium->Prompt(), pressed, [podium] { podium->Interact(); });
     } else if (auto* item = target.GetComponent<IShopDisplayItem>()) {
         ReleaseDeposit();
         _hud->SetInteractionPrompt(item->HoverPrompt(), NoKey);
@@ -91,35 +96,18 @@ void PlayerInteraction::Update() {
             _hud->TryBuyTool(*item);
         }
     } else if (auto* upgrades = target.GetComponent<IUpgradeTerminal>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt("E  \u2022  Improve the vault", NoKey);
-        if (pressed) {
-            upgrades->Interact(*_hud);
-        }
+        Offer("E  \u2022  Improve the vault", pressed, [this, upgrades] { upgrades->Interact(*_hud); });
     } else if (auto* hopper = target.GetComponentInParent<IDepositHopper>();
                hopper != nullptr && dynamic_cast<engine::Component*>(hopper) != nullptr) {
         HoldDeposit(*dynamic_cast<engine::Component*>(hopper), hopper->IsUnlocked());
     } else if (auto* infrastructure = target.GetComponent<IInfrastructureTerminal>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt("E  \u2022  Improve your skills", NoKey);
-        if (pressed) {
-            infrastructure->Interact(*_hud);
-        }
+        Offer("E  \u2022  Improve your skills", pressed, [this, infrastructure] { infrastructure->Interact(*_hud); });
     } else if (auto* button = target.GetComponent<ILiftButton>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt(button->Prompt(), NoKey);
-        if (pressed) {
-            button->Interact();
-        }
+        Offer(button->Prompt(), pressed, [button] { button->Interact(); });
     } else if (auto* lift = target.GetComponent<ICargoLift>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt(lift->IsUnlocked()
-                                       ? "E  \u2022  Ruroz cargo lift"
-                                       : "Lift offline  \u2022  Learn Activate elevator in the proficiencies [Q]",
-                                   NoKey);
-        if (pressed) {
-            lift->Interact();
-        }
+        Offer(lift->IsUnlocked() ? "E  \u2022  Ruroz cargo lift"
+                                 : "Lift offline  \u2022  Learn Activate elevator in the proficiencies [Q]",
+              pressed, [lift] { lift->Interact(); });
     } else {
         ReleaseDeposit();
     }

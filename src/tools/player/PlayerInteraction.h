@@ -5,6 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 
+#include <optional>
+#include <string>
+
 namespace engine {
 class Camera;
 }
@@ -30,6 +33,8 @@ public:
     void OnApplicationFocus(bool focused) override;
 
 private:
+    /// Lets go of any hopper, prompts `prompt` without a key glyph and, on a press, runs `operate`.
+    template <class Operate> void Offer(const std::optional<std::string>& prompt, bool pressed, Operate operate);
     /// Prompts and operates the hopper the aim found, holding it while "Interact" is held.
     void HoldDeposit(engine::Component& machine, bool unlocked);
 
