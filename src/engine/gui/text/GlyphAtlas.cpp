@@ -15,9 +15,11 @@ constexpr int InitialSize = 512;
 constexpr int MaximumSize = 4096;
 constexpr int Padding = 1; // keeps bilinear sampling from bleeding between neighbours
 
+// Never destroyed: fonts cached by other statics (the resource cache, the interface kit) may destroy their atlases
+// after this function's own statics are gone at exit.
 std::vector<GlyphAtlas*>& LiveAtlases() {
-    static std::vector<GlyphAtlas*> atlases;
-    return atlases;
+    static auto* atlases = new std::vector<GlyphAtlas*>();
+    return *atlases;
 }
 
 std::shared_ptr<Texture2D> MakeTexture(int width, int height) {
