@@ -1,0 +1,161 @@
+#include "mine/MineSurfaceChunk.h"
+
+#include "mine/MinePileModel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+/// Below this many coins a stack is loose and gets no surface.
+constexpr int SolidCoins = 4;
+/// Cells whose floors differ by less than this share corners and have no wall between them (m).
+constexpr float SameFloor = 0.08f;
+/// The surface sits this far under the stack top, so the top coins show through it (m).
+constexpr float TopInset = 0.009f;
+
+} // namespace
+
+void MineSurfaceChunk::Configure(MineCoinField* field, const MinePileModel& model, std::vector<int> cells,
+                                 std::shared_ptr<engine::Material> material) {
+    _field = field;
+    _model = &model;
+    _cells = std::move(cells);
+    _mesh = std::make_shared<engine::Mesh>("Mine heap surface");
+    _mesh->MarkDynamic();
+    engine::GameObject& object = GetGameObject();
+    object.AddComponent<engine::MeshFilter>(_mesh);
+    _renderer = &object.AddComponent<engine::MeshRenderer>(std::move(material));
+    _renderer->SetShadowCasting(engine::ShadowCastingMode::Off);
+    _collider = &object.AddComponent<engine::MeshCollider>();
+    Refresh();
+}
+
+float MineSurfaceChunk::Corner(int x, int z, float floor) const {
+    float sum = 0.0f;
+    int count = 0;
+    for (const engine::Vector2Int grid :
+         std::array<engine::Vector2Int, 4>{{{x, z}, {x - 1, z}, {x, z - 1}, {x - 1, z - 1}}}) {
+        int cell = -1;
+        if (_model->TryCell(grid, cell) && std::abs(_model->Cells()[cell].Floor - floor) < SameFloor) {
+            sum += std::max(_model->Height(cell) - TopInset, floor);
+            ++count;
+        }
+    }
+    return count == 0 ? floor : sum / static_cast<float>(count);
+}
+
+void MineSurfaceChunk::AddCell(int cell) {
+    const MinePileModel& model = *_model;
+    const engine::Vector3 centre = model.Center(cell);
+    const float floor = centre.y;
+    const engine::Vector2Int grid = model.Cells()[cell].Grid;
+    const float g = model.Pitch() * 0.5f;
+    const float top = std::max(model.Height(cell) - TopInset, floor + 0.001f);
+    const engine::Transform& transform = GetTransform();
+    const auto add = [&](const engine::Vector3& world) {
+        _vertices.push_back(transform.InverseTransformPoint(world));
+        return static_cast<std::uint32_t>(_vertices.size() - 1);
+    };
+
+    const std::uint32_t middle = add({centre.x, top, centre.z});
+    const std::array<engine::Vector3, 4> corners{{
+        {centre.x - g, Corner(grid.x, grid.y, floor), centre.z - g},
+        {centre.x - g, Corner(grid.x, grid.y + 1, floor), centre.z + g},
+        {centre.x + g, Corner(grid.x + 1, grid.y + 1, floor), centre.z + g},
+        {centre.x + g, Corner(grid.x + 1, grid.y, floor), centre.z - g},
+    }};
+    const std::uint32_t first = add(corners[0]);
+    for (int k = 1; k < 4; ++k) {
+        add(corners[k]);
+    }
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        _indices.insert(_indices.end(), {middle, first + k, first + (k + 1) % 4});
+    }
+
+    // The edge from corner k to k + 1 faces the neighbour in model direction -x, +z, +x, -z.
+    constexpr std::array<int, 4> Facing{2, 1, 0, 3};
+    for (int k = 0; k < 4; ++k) {
+        const int b = model.Neighbour(cell, Facing[k]);
+        float bottom = floor;
+        if (b >= 0) {
+            const int count = model.Count(b);
+            const bool solid = count >= SolidCoins;
+            const bool sameFloor = std::abs(model.Cells()[b].Floor - floor) < SameFloor;
+            if (solid && sameFloor) {
+                continue;
+            }
+            if (count == 0 || solid) {
+                bottom = std::min(top, std::max(model.Height(b) - TopInset, floor));
+            }
+        }
+        const engine::Vector3& a = corners[k];
+        const engine::Vector3& c = corners[(k + 1) % 4];
+        if (bottom + 0.001f >= std::max(a.y, c.y)) {
+            continue;
+        }
+        const std::uint32_t m = add(a);
+        add({a.x, bottom, a.z});
+        add({c.x, bottom, c.z});
+        add(c);
+        _indices.insert(_indices.end(), {m, m + 1, m + 2, m, m + 2, m + 3});
+    }
+}
+
+void MineSurfaceChunk::Refresh() {
+    _vertices.clear();
+    _indices.clear();
+    const MinePileModel& model = *_model;
+    const float pitch = model.Pitch();
+    _worldBounds = engine::Bounds{model.Center(_cells.front()), engine::Vec3::Zero};
+    for (const int cell : _cells) {
+        const engine::Vector3 centre = model.Center(cell);
+        _worldBounds.Encapsulate(centre);
+        _worldBounds.Encapsulate(engine::Vector3{centre.x, model.Height(cell), centre.z});
+    }
+    _worldBounds.Expand(engine::Vector3{pitch + 0.4f, 0.4f, pitch + 0.4f});
+    for (const int cell : _cells) {
+        if (model.Count(cell) >= SolidCoins) {
+            AddCell(cell);
+        }
+    }
+
+    _collider->ClearMesh();
+    _mesh->Clear();
+    _mesh->SetVertices(_vertices);
+    _mesh->SetTriangles(_indices);
+    const bool any = !_vertices.empty();
+    if (any) {
+        _mesh->RecalculateNormals();
+        _mesh->RecalculateBounds();
+        engine::Bounds bounds = _mesh->GetBounds();
+        bounds.Expand(0.3f);
+        _mesh->SetBounds(bounds);
+        _collider->SetMesh(_vertices, _indices);
+    }
+    _renderer->SetEnabled(any);
+    _collider->SetEnabled(any);
+    ++_revision;
+}
+
+void MineSurfaceChunk::SetCoinCoverage(bool covered) {
+    if (_hasCoverageBlock && covered == _hasCoinCoverage) {
+        return;
+    }
+    _hasCoinCoverage = covered;
+    _hasCoverageBlock = true;
+    _coverage.SetFloat("_CoinCoverage", covered ? 1.0f : 0.0f);
+    _renderer->SetPropertyBlock(_coverage);
+}
+
+} // namespace velmora
