@@ -66,7 +66,8 @@ Rect Centred(float width, float height, float panelWidth, float panelHeight) {
 } // namespace
 
 std::string MainMenuUI::SkillVersionLabel(std::string_view id) {
-    return VaultRulesets::Label(id) + (id == "vault-1.2" ? " · Current (Recommended)" : " · Legacy");
+    return VaultRulesets::Label(id) + " · " +
+           GameLocalization::Text(id == "vault-1.2" ? "Current (Recommended)" : "Legacy");
 }
 
 std::string MainMenuUI::SlotButtonLabel(int slot, float width) {
