@@ -8,8 +8,11 @@
 #include "run/GameProgressManager.h"
 #include "run/GameSaveData.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Ray.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
@@ -151,6 +154,63 @@ TEST_F(ScoopRoad, AtTheLastOrdinaryCoinNothingIsTaken) {
     EXPECT_EQ(PileCoins(), std::accumulate(counts.begin(), counts.end(), 0));
     EXPECT_TRUE(hud->pickups.empty());
     EXPECT_EQ(VoicesGiven(nullptr), 8);
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+/// One stack of 20 coins on the floor, drawn but without its collider, so the aim meets the floor around it and
+/// only the drawn coins can be picked; the player 1.5 m south of it.
+class ScoopFallbacks : public ToolScene {
+protected:
+    void SetUp() override {
+        ToolScene::SetUp();
+        floor = &MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        MakePile(8, 12, {0, 0, 1});
+        GranularPileModel& model = *pile->Model();
+        std::vector<int> only(static_cast<std::size_t>(model.Size() * model.Size()), 0);
+        only[Stack] = 20;
+        model.ImportCounts(only, 20);
+        model.UpdatePoses(0.0f);
+        pile->RefreshCollision();
+        pile->SurfaceCollider().SetEnabled(false);
+        top = PileTop(4, 4);
+        MakePlayer({top.x, 0, top.z - 1.5f}, false);
+        hands = tools->GetEffectiveTool(ToolId::Hands);
+        hands.reach = 4.0f;
+    }
+    int Scoop(const engine::Vector3& target) {
+        const engine::Vector3 eye = camera->GetTransform().Position();
+        return tools->CollectGranularFromRay(engine::Ray(eye, target - eye), hands);
+    }
+    int StackCoins() const { return pile->Model()->Counts()[Stack]; }
+
+    static constexpr std::size_t Stack = 4 + 4 * 8;
+    engine::GameObject* floor = nullptr;
+    engine::Vector3 top;
+    ToolDefinition hands;
+};
+
+TEST_F(ScoopFallbacks, AnAimAtBareFloorBehindTheStackTakesTheExposedCoinItsRayMeets) {
+    ASSERT_GT(top.y, 1.0f);
+    EXPECT_EQ(Scoop({top.x, 0.0f, top.z + 1.5f}), 1) << "the ray crosses the stack 0.8 m up";
+    EXPECT_EQ(StackCoins(), 19);
+    EXPECT_EQ(run().CarriedCoins(), 1);
+    EXPECT_EQ(run().ReservedCarryCoins(), 0);
+}
+
+TEST_F(ScoopFallbacks, AnAimAtTheFloorBesideTheStackTakesTheNearestVisibleCoinOnlyAfterAHit) {
+    const engine::Vector3 beside{top.x, 0.0f, top.z - 0.25f};
+    EXPECT_EQ(Scoop(beside), 1) << "the floor was hit, so the coin nearest the aimed point is taken";
+    EXPECT_EQ(StackCoins(), 19);
+
+    floor->GetComponent<engine::Collider>()->SetEnabled(false);
+    EXPECT_EQ(Scoop(beside), 0) << "without a hit nothing near a point is tried";
+    EXPECT_EQ(StackCoins(), 19);
+    EXPECT_EQ(run().ReservedCarryCoins(), 0);
 }
 
 } // namespace
