@@ -73,6 +73,8 @@ void ControlsPanel::EnsureStyles() {
     _selectedCategoryTab->fontSize = 16;
     _rowStyle = std::make_unique<engine::gui::GUIStyle>(theme.Body());
     _rowStyle->fontSize = 16;
+    _wrappedBody = std::make_unique<engine::gui::GUIStyle>(theme.Body());
+    _wrappedBody->wordWrap = true;
 }
 
 void ControlsPanel::FillRows() {
@@ -88,8 +90,14 @@ bool ControlsPanel::CategoryTab(const Rect& rect, const char* label, bool select
     return VaultUI::ActionButton(rect, label, selected ? *_selectedCategoryTab : *_categoryTab);
 }
 
-Rect ControlsPanel::Popup(const Rect& panel) {
-    return Rect{panel.x + 24.0f, panel.y + 205.0f, panel.width - 48.0f, 280.0f};
+Rect ControlsPanel::OpenPopup(const Rect& panel, float height, const char* scope, bool navigation,
+                              const char* heading) {
+    const Rect popup{panel.x + 24.0f, panel.y + 205.0f, panel.width - 48.0f, height};
+    MenuNavigation::Begin(scope, navigation);
+    VaultUI::Theme().Panel(popup, 78.0f);
+    LocalizedGUI::Label(Rect{popup.x + 28.0f, popup.y + 24.0f, popup.width - 56.0f, 38.0f}, heading,
+                        VaultUI::Theme().Heading());
+    return popup;
 }
 
 bool ControlsPanel::Draw(const Rect& panel) {
@@ -186,12 +194,6 @@ void ControlsPanel::DrawRows() {
 
 void ControlsPanel::DrawCapture(const Rect& panel) {
     VaultTheme& theme = VaultUI::Theme();
-    Rect popup = Popup(panel);
-    popup.height = 190.0f;
-    const float px = popup.x + 28.0f;
-    const float pw = popup.width - 56.0f;
-    MenuNavigation::Begin("binding-capture", false);
-    theme.Panel(popup, 78.0f);
     const GameInput::BindingSlot* slot = GameInput::CapturingBinding();
     const char* heading = "Press a key or mouse button";
     if (slot != nullptr && slot->Vector) {
@@ -201,7 +203,9 @@ void ControlsPanel::DrawCapture(const Rect& panel) {
     } else if (slot != nullptr && slot->Action == "Submit") {
         heading = "Press a key";
     }
-    LocalizedGUI::Label(Rect{px, popup.y + 24.0f, pw, 38.0f}, heading, theme.Heading());
+    const Rect popup = OpenPopup(panel, 190.0f, "binding-capture", false, heading);
+    const float px = popup.x + 28.0f;
+    const float pw = popup.width - 56.0f;
     LocalizedGUI::Label(Rect{px, popup.y + 72.0f, pw, 46.0f}, slot != nullptr ? slot->Label : std::string(),
                         theme.Body());
 
@@ -229,12 +233,9 @@ void ControlsPanel::DrawCapture(const Rect& panel) {
 
 void ControlsPanel::DrawConflict(const Rect& panel) {
     VaultTheme& theme = VaultUI::Theme();
-    const Rect popup = Popup(panel);
+    const Rect popup = OpenPopup(panel, 280.0f, "binding-conflict", true, "Input already used");
     const float px = popup.x + 28.0f;
     const float pw = popup.width - 56.0f;
-    MenuNavigation::Begin("binding-conflict", true);
-    theme.Panel(popup, 78.0f);
-    LocalizedGUI::Label(Rect{px, popup.y + 24.0f, pw, 38.0f}, "Input already used", theme.Heading());
 
     std::string users;
     for (const GameInput::BindingSlot* conflict : GameInput::PendingConflicts()) {
@@ -245,9 +246,7 @@ void ControlsPanel::DrawConflict(const Rect& panel) {
                              GameLocalization::Text(GameInput::CanUsePending()
                                                         ? "Swap the inputs, keep both actions on this input, or cancel."
                                                         : "These controls need different inputs. Swap them or cancel.");
-    engine::gui::GUIStyle wrapped = theme.Body();
-    wrapped.wordWrap = true;
-    LocalizedGUI::Label(Rect{px, popup.y + 72.0f, pw, 110.0f}, engine::gui::GUIContent(body), wrapped);
+    LocalizedGUI::Label(Rect{px, popup.y + 72.0f, pw, 110.0f}, engine::gui::GUIContent(body), *_wrappedBody);
 
     const bool enabled = GUI::enabled();
     const float buttons = popup.y + 214.0f;
@@ -271,16 +270,12 @@ void ControlsPanel::DrawConflict(const Rect& panel) {
 
 void ControlsPanel::DrawReset(const Rect& panel) {
     VaultTheme& theme = VaultUI::Theme();
-    const Rect popup = Popup(panel);
+    const Rect popup = OpenPopup(panel, 280.0f, "binding-reset", true, "Reset controls?");
     const float px = popup.x + 28.0f;
     const float pw = popup.width - 56.0f;
-    MenuNavigation::Begin("binding-reset", true);
-    theme.Panel(popup, 78.0f);
-    LocalizedGUI::Label(Rect{px, popup.y + 24.0f, pw, 38.0f}, "Reset controls?", theme.Heading());
-    engine::gui::GUIStyle wrapped = theme.Body();
-    wrapped.wordWrap = true;
     LocalizedGUI::Label(Rect{px, popup.y + 80.0f, pw, 96.0f},
-                        "Restore default gameplay and menu bindings for keyboard, mouse, and controller?", wrapped);
+                        "Restore default gameplay and menu bindings for keyboard, mouse, and controller?",
+                        *_wrappedBody);
     if (VaultUI::ActionButton(Rect{px, popup.y + 214.0f, 230.0f, 42.0f}, "Reset", theme.Primary())) {
         GameInput::ResetBindings();
         _reset = false;

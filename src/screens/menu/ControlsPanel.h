@@ -44,7 +44,9 @@ private:
     static void EnsureStyles();
     static void FillRows();
     static bool CategoryTab(const engine::Rect& rect, const char* label, bool selected);
-    static engine::Rect Popup(const engine::Rect& panel);
+    /// Opens a popup's focus pass and draws its panel, `height` units high, with its heading; returns its place.
+    static engine::Rect OpenPopup(const engine::Rect& panel, float height, const char* scope, bool navigation,
+                                  const char* heading);
     static void DrawCapture(const engine::Rect& panel);
     static void DrawConflict(const engine::Rect& panel);
     static void DrawReset(const engine::Rect& panel);
@@ -57,6 +59,7 @@ private:
     static inline std::unique_ptr<engine::gui::GUIStyle> _categoryTab;
     static inline std::unique_ptr<engine::gui::GUIStyle> _selectedCategoryTab;
     static inline std::unique_ptr<engine::gui::GUIStyle> _rowStyle;
+    static inline std::unique_ptr<engine::gui::GUIStyle> _wrappedBody;
     static inline std::vector<const GameInput::BindingSlot*> _rows;
 };
 
