@@ -204,5 +204,25 @@ TEST_F(MainMenuTest, TheLanguagePopupTakesBackFirst) {
     EXPECT_TRUE(menu.SettingsOpen()) << "only the popup closed";
 }
 
+TEST_F(MainMenuTest, OnlyDeveloperModeListsEveryLevelBesideTheColumn) {
+    OpenMenu();
+    Frame();
+    EXPECT_EQ(Drawn("LEVEL"), nullptr) << "the vault is the only release level";
+    EXPECT_EQ(Drawn("The Mine"), nullptr);
+    engine::Application::SetEditorForTests(true);
+    Frame();
+    const auto* caption = Drawn("LEVEL");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NEAR(caption->guiRect.x, 458.0f, 1e-3f);
+    EXPECT_NEAR(caption->guiRect.y, 40.0f + 304.0f, 1e-3f);
+    ASSERT_NE(Drawn("The Vault"), nullptr);
+    ClickText("The Mine");
+    ASSERT_NE(GameNavigation::SelectedLevel(), nullptr);
+    EXPECT_EQ(GameNavigation::SelectedLevel()->id, "level-2");
+    Frame();
+    EXPECT_EQ(Drawn("SKILL TREE · NEW GAME"), nullptr) << "no ruleset for the mine";
+    EXPECT_NE(Drawn("LEVEL"), nullptr);
+}
+
 } // namespace
 } // namespace velmora::test
