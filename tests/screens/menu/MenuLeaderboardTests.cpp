@@ -2,6 +2,7 @@
 
 #include "online/support/OnlineTest.h"
 
+#include "input/GameInput.h"
 #include "online/records/CollectorsRanking.h"
 #include "online/records/SpeedrunEntry.h"
 #include "presentation/ui/VaultTheme.h"
@@ -42,6 +43,8 @@ protected:
     }
     void TearDown() override {
         engine::gui::GuiSystem::Reset();
+        // The menu reads the input layer, whose actions must go before the input system's registry does.
+        GameInput::Reset();
         OnlineTest::TearDown();
     }
 
