@@ -21,8 +21,7 @@ void CosmeticCoinPool::Initialize() {
     if (_initialized || _coinTemplate.empty() || !engine::SceneManager::HasTemplate(_coinTemplate)) {
         return;
     }
-    _ring.clear();
-    _ring.reserve(static_cast<std::size_t>(_capacity));
+    _available.Reset(static_cast<std::size_t>(_capacity));
     for (int index = 0; index < _capacity; ++index) {
         engine::GameObject* copy = engine::SceneManager::Instantiate(_coinTemplate, &GetGameObject());
         CosmeticCoin* coin = copy != nullptr ? copy->GetComponent<CosmeticCoin>() : nullptr;
@@ -34,10 +33,8 @@ void CosmeticCoinPool::Initialize() {
         copy->SetName(name);
         coin->RecordFullScale();
         copy->SetActive(false);
-        _ring.push_back(coin);
+        _available.Push(coin);
     }
-    _head = 0;
-    _queued = _ring.size();
     _initialized = true;
 }
 
@@ -47,12 +44,10 @@ bool CosmeticCoinPool::FlyCoin(const engine::Vector3& origin, const engine::Quat
                                const std::optional<engine::Vector3>& intakeApproach,
                                const std::optional<engine::Vector3>& excavationCenter) {
     Initialize();
-    if (_queued == 0) {
+    CosmeticCoin* coin = _available.Pop();
+    if (coin == nullptr) {
         return false;
     }
-    CosmeticCoin* coin = _ring[_head];
-    _head = (_head + 1) % _ring.size();
-    --_queued;
     const float duration = std::max(flightDuration, 0.08f) * engine::Random::Range(0.9f, 1.1f);
     coin->Launch(origin, rotation, target, duration, tool, *this, std::move(onArrived), exactTarget, intakeApproach,
                  excavationCenter);
@@ -61,8 +56,7 @@ bool CosmeticCoinPool::FlyCoin(const engine::Vector3& origin, const engine::Quat
 
 void CosmeticCoinPool::Return(CosmeticCoin& coin) {
     coin.GetGameObject().SetActive(false);
-    _ring[(_head + _queued) % _ring.size()] = &coin;
-    ++_queued;
+    _available.Push(&coin);
 }
 
 } // namespace velmora

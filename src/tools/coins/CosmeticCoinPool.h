@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/coins/CoinQueue.h"
+
 #include "progression/ToolId.h"
 
 #include "engine/core/Component.h"
@@ -9,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class GameObject;
@@ -44,17 +45,14 @@ public:
                  const std::optional<engine::Vector3>& intakeApproach = std::nullopt,
                  const std::optional<engine::Vector3>& excavationCenter = std::nullopt);
     /// Coins not in flight.
-    int AvailableCount() const { return static_cast<int>(_queued); }
+    int AvailableCount() const { return static_cast<int>(_available.Count()); }
     /// Pool-internal: switches a landed coin off and queues it.
     void Return(CosmeticCoin& coin);
 
 private:
     std::string _coinTemplate;
     int _capacity = DefaultCapacity;
-    /// The queue of coins not in flight: a ring over every coin, so queueing never allocates.
-    std::vector<CosmeticCoin*> _ring;
-    std::size_t _head = 0;
-    std::size_t _queued = 0;
+    CoinQueue<CosmeticCoin> _available;
     bool _initialized = false;
 };
 
