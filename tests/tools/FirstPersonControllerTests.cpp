@@ -347,3 +347,44 @@ TEST_F(ToolScene, FootstepsOnTheGranularPileSoundLikeCoins) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(ToolScene, ReturningToSpawnBeforeInitialisingChangesNothing) {
+    engine::GameObject& object = engine::GameObject::Create("Body");
+    auto& unwired = object.AddComponent<FirstPersonController>();
+    object.GetTransform().SetPosition({3, 4, 5});
+    EXPECT_FALSE(unwired.CanReturnToSpawn());
+    EXPECT_FALSE(unwired.ReturnToSpawn());
+    EXPECT_EQ(object.GetTransform().Position(), (Vector3{3, 4, 5}));
+}
+
+TEST_F(ToolScene, ReturningToSpawnEndsTheSlamAndRestoresTheSpawnFacing) {
+    MakeFloor();
+    MakePlayer({0, 0.05f, 0}, true);
+    Frames(5);
+    ASSERT_TRUE(body->BeginJackhammerLeap({0, 0, 10}));
+    Frames(10);
+    player->GetTransform().SetRotation(engine::Quat::AngleAxis(90.0f, engine::Vec3::Up));
+    ASSERT_TRUE(body->ReturnToSpawn());
+    EXPECT_FALSE(body->ToolSlamActive());
+    EXPECT_EQ(impacts->leapCancels, 1);
+    EXPECT_NEAR(glm::length(player->GetTransform().Position() - Vector3{0, 0.05f, 0}), 0.0f, 1e-4f);
+    EXPECT_NEAR(Yaw(player->GetTransform()), 0.0f, 1e-3f);
+}
+
+TEST_F(ToolScene, WhileTheLiftCarriesTheBodyARunningSlamIsCancelled) {
+    MakeFloor();
+    MakePlayer({0, 0.05f, 0}, true);
+    Frames(5);
+    ASSERT_TRUE(body->BeginToolSlam());
+    capsule->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(body->ToolSlamActive());
+    EXPECT_GE(impacts->thumperCancels, 1);
+    EXPECT_TRUE(impacts->thumperDrops.empty());
+}
+
+} // namespace
+} // namespace velmora::test

@@ -46,9 +46,17 @@ bool UsableRadius(float radius) {
     return radius > 0.0f && std::isfinite(radius);
 }
 
+/// Sorts in place and keeps equal distances in the order they were found; an insertion sort, because casts meet few
+/// colliders and a query must not allocate.
 void SortNearestFirst(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (std::size_t next = 1; next < hits.size(); ++next) {
+        const RaycastHit hit = hits[next];
+        std::size_t slot = next;
+        for (; slot > 0 && hit.distance < hits[slot - 1].distance; --slot) {
+            hits[slot] = hits[slot - 1];
+        }
+        hits[slot] = hit;
+    }
 }
 
 /// Calls `visit(hit)` with every collider's nearest ray hit.
@@ -57,15 +65,17 @@ void CastRay(PhysicsWorld& world, const Ray& ray, const Vector3& direction, cons
              QueryTriggerInteraction triggers, Visit&& visit) {
     const btVector3 from = physics_detail::ToBullet(ray.origin);
     const btVector3 zero(0.0f, 0.0f, 0.0f);
-    world.ForEachColliderAlong(
-        from, from + physics_detail::ToBullet(direction * reach), zero, zero, [&](Collider& collider) {
-            if (!Passes(collider, layerMask, triggers)) {
-                return;
-            }
-            if (auto hit = physics_detail::RaycastCollider(collider, ray.origin, direction, reach)) {
-                visit(*hit);
-            }
-        });
+    const auto test = [&](Collider& collider) {
+        if (!Passes(collider, layerMask, triggers)) {
+            return;
+        }
+        if (auto hit = physics_detail::RaycastCollider(collider, ray.origin, direction, reach)) {
+            visit(*hit);
+        }
+    };
+    // The visitor holds one reference, small enough for the callback to keep without allocating.
+    world.ForEachColliderAlong(from, from + physics_detail::ToBullet(direction * reach), zero, zero,
+                               [&test](Collider& collider) { test(collider); });
 }
 
 /// Calls `visit(hit)` with every collider the swept sphere touches, except those it overlaps from the start.
@@ -75,21 +85,21 @@ void CastSphere(PhysicsWorld& world, const Ray& ray, const Vector3& direction, f
     const btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), physics_detail::ToBullet(ray.origin));
     const btVector3 extent(radius, radius, radius);
-    world.ForEachColliderAlong(
-        from.getOrigin(), from.getOrigin() + physics_detail::ToBullet(direction * reach), -extent, extent,
-        [&](Collider& collider) {
-            if (!Passes(collider, layerMask, triggers)) {
-                return;
-            }
-            auto hit = physics_detail::SweepCollider(collider, sphere, from, direction, reach);
-            if (hit && hit->distance < StartTolerance &&
-                physics_detail::TouchesSphere(collider, ray.origin, std::max(radius - StartTolerance, 0.0f))) {
-                return;
-            }
-            if (hit) {
-                visit(*hit);
-            }
-        });
+    const auto test = [&](Collider& collider) {
+        if (!Passes(collider, layerMask, triggers)) {
+            return;
+        }
+        auto hit = physics_detail::SweepCollider(collider, sphere, from, direction, reach);
+        if (hit && hit->distance < StartTolerance &&
+            physics_detail::TouchesSphere(collider, ray.origin, std::max(radius - StartTolerance, 0.0f))) {
+            return;
+        }
+        if (hit) {
+            visit(*hit);
+        }
+    };
+    world.ForEachColliderAlong(from.getOrigin(), from.getOrigin() + physics_detail::ToBullet(direction * reach),
+                               -extent, extent, [&test](Collider& collider) { test(collider); });
 }
 
 } // namespace
