@@ -1,0 +1,57 @@
+#include "screens/hud/HudDrawing.h"
+
+#include "screens/hud/HudPalette.h"
+
+#include "presentation/text/LocalizedGUI.h"
+#include "presentation/ui/VaultUI.h"
+
+#include "engine/gui/GUI.h"
+
+#include <array>
+
+namespace velmora {
+namespace {
+
+using engine::Rect;
+using engine::gui::GUI;
+
+void LabelIn(const Rect& rect, const std::string& text, engine::gui::GUIStyle& style, const engine::Color& color) {
+    style.normal.textColor = color;
+    LocalizedGUI::Label(rect, text, style);
+}
+
+} // namespace
+
+void HudDrawing::OutlinedLabel(const Rect& rect, const std::string& text, engine::gui::GUIStyle& style,
+                               const engine::Color& color) {
+    const engine::Color own = style.normal.textColor;
+    constexpr std::array<std::array<float, 2>, 4> offsets{{{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}}};
+    for (const auto& offset : offsets) {
+        LabelIn(Rect{rect.x + offset[0], rect.y + offset[1], rect.width, rect.height}, text, style,
+                HudPalette::Outline);
+    }
+    LabelIn(rect, text, style, color);
+    style.normal.textColor = own;
+}
+
+void HudDrawing::ShadowLabel(const Rect& rect, const std::string& text, engine::gui::GUIStyle& style,
+                             const engine::Color& color) {
+    const engine::Color own = style.normal.textColor;
+    LabelIn(Rect{rect.x + 1.0f, rect.y + 1.0f, rect.width, rect.height}, text, style,
+            engine::Color{0.0f, 0.0f, 0.0f, 0.88f});
+    LabelIn(rect, text, style, color);
+    style.normal.textColor = own;
+}
+
+void HudDrawing::Plate(const Rect& rect, bool selected) {
+    VaultUI::Theme().HudPlate(rect, selected);
+}
+
+void HudDrawing::QuietPlate(const Rect& rect) {
+    const engine::Color previous = GUI::color();
+    GUI::setColor(Faded(previous, 0.72f));
+    VaultUI::Theme().HudPlate(rect, false);
+    GUI::setColor(previous);
+}
+
+} // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/gui/GUIStyle.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+#include <string>
+
+namespace velmora {
+
+/// Small drawing helpers of the display's overlay, readouts and screens. Texts are English and translated when
+/// drawn. Inside the interface's drawing pass only.
+struct HudDrawing {
+    /// The text four times in the dark outline colour one unit left, right, up and down, then in `color`; the
+    /// style's own colour is left as found.
+    static void OutlinedLabel(const engine::Rect& rect, const std::string& text, engine::gui::GUIStyle& style,
+                              const engine::Color& color);
+    /// The text one unit down and right in black at 88 %, then in `color`.
+    static void ShadowLabel(const engine::Rect& rect, const std::string& text, engine::gui::GUIStyle& style,
+                            const engine::Color& color);
+    /// The theme's HUD plate.
+    static void Plate(const engine::Rect& rect, bool selected = false);
+    /// The HUD plate at 72 % of the current alpha.
+    static void QuietPlate(const engine::Rect& rect);
+    /// `color` with its alpha multiplied by `alpha`.
+    static engine::Color Faded(engine::Color color, float alpha) {
+        color.a *= alpha;
+        return color;
+    }
+};
+
+} // namespace velmora
