@@ -7,6 +7,7 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/StartupHooks.h"
@@ -38,9 +39,10 @@
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
 #include "scenes/BootScene.h"
-#include "scenes/MainMenuScene.h"
 #include "scenes/GranularPrototypeBenchmark.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/ToolSandbox.h"
+#include "scenes/vault/VaultScene.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -55,17 +57,38 @@ bool Headless() {
 }
 
 // "-smokeFrames N -smokeScreenshot file": render N frames, save the last one as a PNG and quit (used by the
-// windowed smoke run of the test script).
+// windowed smoke run of the test script). With "-smokeNewGame" the main menu starts a new game as its New Game
+// button does, and the N frames count from the level's load.
 struct SmokeRun {
     int frames = 0;
     std::string screenshot;
+    bool newGame = false;
+    /// The frame the counted frames start after: the level's load with "-smokeNewGame", else the start.
+    int firstFrame = 0;
 
     static SmokeRun FromArguments() {
         SmokeRun run;
         const std::string frames = engine::Application::ArgumentAfter("-smokeFrames");
         run.frames = frames.empty() ? 0 : std::max(1, std::atoi(frames.c_str()));
         run.screenshot = engine::Application::ArgumentAfter("-smokeScreenshot");
+        run.newGame = engine::Application::HasArgument("-smokeNewGame");
+        run.firstFrame = run.newGame ? -1 : 0;
         return run;
+    }
+
+    /// The frame to capture and quit after; none until the counted frames have started.
+    bool IsLastFrame(int frame) const { return frames > 0 && firstFrame >= 0 && frame >= firstFrame + frames; }
+
+    /// The menu's New Game once the menu has loaded; the count starts once the level has.
+    void OnSceneLoaded(const engine::Scene& scene) {
+        if (!newGame || firstFrame >= 0) {
+            return;
+        }
+        if (scene.Path() == velmora::GameNavigation::MenuScene) {
+            velmora::GameNavigation::Play(true);
+        } else {
+            firstFrame = engine::Time::frameCount();
+        }
     }
 };
 
@@ -169,6 +192,7 @@ int main(int argc, char** argv) {
     velmora::BootScene::Register();
     velmora::MainMenuScene::Register();
     velmora::ToolSandbox::Register();
+    velmora::VaultScene::Register();
 
     if (headless) {
         engine::RenderSystem::StartHeadless();
@@ -178,13 +202,15 @@ int main(int argc, char** argv) {
         engine::gui::GuiSystem::Start();
     }
 
-    const SmokeRun smoke = SmokeRun::FromArguments();
+    SmokeRun smoke = SmokeRun::FromArguments();
     std::vector<engine::Subscription> hooks;
+    hooks.push_back(engine::SceneManager::SceneLoaded().Subscribe(
+        [&smoke](engine::Scene& scene, engine::LoadSceneMode) { smoke.OnSceneLoaded(scene); }));
     if (!headless) {
         hooks.push_back(
             engine::PlayerLoop::AddHook(engine::FramePhase::PollEvents, [] { engine::Window::PollEvents(); }));
         hooks.push_back(engine::PlayerLoop::AddHook(engine::FramePhase::Present, [&smoke] {
-            if (smoke.frames > 0 && engine::Time::frameCount() == smoke.frames && !smoke.screenshot.empty()) {
+            if (smoke.IsLastFrame(engine::Time::frameCount()) && !smoke.screenshot.empty()) {
                 if (engine::Window::CaptureScreenshot(smoke.screenshot)) {
                     engine::Log::Info("Screenshot saved: " + smoke.screenshot);
                 }
@@ -200,7 +226,7 @@ int main(int argc, char** argv) {
         const double elapsed = std::chrono::duration<double>(now - previous).count();
         previous = now;
         engine::PlayerLoop::RunFrame(elapsed);
-        if (smoke.frames > 0 && engine::Time::frameCount() >= smoke.frames) {
+        if (smoke.IsLastFrame(engine::Time::frameCount())) {
             engine::Application::Quit();
         }
     }

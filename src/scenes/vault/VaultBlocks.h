@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Material;
+class Scene;
+} // namespace engine
+
+namespace velmora {
+
+/// The vault's surface materials, made once per scene build. Structure materials carry "CastConcrete" in their
+/// names: the wall chutes are placed on such surfaces.
+struct VaultMaterials {
+    std::shared_ptr<engine::Material> concrete;
+    std::shared_ptr<engine::Material> wall;
+    std::shared_ptr<engine::Material> steel;
+    std::shared_ptr<engine::Material> railing;
+    std::shared_ptr<engine::Material> lamp;
+
+    static VaultMaterials Make();
+};
+
+/// A lit material of `colour` named `name`.
+std::shared_ptr<engine::Material> LitMaterial(const std::string& name, const engine::Color& colour);
+
+/// A drawn box with a matching collider, centred at `centre` (world, or local under `parent`) with the size `size`.
+engine::GameObject& VaultBlock(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const engine::Vector3& centre, const engine::Vector3& size,
+                               const std::shared_ptr<engine::Material>& material);
+
+/// A box from `from` to `to` (the middle of its bottom face's two short ends), `width` wide and `thickness` thick:
+/// a ramp when the two ends differ in height.
+engine::GameObject& VaultRamp(engine::Scene& scene, const std::string& name, const engine::Vector3& from,
+                              const engine::Vector3& to, float width, float thickness,
+                              const std::shared_ptr<engine::Material>& material);
+
+} // namespace velmora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+
+namespace velmora {
+
+struct VaultMaterials;
+
+/// The lift's shaft (at world height 0) and its car, authored at the top stop.
+struct VaultShaft {
+    engine::GameObject* shaft = nullptr;
+    engine::GameObject* car = nullptr;
+};
+
+/// The vault's builders, one per part of the level, called by the scene in this order: the hall, the galleries,
+/// the stairs and the shaft, which the pile rests on and around, then the lights.
+
+/// The hall floor (its top at the pile's height) and the four walls round the pile's footprint.
+void BuildVaultHall(engine::Scene& scene, const VaultMaterials& materials);
+/// The galleries of floors 04 to 00 along the north wall, each open round the shaft's well, with a rail along the
+/// top gallery's pit edge that leaves a gap to step down onto the pile.
+void BuildVaultGalleries(engine::Scene& scene, const VaultMaterials& materials);
+/// The stair flights along the west wall between consecutive floors, and the scene's record of their route.
+/// Returns the route, bottom first.
+std::vector<engine::Vector3> BuildVaultStairs(engine::Scene& scene, const VaultMaterials& materials);
+/// The shaft's frame posts and the car at the top stop.
+VaultShaft BuildVaultShaft(engine::Scene& scene, const VaultMaterials& materials);
+/// The ambient light, the key light over the pit and a work light over each gallery.
+void BuildVaultLights(engine::Scene& scene);
+
+} // namespace velmora

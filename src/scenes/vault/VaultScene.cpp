@@ -1,0 +1,98 @@
+#include "scenes/vault/VaultScene.h"
+
+#include "scenes/vault/GameSceneController.h"
+#include "scenes/vault/VaultBlocks.h"
+#include "scenes/vault/VaultGeometry.h"
+#include "scenes/vault/VaultLayout.h"
+
+#include "tools/coins/CoinObjectTemplates.h"
+#include "tools/coins/CosmeticCoinPool.h"
+
+#include "coins/CoinAssets.h"
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularCoinPileSettings.h"
+#include "presentation/audio/GameAudio.h"
+#include "run/GameProgressManager.h"
+#include "run/LevelCatalog.h"
+#include "run/SaveManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+
+#include <string>
+
+namespace velmora {
+
+namespace {
+
+constexpr int SoundVoices = 8;
+
+GameProgressManager& BuildRunState(engine::Scene& scene) {
+    auto& progress = scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+    progress.ConfigureLevel(LevelCatalog::ForScene(VaultScene::Path));
+    return progress;
+}
+
+GameAudio& BuildAudio(engine::Scene& scene) {
+    engine::GameObject& sounds = scene.CreateGameObject("Game audio");
+    for (int voice = 0; voice < SoundVoices; ++voice) {
+        sounds.CreateChild("Voice " + std::to_string(voice)).AddComponent<engine::AudioSource>();
+    }
+    return sounds.AddComponent<GameAudio>();
+}
+
+CosmeticCoinPool& BuildFlyingCoins(engine::Scene& scene) {
+    auto& pool = scene.CreateGameObject("Flying coins").AddComponent<CosmeticCoinPool>();
+    pool.Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::DefaultCapacity);
+    return pool;
+}
+
+/// The coin field on the hall floor with its granular pile (the vault's default settings) under it, so the body's
+/// ground ray finds the field from the pile's collider; the pile samples the galleries and stairs it buries when it
+/// wakes at the end of the build, and the composition hands it to the field.
+void BuildCoinField(engine::Scene& scene, GameSceneReferences& references) {
+    engine::GameObject& fieldObject = scene.CreateGameObject("Coin field");
+    fieldObject.GetTransform().SetPosition(VaultLayout::PileOrigin);
+    fieldObject.GetTransform().SetLocalScale({VaultLayout::PileScale, VaultLayout::PileScale, VaultLayout::PileScale});
+    engine::GameObject& pileObject = fieldObject.CreateChild("Granular pile");
+    auto& pile = pileObject.AddComponent<GranularCoinPile>();
+    const GranularCoinPileSettings defaults;
+    pile.Configure(engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath),
+                   engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath),
+                   defaults.coinScale * VaultLayout::PileScale, defaults.meshEuler);
+    references.pile = &pile;
+    references.coinField = &fieldObject.AddComponent<CoinFieldManager>();
+}
+
+void BuildVault(engine::Scene& scene) {
+    const VaultMaterials materials = VaultMaterials::Make();
+    BuildVaultHall(scene, materials);
+    BuildVaultGalleries(scene, materials);
+    BuildVaultStairs(scene, materials);
+    BuildVaultShaft(scene, materials);
+    BuildVaultLights(scene);
+
+    GameSceneReferences references;
+    references.progress = &BuildRunState(scene);
+    references.audio = &BuildAudio(scene);
+    references.flyingCoins = &BuildFlyingCoins(scene);
+    BuildCoinField(scene, references);
+    references.saves = &scene.CreateGameObject("Save manager").AddComponent<SaveManager>();
+    references.spawnPoint = VaultLayout::SpawnPoint();
+    references.spawnYawDegrees = VaultLayout::SpawnYawDegrees;
+    scene.CreateGameObject("Game scene").AddComponent<GameSceneController>().Configure(references);
+}
+
+} // namespace
+
+void VaultScene::Register() {
+    CoinObjectTemplates::Register();
+    engine::SceneManager::RegisterScene(std::string(Path), BuildVault);
+}
+
+} // namespace velmora
