@@ -12,9 +12,9 @@ void GuiDrawList::AddTriangles(std::span<const GuiVertex> vertices, std::span<co
     const auto base = static_cast<std::uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
     const auto first = static_cast<std::uint32_t>(_indices.size());
-    for (std::uint32_t index : indices) {
-        _indices.push_back(base + index);
-    }
+    _indices.resize(_indices.size() + indices.size());
+    std::transform(indices.begin(), indices.end(), _indices.begin() + first,
+                   [base](std::uint32_t index) { return base + index; });
     if (!_commands.empty()) {
         GuiDrawCommand& last = _commands.back();
         if (last.texture == texture && last.clip == clip && last.depth == depth &&

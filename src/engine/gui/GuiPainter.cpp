@@ -75,6 +75,44 @@ void RoundedGeometry(const Rect& guiRect, float radius, const Rect& uv, Color32 
     }
 }
 
+// Glyph geometry of one text, reused from text to text so drawing a label allocates nothing once warm.
+struct GlyphGeometry {
+    std::vector<GuiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+GlyphGeometry& Scratch() {
+    static GlyphGeometry geometry;
+    return geometry;
+}
+
+// The atlas cell of each of `layout`'s glyphs at `scale` screen pixels per unit, rasterising glyphs met for the
+// first time. Kept in the layout while the atlas keeps its revision; a pass that could not rasterise every glyph
+// (a full atlas) keeps nothing, so the glyphs are tried again once the atlas was cleared.
+const std::vector<const AtlasGlyph*>& GlyphCells(const TextLayout& layout, GlyphAtlas& atlas, float scale) {
+    LaidGlyphCells& kept = layout.atlasCells;
+    if (kept.atlasRevision == atlas.Revision() && kept.pixelScale == scale) {
+        return kept.cells;
+    }
+    kept.cells.clear();
+    kept.cells.reserve(layout.glyphs.size());
+    bool complete = true;
+    for (const LaidGlyph& glyph : layout.glyphs) {
+        const AtlasGlyph* cell = nullptr;
+        const int pixelSize64 = static_cast<int>(std::lround(glyph.size * scale * 64.0f));
+        if (pixelSize64 >= 64) {
+            cell = atlas.Glyph(*glyph.face, glyph.glyph, pixelSize64, glyph.bold, glyph.italic);
+            complete = complete && cell != nullptr;
+            if (cell != nullptr && cell->width == 0) {
+                cell = nullptr;
+            }
+        }
+        kept.cells.push_back(cell);
+    }
+    kept.atlasRevision = complete ? atlas.Revision() : 0;
+    kept.pixelScale = scale;
+    return kept.cells;
+}
 } // namespace
 
 bool IsPainting() {
@@ -169,69 +207,58 @@ void Text(const TextLayout& layout, Font& font, const Rect& area, TextAnchor ali
     }
     GuiState& state = GuiState::Get();
     const Rect clipRect = clip ? Intersect(state.Clip().screenClip, state.ToScreenRect(area)) : state.Clip().screenClip;
-    const float scale = PixelScale();
     const float alignX = AnchorFraction(alignment).x;
-    const float top = TextOrigin(layout, area, alignment).y;
-
-    struct Placed {
-        const AtlasGlyph* glyph;
-        Vector2 corner;
-        Color32 color;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(layout.glyphs.size());
+    const Vector2 origin = TextOrigin(layout, area, alignment);
     GlyphAtlas& atlas = font.Atlas();
-    for (const LaidLine& line : layout.lines) {
-        const float lineX = area.x + (area.width - line.width) * alignX;
-        for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
-            const LaidGlyph& glyph = layout.glyphs[static_cast<std::size_t>(i)];
-            const int pixelSize64 = static_cast<int>(std::lround(glyph.size * scale * 64.0f));
-            if (pixelSize64 < 64) {
-                continue;
-            }
-            const AtlasGlyph* cell = atlas.Glyph(*glyph.face, glyph.glyph, pixelSize64, glyph.bold, glyph.italic);
-            if (cell == nullptr || cell->width == 0) {
-                continue;
-            }
-            // Pens snap to whole pixels so glyphs stay crisp.
-            const Vector2 pen = state.ToScreen({lineX + glyph.x, top + glyph.baseline});
-            const Vector2 corner{std::round(pen.x) + static_cast<float>(cell->left),
-                                 std::round(pen.y) - static_cast<float>(cell->top)};
-            placed.push_back({cell, corner, ToVertexColor(glyph.color.value_or(textColor) * tint)});
-        }
-    }
-    // Texture coordinates are taken once every glyph is in: the atlas may have grown meanwhile, and grown atlases
-    // keep each glyph's texel position.
+    const std::vector<const AtlasGlyph*>& cells = GlyphCells(layout, atlas, PixelScale());
+    // Every glyph is in by now, so the texture and its size hold for all of them.
     const std::shared_ptr<Texture2D> texture = atlas.Texture();
     const float width = static_cast<float>(atlas.Width());
     const float height = static_cast<float>(atlas.Height());
-    std::vector<GuiVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    vertices.reserve(placed.size() * 4);
-    indices.reserve(placed.size() * 6);
-    for (const Placed& glyph : placed) {
-        const float u0 = static_cast<float>(glyph.glyph->x) / width;
-        const float u1 = static_cast<float>(glyph.glyph->x + glyph.glyph->width) / width;
-        const float vTop = 1.0f - static_cast<float>(glyph.glyph->y) / height;
-        const float vBottom = 1.0f - static_cast<float>(glyph.glyph->y + glyph.glyph->height) / height;
-        const Vector2 size{static_cast<float>(glyph.glyph->width), static_cast<float>(glyph.glyph->height)};
-        const auto base = static_cast<std::uint32_t>(vertices.size());
-        vertices.push_back({glyph.corner, {u0, vTop}, glyph.color});
-        vertices.push_back({glyph.corner + Vector2{size.x, 0.0f}, {u1, vTop}, glyph.color});
-        vertices.push_back({glyph.corner + size, {u1, vBottom}, glyph.color});
-        vertices.push_back({glyph.corner + Vector2{0.0f, size.y}, {u0, vBottom}, glyph.color});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    Submit(vertices, indices, texture, clipRect);
+    const Color32 plainColor = ToVertexColor(textColor * tint);
 
-    GuiDrawnItem item = BaseItem(GuiDrawnKind::Text, itemRect, textColor * tint);
-    const Vector2 origin = TextOrigin(layout, area, alignment);
+    GlyphGeometry& geometry = Scratch();
+    geometry.vertices.clear();
+    geometry.indices.clear();
+    for (const LaidLine& line : layout.lines) {
+        const float lineX = area.x + (area.width - line.width) * alignX;
+        for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+            const AtlasGlyph* cell = cells[static_cast<std::size_t>(i)];
+            if (cell == nullptr) {
+                continue;
+            }
+            const LaidGlyph& glyph = layout.glyphs[static_cast<std::size_t>(i)];
+            // Pens snap to whole pixels so glyphs stay crisp.
+            const Vector2 pen = state.ToScreen({lineX + glyph.x, origin.y + glyph.baseline});
+            const Vector2 corner{std::round(pen.x) + static_cast<float>(cell->left),
+                                 std::round(pen.y) - static_cast<float>(cell->top)};
+            const Color32 color = glyph.color ? ToVertexColor(*glyph.color * tint) : plainColor;
+            const float u0 = static_cast<float>(cell->x) / width;
+            const float u1 = static_cast<float>(cell->x + cell->width) / width;
+            const float vTop = 1.0f - static_cast<float>(cell->y) / height;
+            const float vBottom = 1.0f - static_cast<float>(cell->y + cell->height) / height;
+            const Vector2 size{static_cast<float>(cell->width), static_cast<float>(cell->height)};
+            const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
+            geometry.vertices.push_back({corner, {u0, vTop}, color});
+            geometry.vertices.push_back({corner + Vector2{size.x, 0.0f}, {u1, vTop}, color});
+            geometry.vertices.push_back({corner + size, {u1, vBottom}, color});
+            geometry.vertices.push_back({corner + Vector2{0.0f, size.y}, {u0, vBottom}, color});
+            geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    Submit(geometry.vertices, geometry.indices, texture, clipRect);
+
+    GuiDrawnItem item;
+    item.kind = GuiDrawnKind::Text;
     item.rect = state.ToScreenRect(Rect{origin.x, origin.y, layout.width, layout.height});
     item.guiRect = itemRect;
     item.clip = clipRect;
+    item.color = textColor * tint;
+    item.depth = state.depth;
     item.texture = texture;
     item.text = layout.shownText;
     item.font = font.Name();
+    item.runs.reserve(layout.runs.size());
     for (const LaidRun& run : layout.runs) {
         item.runs.push_back(GuiTextRun{run.text, run.color.value_or(textColor) * tint, run.size, run.bold, run.italic});
         item.fontSize = std::max(item.fontSize, run.size);

@@ -22,6 +22,11 @@ std::vector<GlyphAtlas*>& LiveAtlases() {
     return *atlases;
 }
 
+std::uint64_t NextRevision() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 std::shared_ptr<Texture2D> MakeTexture(int width, int height) {
     auto texture = std::make_shared<Texture2D>(width, height, TextureFormat::Alpha8, false);
     texture->SetName("Glyph atlas");
@@ -34,7 +39,7 @@ std::shared_ptr<Texture2D> MakeTexture(int width, int height) {
 
 GlyphAtlas::GlyphAtlas()
     : _texels(static_cast<std::size_t>(InitialSize) * InitialSize), _width(InitialSize), _height(InitialSize),
-      _texture(MakeTexture(InitialSize, InitialSize)) {
+      _texture(MakeTexture(InitialSize, InitialSize)), _revision(NextRevision()) {
     LiveAtlases().push_back(this);
 }
 
@@ -141,6 +146,7 @@ void GlyphAtlas::Clear() {
     _shelves.clear();
     std::fill(_texels.begin(), _texels.end(), std::uint8_t{0});
     _texture = MakeTexture(_width, _height);
+    _revision = NextRevision();
     _dirty = true;
     _full = false;
 }

@@ -48,6 +48,9 @@ public:
     int Height() const { return _height; }
     /// Number of glyphs held.
     std::size_t Count() const { return _glyphs.size(); }
+    /// Unique in the process and renewed whenever the atlas is cleared: glyph pointers taken while it stays the
+    /// same are still valid (growing keeps them), so callers may keep them keyed by it.
+    std::uint64_t Revision() const { return _revision; }
 
     /// Raised when the atlas was cleared.
     engine::Event<>& Rebuilt() { return _rebuilt; }
@@ -89,6 +92,7 @@ private:
     int _width;
     int _height;
     std::shared_ptr<Texture2D> _texture;
+    std::uint64_t _revision;
     bool _dirty = false;
     bool _full = false;
     engine::Event<> _rebuilt;

@@ -231,23 +231,23 @@ template <class T> void AppendBytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::string CacheKey(std::string_view text, const TextLayoutSettings& settings) {
-    std::string key;
-    key.reserve(text.size() + 32);
+// Fills `key` (reusing its storage, so a cached text is found without allocating) with what a layout depends on.
+void FillCacheKey(std::string& key, std::string_view text, const TextLayoutSettings& settings) {
+    key.clear();
     AppendBytes(key, settings.font->Faces().front()->Serial());
     AppendBytes(key, settings.fontSize);
     AppendBytes(key, static_cast<int>(settings.fontStyle) | (settings.richText ? 4 : 0) | (settings.wordWrap ? 8 : 0));
     AppendBytes(key, settings.wordWrap ? settings.wrapWidth : 0.0f);
     AppendBytes(key, settings.lineSpacing);
     key.append(text);
-    return key;
 }
 
 } // namespace
 
 std::shared_ptr<const TextLayout> LayoutText(std::string_view text, const TextLayoutSettings& settings) {
     auto& cache = Cache();
-    std::string key = CacheKey(text, settings);
+    static std::string key;
+    FillCacheKey(key, text, settings);
     if (auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
@@ -255,7 +255,7 @@ std::shared_ptr<const TextLayout> LayoutText(std::string_view text, const TextLa
         cache.clear();
     }
     std::shared_ptr<const TextLayout> layout = Build(text, settings);
-    cache.emplace(std::move(key), layout);
+    cache.emplace(key, layout);
     return layout;
 }
 

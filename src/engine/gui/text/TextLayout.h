@@ -15,6 +15,7 @@
 
 namespace engine::gui {
 
+struct AtlasGlyph;
 class Font;
 class FontFace;
 
@@ -66,6 +67,16 @@ struct LaidRun {
     bool italic = false;
 };
 
+/// The atlas cells of a layout's glyphs at one pixel scale, kept by the painter between draws of the layout.
+struct LaidGlyphCells {
+    /// The atlas revision the cells belong to; 0: none kept.
+    std::uint64_t atlasRevision = 0;
+    /// Screen pixels per text unit the cells were rasterised for.
+    float pixelScale = 0.0f;
+    /// One per glyph; null for a glyph that draws nothing (under a pixel, empty, or not rasterised).
+    std::vector<const AtlasGlyph*> cells;
+};
+
 struct TextLayout {
     std::vector<LaidGlyph> glyphs;
     std::vector<LaidLine> lines;
@@ -76,6 +87,8 @@ struct TextLayout {
     float width = 0.0f;
     /// From the top of the first line to the bottom of the last (an empty text is one empty line).
     float height = 0.0f;
+    /// The painter's glyph lookups, reused while the atlas and the scale stay the same.
+    mutable LaidGlyphCells atlasCells;
 };
 
 /// Lays `text` (UTF-8) out. Results are cached (the same text and settings give the same object), so callers must
