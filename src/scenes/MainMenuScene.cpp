@@ -5,6 +5,7 @@
 #include "screens/menu/MainMenuUI.h"
 #include "screens/menu/MenuCoinCarpet.h"
 #include "screens/menu/MenuCoinLayout.h"
+#include "screens/menu/TrophyArt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +20,7 @@ namespace velmora {
 
 void MainMenuScene::Register() {
     MenuCoinLayout::Register();
+    TrophyArt::Register();
     engine::SceneManager::RegisterScene(std::string(GameNavigation::MenuScene), [](engine::Scene& scene) {
         engine::GameObject& view = scene.CreateGameObject("Main Camera");
         view.GetTransform().SetPosition({0.0f, CameraHeight, 0.0f});

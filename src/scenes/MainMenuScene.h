@@ -14,7 +14,8 @@ public:
     static constexpr float CameraHeight = 3.0f;
     static constexpr float CameraPitch = 50.0f;
 
-    /// Registers the coin layout's generator and the scene's builder under `GameNavigation::MenuScene`.
+    /// Registers the coin layout's and the trophy's generators and the scene's builder under
+    /// `GameNavigation::MenuScene`.
     static void Register();
 };
 
