@@ -215,3 +215,34 @@ TEST_F(ScoopFallbacks, AnAimAtTheFloorBesideTheStackTakesTheNearestVisibleCoinOn
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(ToolScene, TheShovelsRadiusNeverExceedsTheRunsCap) {
+    MakeFloor();
+    MakePile(24, 6, {0, 0, 0});
+    GranularPileModel& model = *pile->Model();
+    std::vector<int> counts(static_cast<std::size_t>(model.Size() * model.Size()), 0);
+    const auto column = [&](int x, int z) -> int& { return counts[static_cast<std::size_t>(x + z * model.Size())]; };
+    // Two coins where the shovel aims, and four stacks of ten about 2 m away.
+    column(12, 12) = 2;
+    column(4, 12) = column(20, 12) = column(12, 3) = column(12, 21) = 10;
+    model.ImportCounts(counts, 42);
+    model.UpdatePoses(0.0f);
+    pile->RefreshCollision();
+    const engine::Vector3 aim = PileTop(12, 12);
+    MakePlayer({aim.x - 1.2f, 0, aim.z}, false);
+    Unlock({ItemId::Shovel});
+    ToolDefinition shovel = tools->GetEffectiveTool(ToolId::Shovel);
+    ASSERT_FLOAT_EQ(run().ShovelScoopRadiusCap(), 1.5f);
+    shovel.radius = 3.0f;
+    shovel.strength = 20;
+    const engine::Vector3 eye = camera->GetTransform().Position();
+    EXPECT_EQ(tools->CollectGranularFromRay(engine::Ray(eye, aim - eye), shovel), 2)
+        << "the stacks 2 m away lie outside the capped 1.5 m";
+    EXPECT_EQ(PileCoins(), 40);
+}
+
+} // namespace
+} // namespace velmora::test
