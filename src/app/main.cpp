@@ -42,6 +42,7 @@
 #include "scenes/GranularPrototypeBenchmark.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ToolSandbox.h"
+#include "scenes/mine/MineScene.h"
 #include "scenes/vault/VaultScene.h"
 
 #include <chrono>
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     velmora::BootScene::Register();
     velmora::MainMenuScene::Register();
     velmora::ToolSandbox::Register();
+    velmora::MineScene::Register();
     velmora::VaultScene::Register();
 
     if (headless) {

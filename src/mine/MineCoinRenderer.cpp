@@ -14,6 +14,7 @@
 #include "engine/render/GraphicsBuffer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -80,8 +81,9 @@ void MineCoinRenderer::Initialize(MineCoinField& field) {
         _lodFallback = InstancedCopy(_lodFallbackSource ? *_lodFallbackSource : *_fallbackMaterial,
                                      "Mine fallback LOD (scene instance)");
     }
-    if (!engine::ComputeShader::IsSupported() || !engine::Graphics::SupportsInstancing() || !_culling ||
-        !_coinMaterial) {
+    // The null device accepts compute programs but never runs them, so a headless game culls on the processor.
+    if (!engine::ComputeShader::IsSupported() || engine::RenderSystem::IsHeadless() ||
+        !engine::Graphics::SupportsInstancing() || !_culling || !_coinMaterial) {
         return;
     }
     _compute = std::make_shared<engine::ComputeShader>(*_culling);

@@ -1,0 +1,87 @@
+#include "scenes/mine/MineScene.h"
+
+#include "scenes/PlayerComposition.h"
+#include "scenes/mine/MineSceneParts.h"
+
+#include "mine/MineCoinField.h"
+#include "mine/MineCoinRenderer.h"
+
+#include "tools/ToolController.h"
+#include "tools/player/FirstPersonController.h"
+#include "tools/player/PlayerInteraction.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ComputeShader.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+
+#include <cmath>
+#include <string>
+
+namespace velmora {
+
+namespace {
+
+std::shared_ptr<engine::Material> CoinMaterial(const char* shader, bool fromBuffer) {
+    auto material = std::make_shared<engine::Material>(engine::Shader::Find(shader));
+    material->SetFloat("_UseMineInstances", fromBuffer ? 1.0f : 0.0f);
+    material->SetEnableInstancing(true);
+    return material;
+}
+
+void Light(engine::Scene& scene) {
+    engine::RenderSettings::SetAmbientLight(engine::Color{0.3f, 0.28f, 0.26f, 1.0f});
+    engine::GameObject& sun = scene.CreateGameObject("Key light");
+    sun.GetTransform().SetEulerAngles({55.0f, 25.0f, 0.0f});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.SetType(engine::LightType::Directional);
+    light.SetColor(engine::Color{1.0f, 0.93f, 0.82f, 1.0f});
+}
+
+/// The player at the entrance, facing into the mine. Only his body's place matters until the level driver plays
+/// him, so his body, tools and interaction stay switched off.
+engine::Camera& Player(engine::Scene& scene) {
+    const engine::Vector3 towards = MineScene::EntranceTarget - MineScene::EntranceFeet;
+    const float yaw = std::atan2(towards.x, towards.z) * 57.29578f;
+    const PlayerParts player = PlayerComposition::Compose(scene, MineScene::EntranceFeet, yaw, PlayerServices{});
+    player.body->SetEnabled(false);
+    player.tools->SetEnabled(false);
+    player.interaction->SetEnabled(false);
+    player.camera->SetFarClipPlane(300.0f);
+    player.camera->SetBackgroundColor(engine::Color{0.08f, 0.09f, 0.12f, 1.0f});
+    player.camera->GetTransform().LookAt(MineScene::EntranceTarget);
+    return *player.camera;
+}
+
+} // namespace
+
+void MineScene::Register() {
+    engine::SceneManager::RegisterScene(std::string(Path), [](engine::Scene& scene) {
+        Light(scene);
+        engine::GameObject& geometry = mine_scene::BuildGeometry(scene);
+        std::vector<MineCoinDeposit*> deposits = mine_scene::BuildDeposits(scene);
+        mine_scene::BuildCarts(scene);
+        engine::Camera& view = Player(scene);
+
+        engine::GameObject& mine = scene.CreateGameObject("Mine coins");
+        auto& renderer = mine.AddComponent<MineCoinRenderer>();
+        renderer.Configure(&view, engine::ComputeShader::Find("Mine/CullCoins"),
+                           CoinMaterial("Velmora/Mine/GoldCoin", true), CoinMaterial("Velmora/Mine/GoldCoin", false),
+                           MineCoinRenderer::DefaultBudget);
+        renderer.ConfigureArt(nullptr, MineCoinRenderer::CreateCoinMesh(8),
+                              CoinMaterial("Velmora/Mine/GoldCoinDistant", true),
+                              CoinMaterial("Velmora/Mine/GoldCoinDistant", false));
+        auto& field = mine.AddComponent<MineCoinField>();
+        field.Configure(std::move(deposits), &geometry,
+                        std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Mine/HeapSurface")),
+                        &renderer);
+    });
+}
+
+} // namespace velmora
