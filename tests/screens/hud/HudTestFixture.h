@@ -1,0 +1,265 @@
+#pragma once
+
+#include "screens/hud/IGameplayHudSession.h"
+#include "screens/hud/IProficiencyScreens.h"
+#include "screens/hud/VelmoraHUD.h"
+#include "screens/menu/SettingsPanel.h"
+
+#include "input/GameInput.h"
+#include "input/GameMenuInput.h"
+#include "input/touch/MobileControls.h"
+#include "presentation/GameNavigation.h"
+#include "presentation/PresentationServices.h"
+#include "presentation/PresentationSettings.h"
+#include "presentation/text/GameLocalization.h"
+#include "presentation/text/LocalizationFonts.h"
+#include "run/GameProgressManager.h"
+#include "run/ISteamOverlay.h"
+#include "run/LevelCatalog.h"
+#include "run/RunServices.h"
+#include "run/SaveManager.h"
+#include "run/SaveServices.h"
+#include "vault/ICargoElevator.h"
+#include "vault/ISalvageAutomation.h"
+#include "vault/IVaultCurseEnding.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+#include "engine/gui/Event.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/gui/RecordingGuiRenderer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/render/RenderPipelineSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::test {
+
+/// An ending that owns the view or plays while told to.
+class FakeEnding final : public IVaultCurseEnding {
+public:
+    bool OwnsView() const override { return ownsView; }
+    bool IsPlaying() const override { return playing; }
+    bool BeginContinuation(std::function<void()> ready) override {
+        ++continuations;
+        if (accept) {
+            ready();
+        }
+        return accept;
+    }
+    bool ownsView = false;
+    bool playing = false;
+    bool accept = true;
+    int continuations = 0;
+};
+
+/// The hosted proficiency screens, counting what the display asks of them.
+class FakeScreens final : public IProficiencyScreens {
+public:
+    void DrawTree(float, float) override { ++treeDraws; }
+    void DrawStats(float, float) override { ++statsDraws; }
+    void DrawLocker(float, float) override {}
+    void ResetAndFit(bool) override { ++fits; }
+    void Navigate() override {}
+    bool ChromeFocus() const override { return false; }
+    void FocusTree() override { ++treeFocus; }
+    void InvalidateStats() override { ++invalidations; }
+    void DropDrag() override {}
+    void StartIconWarmup() override {}
+    void StopIconWarmup() override {}
+    void OnSkillLearned(SkillId) override {}
+    int treeDraws = 0;
+    int statsDraws = 0;
+    int fits = 0;
+    int treeFocus = 0;
+    int invalidations = 0;
+};
+
+/// A lift of `layers` layers standing at `floor`, with per-layer authorisation and access.
+class FakeLift final : public ICargoElevator {
+public:
+    int LayerCount() const override { return static_cast<int>(authorized.size()); }
+    std::string GetLayerName(int layer) const override { return "Layer " + std::to_string(layer); }
+    int CurrentFloor() const override { return floor; }
+    bool IsAuthorized(int layer) const override { return authorized[static_cast<std::size_t>(layer)]; }
+    bool IsLayerAccessible(int layer) const override { return accessible[static_cast<std::size_t>(layer)]; }
+    void TravelTo(int layer) override { travels.push_back(layer); }
+    void CancelTravel() override { log->push_back("cancel ride"); }
+    std::vector<bool> authorized;
+    std::vector<bool> accessible;
+    int floor = 0;
+    std::vector<int> travels;
+    std::vector<std::string>* log = nullptr;
+};
+
+/// A level session with a scripted save and continuation.
+class FakeSession final : public IGameplayHudSession {
+public:
+    std::optional<std::string> StatusMessage() const override { return status; }
+    int SaveSlot() const override { return 2; }
+    std::optional<std::string> BagFullHint() const override { return bagFullHint; }
+    bool CoinTargetInRange() const override { return false; }
+    bool IsDepositing() const override { return false; }
+    float DepositSecondsRemaining() const override { return 0.0f; }
+    bool Save() override {
+        ++saves;
+        return saveWorks;
+    }
+    bool StartNewGame() override { return false; }
+    bool ContinueCompletedRun() override {
+        ++continuations;
+        return continueWorks;
+    }
+    void PrepareToLeave() override { ++prepared; }
+    std::optional<std::string> status;
+    std::optional<std::string> bagFullHint;
+    bool saveWorks = true;
+    bool continueWorks = true;
+    int saves = 0;
+    int continuations = 0;
+    int prepared = 0;
+};
+
+/// The Steam overlay as the run services see it.
+class FakeOverlay final : public ISteamOverlay {
+public:
+    bool OverlayOpen() const override { return open; }
+    bool open = false;
+};
+
+/// Each case starts from a clean process: empty preferences, the input layer on scripted devices, the interface on
+/// the recording back end of a 1280 × 800 virtual screen, and a level scene "Scenes/HudTest" holding a run state on
+/// the vault level and one `VelmoraHUD`, wired by the scene's builder through `Wire` (by default
+/// `Initialize(run, none, none, none, none)`). `Frame` runs one frame of 1/60 s through the frame loop.
+class HudTest : public ::testing::Test {
+protected:
+    static constexpr const char* Scene = "Scenes/HudTest";
+
+    void SetUp() override {
+        _data = std::make_unique<TempDir>();
+        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
+        ResetAll();
+        engine::InputSystem::Initialize();
+        engine::RenderSystem::StartHeadless();
+        engine::gui::GuiSystem::StartHeadless();
+        GameInput::Ensure();
+        GameMenuInput::Register();
+        RunServices::SetSteamOverlay(&overlay);
+        engine::SceneManager::RegisterScene(Scene, [this](engine::Scene& scene) {
+            run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+            run->SetGameClock([] { return static_cast<float>(engine::Time::time()); });
+            run->ConfigureLevel(LevelCatalog::Vault());
+            if (restore) {
+                run->Restore(*restore);
+            }
+            hud = &scene.CreateGameObject("HUD").AddComponent<VelmoraHUD>();
+            if (Wire) {
+                Wire(scene);
+            } else {
+                hud->Initialize(run, nullptr, nullptr, nullptr, nullptr);
+            }
+        });
+        engine::SceneManager::RegisterScene(std::string(GameNavigation::MenuScene), [](engine::Scene&) {});
+    }
+    void TearDown() override {
+        hud = nullptr;
+        run = nullptr;
+        ResetAll();
+        _data.reset();
+    }
+
+    static void ResetAll() {
+        engine::SceneManager::Reset();
+        engine::SceneManager::ClearRegistrations();
+        engine::Routines::Reset();
+        engine::Time::Reset();
+        engine::Application::Reset();
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::Reset();
+        engine::Window::ResetVirtualDisplay();
+        engine::RenderPipelineSettings::Reset();
+        engine::gui::GuiSystem::Reset();
+        engine::RenderSystem::Reset();
+        engine::Resources::Reset();
+        engine::gui::GuiSystem::RegisterResourceLoaders();
+        engine::InputSystem::Reset();
+        engine::Cursor::Reset();
+        SettingsPanel::Flush();
+        PresentationServices::Reset();
+        RunServices::Reset();
+        SaveServices::Reset();
+        LevelCatalog::Reset();
+        PresentationSettings::ResetStatics();
+        GameNavigation::Reset();
+        GameLocalization::ResetRuntime();
+        LocalizationFonts::ResetRuntime();
+        MobileControls::ResetStatics();
+        GameInput::Reset();
+    }
+
+    /// Loads the level scene and runs its first frame.
+    VelmoraHUD& OpenLevel() {
+        EXPECT_TRUE(engine::SceneManager::LoadScene(Scene));
+        Frame();
+        return *hud;
+    }
+
+    static void Frame() { engine::PlayerLoop::RunFrame(1.0 / 60.0); }
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    static void Click(engine::Vector2 point) {
+        engine::gui::GuiSystem::QueueEvent(engine::gui::Event::MouseDown(point, 0));
+        engine::gui::GuiSystem::QueueEvent(engine::gui::Event::MouseUp(point, 0));
+        Frame();
+    }
+    static void ClickText(std::string_view text) {
+        const engine::gui::GuiDrawnItem* item = Drawn(text);
+        ASSERT_NE(item, nullptr) << "no text \"" << text << "\" on screen";
+        Click(engine::Vector2{item->rect.x + item->rect.width / 2.0f, item->rect.y + item->rect.height / 2.0f});
+    }
+    static void Tap(std::string_view key) {
+        engine::ScriptedInput::PressKey(key);
+        Frame();
+        engine::ScriptedInput::ReleaseKey(key);
+        Frame();
+    }
+    static const engine::gui::GuiDrawnItem* Drawn(std::string_view text) {
+        return engine::gui::GuiSystem::Recorder()->FindText(text);
+    }
+
+    FakeOverlay overlay;
+    GameProgressManager* run = nullptr;
+    VelmoraHUD* hud = nullptr;
+    /// The run the scene's run state starts from; none: a fresh run.
+    std::optional<GameSaveData> restore;
+    /// The scene's wiring; empty: the vault's wiring with only the run state.
+    std::function<void(engine::Scene&)> Wire;
+
+private:
+    std::unique_ptr<TempDir> _data;
+};
+
+} // namespace velmora::test
