@@ -19,6 +19,10 @@ std::atomic<int> allocations{0};
 
 } // namespace
 
+// The address sanitizer brings its own operator new; the count is taken in the other builds.
+#ifndef __SANITIZE_ADDRESS__
+#define VELMORA_COUNTS_ALLOCATIONS 1
+
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
@@ -40,11 +44,15 @@ void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace velmora::test {
 namespace {
 
 TEST_F(ToolScene, TheToolFrameAllocatesNothingWhileAimingOrScoopingAtBareFloor) {
+#ifndef VELMORA_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+#endif
     MakeFloor();
     MakePile(8, 12, {0, 0, 1});
     const engine::Vector3 top = PileTop(4, 4);
