@@ -1,6 +1,6 @@
 // The equipment line and the technique lines the heads-up display draws for the held tool, and the motion state the
 // authored tool models animate from, all read from one snapshot of the tools' state.
-#include "tools/ToolReadoutSnapshot.h"
+#include "tools/ToolReadoutState.h"
 
 #include "progression/ItemCatalog.h"
 
@@ -26,13 +26,13 @@ constexpr float DrillCoolSeconds = 3.0f;
 constexpr float DrillWarningHeat = 1.5f;
 constexpr float JackhammerChargeSeconds = 0.65f;
 
-ToolDefinition Effective(const ToolReadoutSnapshot& state, ToolId id) {
+ToolDefinition Effective(const ToolReadoutState& state, ToolId id) {
     const auto row = std::find_if(state.effectiveTools.begin(), state.effectiveTools.end(),
                                   [id](const ToolDefinition& tool) { return tool.id == id; });
     return row != state.effectiveTools.end() ? *row : ToolDefinition{};
 }
 
-const float* SpecialReady(const ToolReadoutSnapshot& state, ToolId id) {
+const float* SpecialReady(const ToolReadoutState& state, ToolId id) {
     const auto entry = std::find_if(state.specialReady.begin(), state.specialReady.end(),
                                     [id](const auto& ready) { return ready.first == id; });
     return entry != state.specialReady.end() ? &entry->second : nullptr;
@@ -48,7 +48,7 @@ EquipmentReadout Line(ToolId id, std::string label, std::string key = {}, float 
     return EquipmentReadout(ToItemId(id), std::move(label), std::move(key), progress, warning, active);
 }
 
-EquipmentReadout PocketBankReadout(const ToolReadoutSnapshot& state) {
+EquipmentReadout PocketBankReadout(const ToolReadoutState& state) {
     if (state.packTime > 0.0f) {
         return Line(ToolId::Cyclone, "Packing up", "F", state.packTime, false, true);
     }
@@ -70,7 +70,7 @@ EquipmentReadout PocketBankReadout(const ToolReadoutSnapshot& state) {
     return readout;
 }
 
-EquipmentReadout PatternReadout(const ToolReadoutSnapshot& state, ToolId id, const ToolDefinition& effective) {
+EquipmentReadout PatternReadout(const ToolReadoutState& state, ToolId id, const ToolDefinition& effective) {
     switch (PatternOf(id)) {
     case CollectorPattern::Grenade:
         return state.trapDeployed ? Line(id, "Collecting \u00b7 recall above grenade", MouseLeft)
@@ -102,7 +102,7 @@ EquipmentReadout PatternReadout(const ToolReadoutSnapshot& state, ToolId id, con
     }
 }
 
-EquipmentReadout HeldToolReadout(const ToolReadoutSnapshot& state, ToolId id) {
+EquipmentReadout HeldToolReadout(const ToolReadoutState& state, ToolId id) {
     const ToolDefinition effective = Effective(state, id);
     const CollectorPattern pattern = PatternOf(id);
     if (id == ToolId::SeismicThumper && state.thumperPending) {
@@ -141,7 +141,7 @@ EquipmentReadout HeldToolReadout(const ToolReadoutSnapshot& state, ToolId id) {
 
 } // namespace
 
-EquipmentReadout BuildEquipmentReadout(const ToolReadoutSnapshot& state) {
+EquipmentReadout BuildEquipmentReadout(const ToolReadoutState& state) {
     const ToolId id = state.hasTable ? state.heldTool : ToolId::Hands;
     if (!state.hasRunState) {
         return Line(id, "Click to collect", MouseLeft);
@@ -164,7 +164,7 @@ EquipmentReadout BuildEquipmentReadout(const ToolReadoutSnapshot& state) {
     return HeldToolReadout(state, id);
 }
 
-bool TryProficiencyReadout(const ToolReadoutSnapshot& state, ToolId id, EquipmentReadout& readout) {
+bool TryProficiencyReadout(const ToolReadoutState& state, ToolId id, EquipmentReadout& readout) {
     const float now = state.now;
     if (id == ToolId::Magnet) {
         if (!state.magnetPulseUnlocked) {
@@ -218,7 +218,7 @@ bool TryProficiencyReadout(const ToolReadoutSnapshot& state, ToolId id, Equipmen
     return false;
 }
 
-ToolMotionState BuildMotionState(const ToolReadoutSnapshot& state, ItemId item, bool deployed, bool triggerHeld) {
+ToolMotionState BuildMotionState(const ToolReadoutState& state, ItemId item, bool deployed, bool triggerHeld) {
     ToolMotionState motion;
     const auto uses = std::find_if(state.visualActions.begin(), state.visualActions.end(),
                                    [item](const auto& entry) { return entry.first == item; });

@@ -15,7 +15,7 @@ namespace velmora {
 /// Everything the equipment readout and the motion state read of the tool controller and the run, copied into
 /// plain values: game time in seconds, everything else as the tools keep it. Values a tool does not have yet stay
 /// at their resting defaults.
-struct ToolReadoutSnapshot {
+struct ToolReadoutState {
     bool hasRunState = false;
     bool hasTable = false;
     /// Game time, seconds.
@@ -98,11 +98,11 @@ struct ToolReadoutSnapshot {
 
 /// The equipment line of the held tool: the first rule that applies, from "no run state" through messages, the
 /// pocket bank and the techniques to the tool's own line.
-EquipmentReadout BuildEquipmentReadout(const ToolReadoutSnapshot& state);
+EquipmentReadout BuildEquipmentReadout(const ToolReadoutState& state);
 /// The technique line of the hands, shovel or magnet when the run has the technique; false otherwise.
-bool TryProficiencyReadout(const ToolReadoutSnapshot& state, ToolId id, EquipmentReadout& readout);
+bool TryProficiencyReadout(const ToolReadoutState& state, ToolId id, EquipmentReadout& readout);
 /// What the authored model of `item` animates from, `deployed` when it stands in the world and `triggerHeld` while
 /// the use is held.
-ToolMotionState BuildMotionState(const ToolReadoutSnapshot& state, ItemId item, bool deployed, bool triggerHeld);
+ToolMotionState BuildMotionState(const ToolReadoutState& state, ItemId item, bool deployed, bool triggerHeld);
 
 } // namespace velmora

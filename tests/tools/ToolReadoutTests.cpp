@@ -1,4 +1,4 @@
-#include "tools/ToolReadoutSnapshot.h"
+#include "tools/ToolReadoutState.h"
 
 #include "progression/ItemCatalog.h"
 
@@ -10,8 +10,8 @@ namespace velmora::test {
 namespace {
 
 /// A run with the default tool table at game time 100 s, holding `tool`.
-ToolReadoutSnapshot Holding(ToolId tool) {
-    ToolReadoutSnapshot state;
+ToolReadoutState Holding(ToolId tool) {
+    ToolReadoutState state;
     state.hasRunState = true;
     state.hasTable = true;
     state.now = 100.0f;
@@ -21,7 +21,7 @@ ToolReadoutSnapshot Holding(ToolId tool) {
 }
 
 TEST(EquipmentReadoutRules, WithoutARunStateTheLineIsClickToCollect) {
-    ToolReadoutSnapshot state = Holding(ToolId::Vacuum);
+    ToolReadoutState state = Holding(ToolId::Vacuum);
     state.hasRunState = false;
     const EquipmentReadout line = BuildEquipmentReadout(state);
     EXPECT_EQ(line.Label, "Click to collect");
@@ -29,7 +29,7 @@ TEST(EquipmentReadoutRules, WithoutARunStateTheLineIsClickToCollect) {
 }
 
 TEST(EquipmentReadoutRules, AnEquipmentMessageWinsForItsTimeAsAWarning) {
-    ToolReadoutSnapshot state = Holding(ToolId::Cyclone);
+    ToolReadoutState state = Holding(ToolId::Cyclone);
     state.canPackPocketBank = true;
     state.pocketBankDeposits = true;
     state.equipmentMessage = "Needs a static surface below";
@@ -44,7 +44,7 @@ TEST(EquipmentReadoutRules, AnEquipmentMessageWinsForItsTimeAsAWarning) {
 }
 
 TEST(EquipmentReadoutRules, ThePocketBankWithDepositsAndAnEmptyBag) {
-    ToolReadoutSnapshot state = Holding(ToolId::Cyclone);
+    ToolReadoutState state = Holding(ToolId::Cyclone);
     state.canPackPocketBank = true;
     state.pocketBankDeposits = true;
     const EquipmentReadout line = BuildEquipmentReadout(state);
@@ -74,7 +74,7 @@ TEST(EquipmentReadoutRules, ThePocketBankLinesByWhatTheBankDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ToolReadoutSnapshot state = Holding(ToolId::Cyclone);
+        ToolReadoutState state = Holding(ToolId::Cyclone);
         state.canPackPocketBank = true;
         state.pocketBankDeposits = true;
         state.pocketDepositAmount = c.pocketDeposit;
@@ -92,7 +92,7 @@ TEST(EquipmentReadoutRules, ThePocketBankLinesByWhatTheBankDoes) {
 }
 
 TEST(EquipmentReadoutRules, PackingUpShowsTheHoldAsAMeter) {
-    ToolReadoutSnapshot state = Holding(ToolId::Cyclone);
+    ToolReadoutState state = Holding(ToolId::Cyclone);
     state.canPackPocketBank = true;
     state.packTime = 1.4f;
     EquipmentReadout line = BuildEquipmentReadout(state);
@@ -108,7 +108,7 @@ TEST(EquipmentReadoutRules, PackingUpShowsTheHoldAsAMeter) {
 }
 
 TEST(EquipmentReadoutRules, TheVacuumWarnsOfUnstablePressurePastFortyNineHundredths) {
-    ToolReadoutSnapshot state = Holding(ToolId::Vacuum);
+    ToolReadoutState state = Holding(ToolId::Vacuum);
     state.suctionPressure = 0.7f;
     state.overloadTime = 0.48f;
     EquipmentReadout line = BuildEquipmentReadout(state);
@@ -135,14 +135,14 @@ TEST(EquipmentReadoutRules, TheDrillMeterIsHalfItsHeatAndCoolsDownOverThreeSecon
     const Case cases[] = {
         {0.0f, "Hold to drill down", false}, {1.0f, "Heat", false}, {1.5f, "Heat", false}, {1.6f, "Heat", true}};
     for (const Case& c : cases) {
-        ToolReadoutSnapshot state = Holding(ToolId::DrillVac);
+        ToolReadoutState state = Holding(ToolId::DrillVac);
         state.drillHeat = c.heat;
         const EquipmentReadout line = BuildEquipmentReadout(state);
         EXPECT_EQ(line.Label, c.label) << c.heat;
         EXPECT_EQ(line.Warning, c.warning) << c.heat;
         EXPECT_FLOAT_EQ(line.Progress, c.heat / 2.0f);
     }
-    ToolReadoutSnapshot state = Holding(ToolId::DrillVac);
+    ToolReadoutState state = Holding(ToolId::DrillVac);
     state.drillLockedUntil = 102.0f;
     const EquipmentReadout cooling = BuildEquipmentReadout(state);
     EXPECT_EQ(cooling.Label, "Cooling down");
@@ -151,7 +151,7 @@ TEST(EquipmentReadoutRules, TheDrillMeterIsHalfItsHeatAndCoolsDownOverThreeSecon
 }
 
 TEST(EquipmentReadoutRules, TheThumperRechargesOverItsInterval) {
-    ToolReadoutSnapshot state = Holding(ToolId::SeismicThumper);
+    ToolReadoutState state = Holding(ToolId::SeismicThumper);
     state.specialReady = {{ToolId::SeismicThumper, 102.0f}};
     const EquipmentReadout line = BuildEquipmentReadout(state);
     EXPECT_EQ(line.Label, "Recharging");
@@ -165,7 +165,7 @@ TEST(EquipmentReadoutRules, TheThumperRechargesOverItsInterval) {
 }
 
 TEST(EquipmentReadoutRules, TheJackhammerHidesThePowerScoopLines) {
-    ToolReadoutSnapshot state = Holding(ToolId::Shovel);
+    ToolReadoutState state = Holding(ToolId::Shovel);
     state.jackhammerUnlocked = true;
     state.powerScoopUnlocked = true;
     EXPECT_EQ(BuildEquipmentReadout(state).Label, "Hold for Jackhammer");
@@ -201,7 +201,7 @@ TEST(EquipmentReadoutRules, TheToolsOwnLinesByPattern) {
 }
 
 TEST(EquipmentReadoutRules, TheMagnetPulseCountsDownItsCooldown) {
-    ToolReadoutSnapshot state = Holding(ToolId::Magnet);
+    ToolReadoutState state = Holding(ToolId::Magnet);
     state.magnetPulseUnlocked = true;
     state.magnetPulseCooldown = 4.0f;
     state.magnetPulseReady = 101.0f;
@@ -212,16 +212,16 @@ TEST(EquipmentReadoutRules, TheMagnetPulseCountsDownItsCooldown) {
 }
 
 TEST(ToolMotionStates, TheHeldToolOperatesWhileItsTriggerIsHeld) {
-    const ToolReadoutSnapshot state = Holding(ToolId::Shovel);
+    const ToolReadoutState state = Holding(ToolId::Shovel);
     EXPECT_EQ(BuildMotionState(state, ItemId::Shovel, false, true), ToolMotionState(0, true, false, 0, 0, 0, 1, false));
     EXPECT_EQ(BuildMotionState(state, ItemId::Shovel, false, false), ToolMotionState());
-    ToolReadoutSnapshot full = state;
+    ToolReadoutState full = state;
     full.bagFull = true;
     EXPECT_FALSE(BuildMotionState(full, ItemId::Shovel, false, true).Operating);
 }
 
 TEST(ToolMotionStates, AModelNotHeldKeepsItsRecoverySequenceAndThumperIntensity) {
-    ToolReadoutSnapshot state = Holding(ToolId::Hands);
+    ToolReadoutState state = Holding(ToolId::Hands);
     state.specialReady = {{ToolId::SeismicThumper, 101.5f}};
     state.visualActions = {{ItemId::SeismicThumper, 4}};
     state.lastThumperDrop = 20.0f;
@@ -234,7 +234,7 @@ TEST(ToolMotionStates, AModelNotHeldKeepsItsRecoverySequenceAndThumperIntensity)
 }
 
 TEST(ToolMotionStates, EachItemByItsOwnRule) {
-    ToolReadoutSnapshot state = Holding(ToolId::Vacuum);
+    ToolReadoutState state = Holding(ToolId::Vacuum);
     state.suctionPressure = 0.6f;
     state.overloadTime = 0.7f;
     state.pressureTriggerHeld = true;
@@ -274,7 +274,7 @@ TEST(ToolMotionStates, EachItemByItsOwnRule) {
 }
 
 TEST(ToolMotionStates, WithoutARunStateOnlyTheSequenceAndDeploymentShow) {
-    ToolReadoutSnapshot state = Holding(ToolId::Shovel);
+    ToolReadoutState state = Holding(ToolId::Shovel);
     state.hasRunState = false;
     state.visualActions = {{ItemId::Shovel, 2}};
     EXPECT_EQ(BuildMotionState(state, ItemId::Shovel, true, true), ToolMotionState(2, false, true, 0, 0, 0, 0, false));
