@@ -2,6 +2,10 @@
 
 #include "scenes/PlayerComposition.h"
 
+#include "vault/DepositMachine.h"
+#include "vault/FinalCoinSequence.h"
+#include "vault/IVaultHud.h"
+
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
 #include "tools/coins/CosmeticCoinPool.h"
@@ -20,12 +24,24 @@
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <memory>
 #include <string>
 
 namespace velmora {
+
+namespace {
+
+/// A station's spawn root: its parent object when it has one, else its own.
+engine::GameObject& SpawnRoot(DepositMachine& station) {
+    engine::GameObject& object = station.GetGameObject();
+    return object.Parent() != nullptr ? *object.Parent() : object;
+}
+
+} // namespace
 
 void GameSceneController::Configure(const GameSceneReferences& references) {
     _references = references;
@@ -49,17 +65,37 @@ void GameSceneController::Compose() {
         return;
     }
     _initialized = true;
+    FindDepositStations();
     PrepareCoinField();
     PrepareAudioAndPools();
     PlacePlayerAboveCoins();
     ComposePlayer();
+    InitializeMachinery();
     _testing = EditorTestingLoadout();
     LoadSave();
     TrackAchievements();
     ResumeCompletedRun();
+    BuildFinalCoinHatch();
     FollowRun();
     ApplyTestingLoadout();
     ShowTestModeNotice();
+}
+
+void GameSceneController::Notify(const std::string& text, float seconds) const {
+    if (_references.hud != nullptr) {
+        _references.hud->ShowNotification(text, seconds);
+    } else {
+        engine::Log::Info(text);
+    }
+}
+
+void GameSceneController::FindDepositStations() {
+    _stations = engine::SceneManager::FindObjectsOfType<DepositMachine>(true);
+    for (DepositMachine* station : _stations) {
+        if (station->RequiredStationRank() > 0) {
+            SpawnRoot(*station).SetActive(false);
+        }
+    }
 }
 
 void GameSceneController::PrepareCoinField() {
@@ -69,6 +105,7 @@ void GameSceneController::PrepareCoinField() {
     }
     if (GranularCoinPile* pile = _references.pile) {
         pile->SetWorldCasts(std::make_unique<PlayerWorldRaycast>());
+        field->SetFinalCoinRelease(FinalCoinSequence::PileRelease());
         field->ConfigureGranular(*pile);
     }
     field->Initialize();
@@ -110,6 +147,24 @@ void GameSceneController::ComposePlayer() {
         PlayerServices{_references.coinField, _references.progress, _references.audio, nullptr});
     _player = parts.object;
     _tools = parts.tools;
+    _camera = parts.camera;
+    // The vault's roof lies in darkness above the work lights.
+    _camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    _camera->SetBackgroundColor(engine::Color{0.03f, 0.025f, 0.02f, 1.0f});
+}
+
+void GameSceneController::InitializeMachinery() {
+    // Every station found, switched off ones included: a ranked station switched on later by its skill must
+    // already be wired to bank.
+    engine::Transform* player = _player != nullptr ? &_player->GetTransform() : nullptr;
+    engine::Transform* eye = _camera != nullptr ? &_camera->GetTransform() : nullptr;
+    for (DepositMachine* station : _stations) {
+        station->Initialize(_references.progress, player, _references.hud);
+        station->SetFeedback(_references.flyingCoins, _references.audio, eye, _references.coinField);
+        if (_keptStation == nullptr || station->RequiredStationRank() < _keptStation->RequiredStationRank()) {
+            _keptStation = station;
+        }
+    }
 }
 
 bool GameSceneController::EditorTestingLoadout() const {
@@ -143,9 +198,16 @@ void GameSceneController::ResumeCompletedRun() {
     }
     SubmitSpeedrun();
     if (!_references.saves->ResumeCompletedRun()) {
-        engine::Log::Warning("Could not prepare the next vault. Your completed run is still open; please retry "
-                             "Keep Playing.");
+        Notify("Could not prepare the next vault. Your completed run is still open; please retry Keep Playing.",
+               ResumeFailureSeconds);
     }
+}
+
+void GameSceneController::BuildFinalCoinHatch() {
+    engine::GameObject& hatch = GetGameObject().CreateChild("Final coin vault hatch");
+    _podium = &hatch.AddComponent<FinalCoinSequence>();
+    _podium->Initialize(_references.progress, _references.coinField, _references.pile, _references.hud,
+                        _references.audio, _player != nullptr ? &_player->GetTransform() : nullptr);
 }
 
 void GameSceneController::FollowRun() {
@@ -166,11 +228,27 @@ void GameSceneController::ApplyTestingLoadout() {
 
 void GameSceneController::ShowTestModeNotice() {
     if (_testing) {
-        engine::Log::Info("TEST MODE · 1,000 Proficiencies points [Q] · Separate test save enabled");
+        Notify("TEST MODE · 1,000 Proficiencies points [Q] · Separate test save enabled", TestModeSeconds);
     }
 }
 
-void GameSceneController::RefreshDepositMachineSpawns() {}
+void GameSceneController::RefreshDepositMachineSpawns() {
+    GameProgressManager* progress = _references.progress;
+    if (progress == nullptr) {
+        return;
+    }
+    for (DepositMachine* station : _stations) {
+        const int rank = station->RequiredStationRank();
+        if (rank <= 0) {
+            continue;
+        }
+        engine::GameObject& root = SpawnRoot(*station);
+        const bool unlocked = progress->IsDepositStationUnlocked(rank);
+        if (root.ActiveSelf() != unlocked) {
+            root.SetActive(unlocked);
+        }
+    }
+}
 
 void GameSceneController::SubmitSpeedrun() {
     if (SteamService* steam = SteamService::Instance()) {

@@ -5,15 +5,23 @@
 #include "engine/core/Weak.h"
 #include "engine/math/Vector.h"
 
+#include <string>
 #include <vector>
+
+namespace engine {
+class Camera;
+}
 
 namespace velmora {
 
 class CoinFieldManager;
 class CosmeticCoinPool;
+class DepositMachine;
+class FinalCoinSequence;
 class GameAudio;
 class GameProgressManager;
 class GranularCoinPile;
+class IVaultHud;
 class SaveManager;
 class ToolController;
 
@@ -26,6 +34,7 @@ struct GameSceneReferences {
     CosmeticCoinPool* flyingCoins = nullptr;
     GameAudio* audio = nullptr;
     SaveManager* saves = nullptr;
+    IVaultHud* hud = nullptr;
     /// Where the player's feet start and which way he faces (degrees about the vertical, 0 along +z).
     engine::Vector3 spawnPoint{};
     float spawnYawDegrees = 0.0f;
@@ -54,6 +63,12 @@ public:
     /// The player's body composed in step 7; null before.
     engine::GameObject* Player() const { return _player; }
     ToolController* Tools() const { return _tools; }
+    /// Every deposit station of the scene, inactive ones included, in the engine's order.
+    const std::vector<DepositMachine*>& DepositStations() const { return _stations; }
+    /// The station of the lowest required rank (the first found among equals); null without stations.
+    DepositMachine* KeptDepositStation() const { return _keptStation; }
+    /// The final coin's podium under "Final coin vault hatch"; null before composing.
+    FinalCoinSequence* Podium() const { return _podium; }
 
     /// Switches each ranked station's spawn root to whether the run has unlocked its rank, only where it differs.
     void RefreshDepositMachineSpawns();
@@ -65,14 +80,18 @@ public:
 
 private:
     bool Check(const void* reference, const char* name) const;
+    void Notify(const std::string& text, float seconds) const;
+    void FindDepositStations();
     void PrepareCoinField();
     void PrepareAudioAndPools();
     void PlacePlayerAboveCoins();
     void ComposePlayer();
+    void InitializeMachinery();
     bool EditorTestingLoadout() const;
     void LoadSave();
     void TrackAchievements();
     void ResumeCompletedRun();
+    void BuildFinalCoinHatch();
     void FollowRun();
     void ApplyTestingLoadout();
     void ShowTestModeNotice();
@@ -80,6 +99,10 @@ private:
     GameSceneReferences _references;
     engine::GameObject* _player = nullptr;
     ToolController* _tools = nullptr;
+    engine::Camera* _camera = nullptr;
+    std::vector<DepositMachine*> _stations;
+    DepositMachine* _keptStation = nullptr;
+    FinalCoinSequence* _podium = nullptr;
     bool _initialized = false;
     bool _testing = false;
     engine::Subscription _progressChanged;

@@ -20,7 +20,7 @@ struct VaultShaft {
 };
 
 /// The vault's builders, one per part of the level, called by the scene in this order: the hall, the galleries,
-/// the stairs and the shaft, which the pile rests on and around, then the lights.
+/// the stairs and the shaft, which the pile rests on and around, then the stations and the lights.
 
 /// The hall floor (its top at the pile's height) and the four walls round the pile's footprint.
 void BuildVaultHall(engine::Scene& scene, const VaultMaterials& materials);
@@ -32,6 +32,9 @@ void BuildVaultGalleries(engine::Scene& scene, const VaultMaterials& materials);
 std::vector<engine::Vector3> BuildVaultStairs(engine::Scene& scene, const VaultMaterials& materials);
 /// The shaft's frame posts and the car at the top stop.
 VaultShaft BuildVaultShaft(engine::Scene& scene, const VaultMaterials& materials);
+/// One deposit station per floor, its rank the floor's number, each under its own spawn root ("Deposit station 00"
+/// on the top gallery to "Deposit station 05" on the hall floor), facing the pit.
+void BuildVaultStations(engine::Scene& scene);
 /// The ambient light, the key light over the pit and a work light over each gallery.
 void BuildVaultLights(engine::Scene& scene);
 

@@ -8,8 +8,6 @@ namespace {
 
 /// Metres between a station and its gallery's pit edge.
 constexpr float StationSetBack = 0.9f;
-/// The stations stand west of the middle, clear of the spawn's way to the pit and of the lift's landings.
-constexpr float StationX = -2.5f;
 
 } // namespace
 
@@ -22,7 +20,7 @@ std::string VaultLayout::FloorName(int bottomIndex) {
 }
 
 engine::Vector3 VaultLayout::SpawnPoint() {
-    return {0.0f, FloorHeights().back(), HalfDepth - 1.5f};
+    return {StationX + 6.0f, FloorHeights().back(), HalfDepth - 1.5f};
 }
 
 engine::Vector3 VaultLayout::StationPoint(int bottomIndex) {

@@ -48,10 +48,18 @@ struct VaultLayout {
     static int FloorRank(int bottomIndex) { return FloorCount - 1 - bottomIndex; }
     /// The z of a gallery's pit edge.
     static float GalleryEdgeZ(int bottomIndex) { return HalfDepth - GalleryDepths[bottomIndex]; }
-    /// The player's feet at the start: on the top gallery between the north wall and the rank-0 station.
+    /// The player's feet at the start: on the top gallery, east of the rank-0 station and near the north wall.
     static engine::Vector3 SpawnPoint();
-    /// The player faces the pit (−z) at the start.
-    static constexpr float SpawnYawDegrees = 180.0f;
+    /// At the start the player looks south-west, over the pit and at the rank-0 station's counter.
+    static constexpr float SpawnYawDegrees = 225.0f;
+    /// The stations stand west of the middle, clear of the lift's landings, and face the pit south-east (degrees
+    /// about the vertical; their counters face their local −z).
+    static constexpr float StationX = -2.5f;
+    static constexpr float StationYawDegrees = -45.0f;
+    /// The top gallery's rail leaves this gap (x) in front of the rank-0 station, to step down onto the pile and to
+    /// bank from it.
+    static constexpr float RailGapWest = StationX - 1.0f;
+    static constexpr float RailGapEast = StationX + 3.6f;
     /// Where a floor's station stands: on its gallery's pit edge (the hall floor's under the lowest ledge's edge).
     static engine::Vector3 StationPoint(int bottomIndex);
 };

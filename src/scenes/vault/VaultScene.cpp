@@ -5,6 +5,8 @@
 #include "scenes/vault/VaultGeometry.h"
 #include "scenes/vault/VaultLayout.h"
 
+#include "vault/VaultAssets.h"
+
 #include "tools/coins/CoinObjectTemplates.h"
 #include "tools/coins/CosmeticCoinPool.h"
 
@@ -75,6 +77,7 @@ void BuildVault(engine::Scene& scene) {
     BuildVaultGalleries(scene, materials);
     BuildVaultStairs(scene, materials);
     BuildVaultShaft(scene, materials);
+    BuildVaultStations(scene);
     BuildVaultLights(scene);
 
     GameSceneReferences references;
@@ -92,6 +95,7 @@ void BuildVault(engine::Scene& scene) {
 
 void VaultScene::Register() {
     CoinObjectTemplates::Register();
+    VaultAssets::Register();
     engine::SceneManager::RegisterScene(std::string(Path), BuildVault);
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 constexpr float RailHeight = 1.05f;
 constexpr float RailThickness = 0.06f;
-/// The gap in the top rail through which the player steps down onto the pile, metres either side of x = 0.
-constexpr float RailGapHalfWidth = 1.6f;
 constexpr float PostSpacing = 3.0f;
 constexpr float FramePostSize = 0.2f;
 constexpr float CarFloorThickness = 0.2f;
@@ -83,8 +81,8 @@ void BuildVaultGalleries(engine::Scene& scene, const VaultMaterials& materials) 
     const int top = VaultLayout::FloorCount - 1;
     const float edge = VaultLayout::GalleryEdgeZ(top) + RailThickness;
     const float wellWest = VaultLayout::ShaftX - VaultLayout::ShaftSide * 0.5f;
-    Rail(scene, heights.back(), edge, -VaultLayout::HalfWidth + 0.2f, -RailGapHalfWidth, materials);
-    Rail(scene, heights.back(), edge, RailGapHalfWidth, wellWest - 0.3f, materials);
+    Rail(scene, heights.back(), edge, -VaultLayout::HalfWidth + 0.2f, VaultLayout::RailGapWest, materials);
+    Rail(scene, heights.back(), edge, VaultLayout::RailGapEast, wellWest - 0.3f, materials);
 }
 
 std::vector<engine::Vector3> BuildVaultStairs(engine::Scene& scene, const VaultMaterials& materials) {
