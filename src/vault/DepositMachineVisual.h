@@ -72,6 +72,9 @@ public:
     void Bind(GameProgressManager* progress);
     /// One frame of animation, lamp and path coins, `deltaTime` in seconds.
     void AdvancePresentation(float deltaTime);
+    /// Shows `total`, clamped to 0..1,000,000, with leading zeros; nothing unless the counter has its 49 segments.
+    /// Materials change only when the shown total does.
+    void SetCounter(int total);
     /// The pose of a path coin at `fraction` (0..1) of its run in lane `lane` (metres).
     void EvaluateCoinPath(float fraction, float lane, engine::Vector3& position, engine::Quaternion& rotation) const;
 
@@ -90,7 +93,6 @@ public:
     void OnDisable() override;
 
 private:
-    void SetCounter(int total);
     void RefreshCounter();
     void LaunchCoin(int count);
     void MakeCoins();
