@@ -76,6 +76,22 @@ TEST_F(MainMenuTest, WithASaveNewGameAsksFirstNamingTheSlotAndTheSkillTree) {
     EXPECT_FALSE(menu.Message()) << "nothing started yet";
 }
 
+TEST_F(MainMenuTest, AStartedLoadVeilsTheMenuAndHidesTheBankedLineAndRecords) {
+    engine::SceneManager::RegisterScene(LevelCatalog::Vault()->scenePath,
+                                        [](engine::Scene& scene) { scene.CreateGameObject("Vault"); });
+    MainMenuUI& menu = OpenMenu();
+    Frame();
+    ASSERT_NE(Drawn("Offline player"), nullptr);
+    ClickText("New Game");
+    // The click's own frame draws the veil: the load runs until the next frame's scene step.
+    EXPECT_TRUE(GameNavigation::IsLoading());
+    EXPECT_FALSE(menu.Message());
+    EXPECT_NE(Drawn("Loading…"), nullptr);
+    EXPECT_EQ(Drawn("Offline player"), nullptr) << "no records panel while loading";
+    EXPECT_EQ(Drawn("Offline · saved locally"), nullptr) << "no banked-coins line while loading";
+    EXPECT_TRUE(GameNavigation::ConsumeFreshStart()) << "a new game";
+}
+
 TEST_F(MainMenuTest, AnOverlongSlotNameEndsInAnEllipsisThatFits) {
     MainMenuUI& menu = OpenMenu();
     SaveSlots::Rename(1, std::string(24, 'W'));
