@@ -2,6 +2,8 @@
 
 #include "tools/IDepositHopper.h"
 #include "tools/IPickupFixture.h"
+#include "tools/coins/LooseCoinPickup.h"
+#include "tools/coins/PhysicsBurstCoin.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -114,7 +116,8 @@ bool PlayerWorldRaycast::CastCoinBlocker(const engine::Transform& player, const 
 bool PlayerWorldRaycast::IsCoin(const engine::Collider& collider) {
     const engine::GameObject& object = collider.GetGameObject();
     return object.GetComponentInParent<CoinFieldManager>() != nullptr ||
-           object.GetComponentInParent<GranularCoinPile>() != nullptr;
+           object.GetComponentInParent<GranularCoinPile>() != nullptr ||
+           object.GetComponent<LooseCoinPickup>() != nullptr || object.GetComponent<PhysicsBurstCoin>() != nullptr;
 }
 
 bool PlayerWorldRaycast::IsPickupFixture(const engine::Collider& collider) {

@@ -47,7 +47,7 @@ public:
     bool CastInteraction(const engine::Transform& player, const engine::Ray& ray, float depositRadius,
                          engine::RaycastHit& hit);
 
-    /// A collider of the coin field or the granular pile, or beneath one.
+    /// A collider of the coin field or the granular pile, or beneath one; or a loose or burst coin's own collider.
     static bool IsCoin(const engine::Collider& collider);
     /// A collider pickups see through: a machine marked as a pickup fixture on its object or an ancestor, an open
     /// railing or a slim steel support.

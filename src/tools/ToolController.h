@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/EquipmentReadout.h"
 #include "tools/PlayerWorldRaycast.h"
 
 #include "coins/GranularCoinPose.h"
@@ -8,22 +9,30 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace engine {
 class Camera;
-}
+class Collider;
+class GameObject;
+} // namespace engine
 
 namespace velmora {
 
 class CoinFieldManager;
+class CosmeticCoinPool;
 class GameAudio;
 class GameProgressManager;
+class HeldToolDisplay;
 class IPlayerHud;
+struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
 /// which one is held and its selection by shortcut or cycling, and the firing of the held tool under the shared
@@ -74,6 +83,43 @@ public:
     /// Commits a reservation with the coins removed; a pickup plays the collection sound and shows on the display.
     int FinishSpecial(int reserved, int removed, const ToolDefinition& tool);
 
+    // ---- Flights and loose coins (ToolControllerFlights.cpp) ----
+
+    /// Wiring by the composition root: the flying coins that show scooped coins entering the tool (null: none).
+    void SetCoinPool(CosmeticCoinPool* pool);
+    /// The held-tool display found under the camera at initialisation, or null.
+    HeldToolDisplay* Display() const { return _display; }
+    /// Cosmetic flights from the poses of the last extraction into `target`, at most the use's feedback limit (24
+    /// with an excavation centre) in total over the use; nothing without a coin pool.
+    void FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
+                            const std::optional<engine::Vector3>& excavationCenter = std::nullopt);
+    /// Starts the pickup of the loose and burst coins within `radius` metres of `center` that the eye sees, at most
+    /// `maximumCoins`; they are credited when their flights land. Returns how many started.
+    int CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool, int maximumCoins);
+    /// Nothing but coins and fixtures lies between the two points.
+    bool ClearPath(const engine::Vector3& from, const engine::Vector3& to);
+    /// Where collected coins fly: the held model's intake when tool `id` is held and shows one, else the camera.
+    engine::GameObject* ToolIntake(ToolId id) const;
+    /// Where loose and burst coins fly: the tool's intake for the magnets, the camera (the eye) otherwise.
+    engine::GameObject* PickupIntake(ToolId id) const;
+    /// Cosmetic coins one use may launch: for the magnets ceil(max(interval, 0.02) x 48) within 1..8, else 24.
+    static int PickupFeedbackLimit(const ToolDefinition& tool);
+    /// The row's flight time raised to 0.75 s for the shovel and 0.9 s for the magnets, seconds.
+    static float PickupFlightDuration(const ToolDefinition& tool);
+    /// The magnet and the tiny magnet.
+    static bool IsMagnetic(ToolId id);
+
+    // ---- Readouts (ToolControllerReadout.cpp) ----
+
+    /// The heads-up display's line for the held tool.
+    EquipmentReadout Readout() const;
+    /// The technique line of the hands, shovel or magnet, when the run has the technique.
+    bool TryProficiencyReadout(ToolId id, EquipmentReadout& readout) const;
+    /// The aim (within the held tool's reach) rests on a coin; refreshed each frame.
+    bool CoinTargetInRange() const { return _coinTargetInRange; }
+    /// What the authored model of `item` animates from.
+    ToolMotionState MotionState(ItemId item, bool deployed, bool triggerHeld) const;
+
     void Update() override;
     void OnDisable() override;
     void OnApplicationFocus(bool focused) override;
@@ -88,6 +134,12 @@ private:
     void StopVacuumSound();
     float Now() const;
     engine::Ray Aim() const;
+    void RefreshCoinTarget();
+    ToolReadoutState ReadoutState() const;
+    /// Finds the held-tool display among the player's nodes, loads its resource models and shows the held row.
+    void BindDisplay();
+    /// Shows the held row on the display, when there is one.
+    void ShowHeldTool();
 
     std::vector<ToolDefinition> _tools;
     std::size_t _selectedIndex = 0;
@@ -104,6 +156,13 @@ private:
     PlayerWorldRaycast _worldRay;
     /// Poses of the coins the last extraction removed.
     std::vector<GranularCoinPose> _granularFeedback;
+    /// Cosmetic coins launched by the current use.
+    int _specialVisuals = 0;
+    /// Colliders of one loose-coin overlap.
+    std::array<engine::Collider*, 128> _nearbyColliders{};
+    engine::Weak<CosmeticCoinPool> _coinPool;
+    HeldToolDisplay* _display = nullptr;
+    bool _coinTargetInRange = false;
 };
 
 } // namespace velmora

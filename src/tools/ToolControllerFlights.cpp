@@ -1,0 +1,151 @@
+// The cosmetic flights of a use, the intakes coins fly into, and the loose and burst coins a use picks up on the way.
+#include "tools/ToolController.h"
+
+#include "tools/coins/CosmeticCoinPool.h"
+#include "tools/coins/LooseCoinPickup.h"
+#include "tools/coins/PhysicsBurstCoin.h"
+#include "tools/visuals/HeldToolDisplay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace velmora {
+
+namespace {
+
+/// The most cosmetic coins one use launches, and the most one magnet use launches.
+constexpr int FeedbackLimit = 24;
+constexpr int MagnetFeedbackLimit = 8;
+/// Magnet coins launched per second of the magnet's interval.
+constexpr float MagnetCoinsPerSecond = 48.0f;
+
+} // namespace
+
+void ToolController::SetCoinPool(CosmeticCoinPool* pool) {
+    _coinPool = pool;
+}
+
+void ToolController::BindDisplay() {
+    _display = GetGameObject().GetComponentInChildren<HeldToolDisplay>(true);
+    if (_display != nullptr) {
+        _display->UseResourceMeshes();
+        ShowHeldTool();
+    }
+}
+
+void ToolController::ShowHeldTool() {
+    if (_display != nullptr && !_tools.empty()) {
+        _display->Show(CurrentTool().id);
+    }
+}
+
+bool ToolController::IsMagnetic(ToolId id) {
+    return id == ToolId::Magnet || id == ToolId::TinyMagnet;
+}
+
+float ToolController::PickupFlightDuration(const ToolDefinition& tool) {
+    if (tool.id == ToolId::Shovel) {
+        return std::max(tool.flightDuration, 0.75f);
+    }
+    return IsMagnetic(tool.id) ? std::max(tool.flightDuration, 0.9f) : tool.flightDuration;
+}
+
+int ToolController::PickupFeedbackLimit(const ToolDefinition& tool) {
+    if (!IsMagnetic(tool.id)) {
+        return FeedbackLimit;
+    }
+    const int coins = static_cast<int>(std::ceil(std::max(tool.interval, MinimumUseInterval) * MagnetCoinsPerSecond));
+    return std::clamp(coins, 1, MagnetFeedbackLimit);
+}
+
+engine::GameObject* ToolController::ToolIntake(ToolId id) const {
+    if (_display != nullptr && CurrentTool().id == id) {
+        if (engine::GameObject* intake = _display->ActiveIntake(); intake != nullptr && intake->ActiveInHierarchy()) {
+            return intake;
+        }
+    }
+    return _camera != nullptr ? &_camera->GetGameObject() : nullptr;
+}
+
+engine::GameObject* ToolController::PickupIntake(ToolId id) const {
+    if (IsMagnetic(id)) {
+        return ToolIntake(id);
+    }
+    return _camera != nullptr ? &_camera->GetGameObject() : nullptr;
+}
+
+void ToolController::FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
+                                        const std::optional<engine::Vector3>& excavationCenter) {
+    CosmeticCoinPool* pool = _coinPool.Get();
+    if (pool == nullptr) {
+        return;
+    }
+    const int limit = excavationCenter ? FeedbackLimit : PickupFeedbackLimit(tool);
+    float duration = tool.flightDuration;
+    if (excavationCenter) {
+        duration = std::max(duration, 0.85f);
+    } else if (tool.id == ToolId::Cyclone) {
+        duration = std::max(duration, 0.65f);
+    } else {
+        duration = PickupFlightDuration(tool);
+    }
+    for (const GranularCoinPose& pose : _granularFeedback) {
+        if (_specialVisuals >= limit) {
+            return;
+        }
+        if (pool->FlyCoin(pose.Position, pose.Rotation, target, tool.id, duration, {}, tool.id == ToolId::Cyclone,
+                          std::nullopt, excavationCenter)) {
+            ++_specialVisuals;
+        }
+    }
+}
+
+bool ToolController::ClearPath(const engine::Vector3& from, const engine::Vector3& to) {
+    const float distance = engine::Vec3::Distance(from, to);
+    if (distance * distance < 1e-4f) {
+        return true;
+    }
+    engine::RaycastHit blocker;
+    return !_worldRay.CastCoinBlocker(GetTransform(), engine::Ray(from, to - from), std::max(distance - 0.02f, 0.0f),
+                                      blocker);
+}
+
+int ToolController::CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool,
+                                      int maximumCoins) {
+    if (_camera == nullptr || maximumCoins <= 0) {
+        return 0;
+    }
+    const std::size_t found =
+        engine::Physics::OverlapSphere(center, radius, std::span(_nearbyColliders), engine::Physics::AllLayers,
+                                       engine::QueryTriggerInteraction::Ignore);
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    engine::GameObject* intake = PickupIntake(tool.id);
+    const float duration = PickupFlightDuration(tool);
+    int taken = 0;
+    for (std::size_t k = 0; k < found && taken < maximumCoins; ++k) {
+        engine::Collider* collider = _nearbyColliders[k];
+        engine::GameObject& object = collider->GetGameObject();
+        auto* loose = object.GetComponent<LooseCoinPickup>();
+        auto* burst = object.GetComponent<PhysicsBurstCoin>();
+        if ((loose == nullptr && burst == nullptr) || !ClearPath(eye, collider->WorldBounds().center)) {
+            continue;
+        }
+        if (loose != nullptr && loose->BeginPickup(intake, _progress, _audio, _hud, tool.id, duration)) {
+            ++taken;
+        } else if (burst != nullptr &&
+                   burst->BeginPickup(intake, _coinField, _progress, _audio, _hud, tool.id, duration)) {
+            ++taken;
+        }
+    }
+    return taken;
+}
+
+} // namespace velmora
