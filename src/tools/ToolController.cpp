@@ -42,6 +42,7 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
     const auto hands =
         std::find_if(_tools.begin(), _tools.end(), [](const ToolDefinition& row) { return row.id == ToolId::Hands; });
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
+    BindDisplay();
 }
 
 void ToolController::ResetEquipmentActions() {

@@ -3,6 +3,8 @@
 #include "tools/ToolController.h"
 
 #include "tools/IPlayerHud.h"
+#include "tools/coins/LooseCoinPickup.h"
+#include "tools/visuals/HeldToolDisplay.h"
 
 #include "coins/CoinFieldManager.h"
 #include "presentation/audio/GameAudio.h"
@@ -37,15 +39,28 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     if (_coinField == nullptr || !_coinField->UsesGranularPile() || _progress == nullptr || _progress->IsCarryFull()) {
         return 0;
     }
+    ToolDefinition shovel = tool;
     if (tool.id == ToolId::Shovel) {
-        ToolDefinition shovel = tool;
         shovel.reach = std::min(shovel.reach, ShovelReachCap);
         shovel.radius = std::min(shovel.radius, _progress->ShovelScoopRadiusCap());
-        return CollectSpecialRay(ray, shovel, shovel.strength);
     }
     const engine::Transform& player = GetTransform();
     engine::RaycastHit hit;
-    const bool aimed = _worldRay.CastPickup(player, ray, tool.reach, hit);
+    const bool aimed = _worldRay.CastPickup(player, ray, shovel.reach, hit);
+    // A loose coin under the aim is taken instead of the pile; it enters the bag when its flight lands.
+    if (auto* loose = aimed ? hit.collider->GetGameObject().GetComponent<LooseCoinPickup>() : nullptr) {
+        return loose->BeginPickup(PickupIntake(tool.id), _progress, _audio, _hud, tool.id, PickupFlightDuration(tool))
+                   ? 1
+                   : 0;
+    }
+    if (tool.id == ToolId::Shovel) {
+        _specialVisuals = 0;
+        const int amount = CollectSpecialRay(ray, shovel, shovel.strength);
+        if (amount > 0 && _display != nullptr) {
+            _display->PlayScoop();
+        }
+        return amount;
+    }
     const int maximum = _progress->ReserveCarrySpace(tool.strength);
     if (maximum <= 0) {
         return 0;
@@ -69,7 +84,13 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
         taken = _coinField->ExtractExposedGranularNearPoint(player, ray.origin, tool.reach, focus, tool.radius,
                                                             _granularFeedback);
     }
-    return FinishSpecial(maximum, taken, tool);
+    const int amount = FinishSpecial(maximum, taken, tool);
+    if (amount > 0) {
+        // The bag is already credited: the flights only show the coins entering the tool.
+        _specialVisuals = 0;
+        FlySpecialFeedback(tool, ToolIntake(tool.id));
+    }
+    return amount;
 }
 
 int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget) {
@@ -88,6 +109,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
     const engine::Vector3 point = hit.point + hit.normal * ScoopSurfaceOffset;
     const int taken = _coinField->ExtractGranular(point, tool.radius, maximum, _granularFeedback, false, -Infinity,
                                                   ray.origin, distance);
+    FlySpecialFeedback(tool, ToolIntake(tool.id));
     return FinishSpecial(maximum, taken, tool);
 }
 

@@ -40,6 +40,7 @@ bool IsScoopTool(ToolId id) {
 } // namespace
 
 void ToolController::Update() {
+    _coinTargetInRange = false;
     if (_tools.empty() || (_hud != nullptr && _hud->BlocksGameplay()) || !PresentationSettings::WindowHasFocus()) {
         StopVacuumSound();
         return;
@@ -52,6 +53,7 @@ void ToolController::Update() {
         Select(_progress->EquippedTool());
     }
     HandleToolSelection();
+    RefreshCoinTarget();
     if (ToolUseBlockedByDeposit()) {
         StopVacuumSound();
         return;
@@ -116,6 +118,7 @@ void ToolController::SelectIndex(std::size_t index) {
     }
     _selectedIndex = index;
     MenuAudio::Equip();
+    ShowHeldTool();
 }
 
 void ToolController::RejectSelection(ToolId id) {
