@@ -1,0 +1,81 @@
+#include "VaultFixture.h"
+
+#include "run/RunSkillNodes.h"
+#include "tools/coins/LooseCoinPickup.h"
+
+#include "engine/core/Application.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+TEST_F(VaultTest, AtTheStartTheTopStationIsExposedAndEveryRankedStationIsBuriedAndSwitchedOff) {
+    LoadVault();
+    Frames(2);
+    EXPECT_EQ(field->TotalRemaining(), GameProgressManager::TotalCoinGoal);
+    ASSERT_EQ(composition->DepositStations().size(), 6u);
+    ASSERT_NE(Station(0), nullptr);
+    EXPECT_TRUE(Station(0)->IsExposed());
+    EXPECT_TRUE(Station(0)->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(composition->KeptDepositStation(), Station(0));
+    for (int rank = 1; rank <= 5; ++rank) {
+        DepositMachine* station = Station(rank);
+        ASSERT_NE(station, nullptr) << rank;
+        EXPECT_FALSE(station->IsExposed()) << "rank " << rank << " lies under the coins";
+        EXPECT_FALSE(station->GetGameObject().ActiveInHierarchy()) << rank;
+    }
+}
+
+TEST_F(VaultTest, ThePlayerStartsOnTheTopGalleryAndStaysThere) {
+    LoadVault();
+    Frames(90);
+    const engine::Vector3 spawn = VaultLayout::SpawnPoint();
+    EXPECT_NEAR(Feet().y, spawn.y, 0.05f);
+    EXPECT_NEAR(Feet().x, spawn.x, 0.05f);
+    EXPECT_NEAR(Feet().z, spawn.z, 0.05f);
+}
+
+TEST_F(VaultTest, ComposingASecondTimeAddsNothing) {
+    LoadVault();
+    composition->Compose();
+    EXPECT_EQ(engine::SceneManager::FindObjectsOfType<FirstPersonController>().size(), 1u);
+    EXPECT_EQ(engine::SceneManager::FindObjectsOfType<FinalCoinSequence>().size(), 1u);
+}
+
+TEST_F(VaultTest, TheVaultHoldsNoLooseCoinPickups) {
+    LoadVault();
+    EXPECT_TRUE(engine::SceneManager::FindObjectsOfType<LooseCoinPickup>(true).empty());
+}
+
+TEST_F(VaultTest, ARankedStationSwitchedOnByLearningItsSkillBanks) {
+    engine::Application::SetEditorForTests(true);
+    LoadVault();
+    ASSERT_TRUE(run->SetTestingLoadout(true));
+    DepositMachine* station = Station(1);
+    ASSERT_NE(station, nullptr);
+    ASSERT_FALSE(station->GetGameObject().ActiveInHierarchy());
+    for (SkillId skill : run->SkillLearningQueue(ToSkillId(RunSkillNodes::FirstStationRank))) {
+        ASSERT_TRUE(run->TryLearnSkill(skill)) << ToInt(skill);
+    }
+    ASSERT_TRUE(run->IsDepositStationUnlocked(1));
+    EXPECT_TRUE(station->GetGameObject().ActiveInHierarchy());
+
+    // The coins go from the pile into the bag, and the player stands at the station (buried: shown as dug free).
+    const int bag = 20;
+    for (int coin = 0; coin < bag; ++coin) {
+        ASSERT_EQ(field->RemoveSingleCoin(coin % 8, 4), 1);
+    }
+    ASSERT_EQ(run->CollectCoinsImmediately(bag), bag);
+    station->SetAlwaysExposed(true);
+    body->GetTransform().SetPosition(station->GetTransform().Position() + engine::Vector3{0.0f, 0.5f, -1.2f});
+    const int before = run->Money();
+    station->Interact();
+    Frames(60 * 6);
+    EXPECT_GT(run->Money(), before);
+    EXPECT_EQ(run->Money() - before + run->CarriedCoins(), bag);
+    engine::Application::SetEditorForTests(false);
+}
+
+} // namespace
+} // namespace velmora::test
