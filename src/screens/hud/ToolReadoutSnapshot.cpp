@@ -1,5 +1,6 @@
 #include "screens/hud/ToolReadoutSnapshot.h"
 
+#include "tools/EquipmentReadout.h"
 #include "tools/ToolController.h"
 
 namespace velmora {
@@ -18,10 +19,19 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     if (tools == nullptr) {
         return;
     }
-    // The controller as built so far has no vacuum, orbs, grenade or two-handed grip: only the held tool's row.
-    Equipment equipment;
-    equipment.Item = static_cast<ItemId>(tools->CurrentTool().id);
-    Readout = std::move(equipment);
+    // The controller has no vacuum, ricochet orbs, grenade or two-handed grip yet: their parts stay empty.
+    CoinTargetInRange = tools->CoinTargetInRange();
+    const EquipmentReadout readout = tools->Readout();
+    Equipment& equipment = Readout.emplace();
+    equipment.Item = readout.Item;
+    equipment.Label = readout.Label;
+    equipment.Key = readout.Key;
+    equipment.SecondaryKey = readout.SecondaryKey.value_or(std::string());
+    equipment.SecondaryLabel = readout.SecondaryLabel.value_or(std::string());
+    equipment.Progress = readout.Progress;
+    equipment.Segments = readout.Segments;
+    equipment.Warning = readout.Warning;
+    equipment.Active = readout.Active;
 }
 
 } // namespace velmora

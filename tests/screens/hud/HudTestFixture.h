@@ -37,6 +37,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderPipelineSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
@@ -121,6 +122,9 @@ public:
     bool IsDepositing() const override { return false; }
     float DepositSecondsRemaining() const override { return 0.0f; }
     bool Save() override {
+        if (log != nullptr) {
+            log->push_back("save");
+        }
         ++saves;
         return saveWorks;
     }
@@ -137,6 +141,7 @@ public:
     int saves = 0;
     int continuations = 0;
     int prepared = 0;
+    std::vector<std::string>* log = nullptr;
 };
 
 /// The Steam overlay as the run services see it.
@@ -187,6 +192,12 @@ protected:
         _data.reset();
     }
 
+    /// Starts the case over on a fresh engine and level, for a second situation in one case.
+    void FreshCase() {
+        TearDown();
+        SetUp();
+    }
+
     static void ResetAll() {
         engine::SceneManager::Reset();
         engine::SceneManager::ClearRegistrations();
@@ -204,6 +215,7 @@ protected:
         engine::gui::GuiSystem::RegisterResourceLoaders();
         engine::InputSystem::Reset();
         engine::Cursor::Reset();
+        engine::Physics::Reset();
         SettingsPanel::Flush();
         PresentationServices::Reset();
         RunServices::Reset();

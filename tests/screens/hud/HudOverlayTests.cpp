@@ -1,0 +1,237 @@
+#include "HudTestFixture.h"
+
+#include "screens/hud/HudCanvas.h"
+#include "screens/hud/HudPickupCounter.h"
+#include "screens/hud/HudTexts.h"
+#include "screens/hud/QolHintQueue.h"
+
+#include "run/RunSkillNodes.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::test {
+namespace {
+
+class HudOverlayTests : public HudTest {
+protected:
+    /// Learns `node` and every skill on its way.
+    void Learn(std::int32_t node) {
+        std::vector<SkillId> skills = run->CaptureSkills();
+        const std::vector<SkillId> way = run->SkillLearningQueue(ToSkillId(node));
+        skills.insert(skills.end(), way.begin(), way.end());
+        run->RestoreSkills(skills, true, true);
+        ASSERT_TRUE(run->HasSkill(ToSkillId(node)));
+    }
+    /// How often the bag-full hint came on screen over `seconds` of frames.
+    static int HintsShown(const VelmoraHUD& display, double seconds) {
+        int shown = 0;
+        bool showing = false;
+        const double end = engine::Time::unscaledTime() + seconds;
+        while (engine::Time::unscaledTime() < end) {
+            Frame();
+            const bool now = display.Hints().Active() && display.Hints().Active()->Text() == "Deposit gold at a hopper";
+            shown += now && !showing ? 1 : 0;
+            showing = now;
+        }
+        return shown;
+    }
+};
+
+class NoPump final : public ISalvageAutomation {
+public:
+    bool PumpCycleActive() const override { return false; }
+    int PumpCycleGoal() const override { return 0; }
+    float PumpCycleProgress() const override { return 0.0f; }
+    bool PumpReceiptShowing() const override { return false; }
+    int LastPumpDeposited() const override { return 0; }
+    float PumpNextCycleSeconds() const override { return 0.0f; }
+    void ResetTravelTracking() override {}
+};
+
+TEST(HudTexts, TheRunTimerCountsWholeSecondsWithUncappedHours) {
+    const std::vector<std::pair<double, std::string>> cases{
+        {std::numeric_limits<double>::quiet_NaN(), "Unavailable"},
+        {std::numeric_limits<double>::infinity(), "Unavailable"},
+        {-1.0, "Unavailable"},
+        {0.0, "00:00:00"},
+        {3723.9, "01:02:03"},
+        {360000.0, "100:00:00"},
+        {2147483.647, "596:31:23"},
+        {2147483.648, "Over 24 days"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(HudTexts::RunTimer(seconds), text) << seconds;
+    }
+}
+
+TEST(HudTexts, TheCompletionTimeRoundsMillisecondsUp) {
+    EXPECT_EQ(HudTexts::CompletionTime(3723.0004), "01:02:03.001");
+    EXPECT_EQ(HudTexts::CompletionTime(std::numeric_limits<double>::quiet_NaN()), "Unavailable");
+    EXPECT_EQ(HudTexts::CompletionTime(3000000.0), "Over 24 days");
+}
+
+TEST(HudPickupCounter, AStreamOfTenCoinsEveryTenthOfASecondPeaksAtSeventyAndRestarts) {
+    HudPickupCounter counter;
+    int peak = 0;
+    int restarts = 0;
+    int previous = 0;
+    for (int i = 0; i < 30; ++i) {
+        const double now = i / 10.0;
+        counter.Add(10, now);
+        const int shown = counter.Shown(now);
+        peak = std::max(peak, shown);
+        restarts += shown < previous ? 1 : 0;
+        previous = shown;
+    }
+    EXPECT_EQ(peak, 70);
+    EXPECT_GE(restarts, 3);
+}
+
+TEST(HudPickupCounter, NothingCountsOrKicksForNoCoins) {
+    HudPickupCounter counter;
+    EXPECT_FALSE(counter.Add(0, 1.0));
+    EXPECT_EQ(counter.Shown(1.0), 0);
+    EXPECT_EQ(counter.Kick(1.0), 0.0f);
+}
+
+TEST(HudPickupCounter, TheKickGrowsWithTheLogarithmOfTheAmountUpToTwo) {
+    EXPECT_FLOAT_EQ(HudPickupCounter::KickStrength(9999), 2.0f);
+    EXPECT_NEAR(HudPickupCounter::KickStrength(9), 0.7f + 1.3f / 3.0f, 1e-5f);
+    HudPickupCounter counter;
+    counter.Add(9999, 5.0);
+    EXPECT_FLOAT_EQ(counter.Kick(5.0), 2.0f);
+    EXPECT_NEAR(counter.Kick(5.08), 1.0f, 1e-4f);
+    EXPECT_EQ(counter.Kick(5.2), 0.0f);
+}
+
+TEST(QolHintQueue, TheNextHintStartsOnlyAfterHoldAndBothFades) {
+    QolHintQueue hints;
+    hints.Queue(QolHint("First", std::nullopt, 2.0f), 10.0);
+    hints.Queue(QolHint("Second", std::nullopt, 1.0f), 10.0);
+    EXPECT_NEAR(*hints.Advance(10.15), 0.5f, 1e-4f);
+    EXPECT_EQ(*hints.Advance(11.0), 1.0f);
+    EXPECT_NEAR(*hints.Advance(12.45), 0.5f, 1e-4f);
+    EXPECT_EQ(hints.Active()->Text(), "First");
+    EXPECT_EQ(*hints.Advance(12.6), 0.0f);
+    EXPECT_EQ(hints.Active()->Text(), "Second");
+    EXPECT_FALSE(hints.Advance(14.2).has_value());
+}
+
+TEST(QolHint, ANegativeHoldIsStoredAsZero) {
+    EXPECT_EQ(QolHint("x", std::nullopt, -3.0f).HoldDuration(), 0.0f);
+}
+
+TEST(HudCanvas, AFullHdScreenScalesByItsHeight) {
+    const HudCanvas canvas = HudCanvas::ForScreen(1920.0f, 1080.0f);
+    EXPECT_FLOAT_EQ(canvas.scale, 1.35f);
+    EXPECT_NEAR(canvas.width, 1422.2f, 0.05f);
+    EXPECT_FLOAT_EQ(canvas.height, 800.0f);
+    EXPECT_FLOAT_EQ(HudCanvas::ForScreen(2240.0f, 1600.0f).width, 1120.0f);
+    EXPECT_FLOAT_EQ(HudCanvas::ForScreen(0.0f, 0.0f).scale, 0.01f);
+}
+
+TEST_F(HudOverlayTests, ADrawOfAFullHdScreenSetsTheCanvas) {
+    VelmoraHUD& display = OpenLevel();
+    engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
+    engine::gui::GuiSystem::RunPass(
+        repaint, [&] { display.DrawGameplayInterface(1920.0f, 1080.0f); }, nullptr);
+    EXPECT_NEAR(VelmoraHUD::UiWidth(), 1422.2f, 0.05f);
+    EXPECT_FLOAT_EQ(VelmoraHUD::UiHeight(), 800.0f);
+}
+
+TEST_F(HudOverlayTests, TheBagFullHintShowsOnceAndNeverAfterADeposit) {
+    VelmoraHUD& display = OpenLevel();
+    const int capacity = run->CarryCapacity();
+    ASSERT_EQ(run->CollectCoinsImmediately(capacity), capacity);
+    display.ShowPickup(capacity);
+    display.ShowPickup(1);
+    EXPECT_EQ(HintsShown(display, 12.0), 1);
+
+    FreshCase();
+    VelmoraHUD& banked = OpenLevel();
+    ASSERT_EQ(run->CollectCoinsImmediately(10), 10);
+    ASSERT_EQ(run->DepositCoins(10, true), 10);
+    ASSERT_EQ(run->CollectCoinsImmediately(run->CarryCapacity()), run->CarryCapacity());
+    banked.ShowPickup(5);
+    EXPECT_EQ(HintsShown(banked, 12.0), 0);
+}
+
+TEST_F(HudOverlayTests, TheBagFullHintIsQueuedOnlyOnceInTheDisplaysLife) {
+    VelmoraHUD& display = OpenLevel();
+    ASSERT_EQ(run->CollectCoinsImmediately(run->CarryCapacity()), run->CarryCapacity());
+    display.ShowPickup(1);
+    EXPECT_EQ(HintsShown(display, 12.0), 1);
+    display.ShowPickup(1);
+    EXPECT_EQ(HintsShown(display, 12.0), 0);
+}
+
+TEST_F(HudOverlayTests, TheDockIsTallerWithThePumpReadoutAndSpilledCoins) {
+    VelmoraHUD& display = OpenLevel();
+    EXPECT_EQ(display.MobileBagDockHeight(), 48.0f);
+    Learn(RunSkillNodes::BagPump);
+    EXPECT_EQ(display.MobileBagDockHeight(), 48.0f);
+    NoPump pump;
+    display.SetSalvageAutomation(&pump);
+    EXPECT_EQ(display.MobileBagDockHeight(), 74.0f);
+    ASSERT_EQ(run->CollectCoinsImmediately(20), 20);
+    ASSERT_GT(run->SpillCarriedCoins(engine::Vector3{0.0f, 0.0f, 0.0f}), 0);
+    EXPECT_EQ(display.MobileBagDockHeight(), 96.0f);
+}
+
+TEST_F(HudOverlayTests, ToastsKeepTheirWidthWithinTwoHundredAndFourHundredForty) {
+    VelmoraHUD& display = OpenLevel();
+    EXPECT_EQ(display.ToastSize("Hi", 1280.0f).x, 200.0f);
+    const std::string longText(400, 'W');
+    EXPECT_EQ(display.ToastSize(longText, 1280.0f).x, 440.0f);
+    EXPECT_EQ(display.ToastSize(longText, 400.0f).x, 352.0f);
+    EXPECT_GE(display.ToastSize("Hi", 1280.0f).y, 44.0f);
+}
+
+TEST_F(HudOverlayTests, AToastEndsAfterItsDurationOfUnscaledTime) {
+    VelmoraHUD& display = OpenLevel();
+    display.ShowNotification("Hello", 0.5f);
+    engine::Time::setTimeScale(0.0f);
+    EXPECT_EQ(display.Notification(), std::optional<std::string>("Hello"));
+    Frames(31);
+    EXPECT_FALSE(display.Notification().has_value());
+}
+
+TEST_F(HudOverlayTests, ADeniedShortcutFlashesForFortyTwoHundredthsOfASecond) {
+    VelmoraHUD& display = OpenLevel();
+    const double now = engine::Time::unscaledTime();
+    display.ShowToolUnavailable(ToolId::Shovel);
+    EXPECT_FLOAT_EQ(display.DenialFlash(1, now), 1.0f);
+    EXPECT_NEAR(display.DenialFlash(1, now + 0.21), 0.5f, 1e-5f);
+    EXPECT_EQ(display.DenialFlash(1, now + 0.42), 0.0f);
+    EXPECT_EQ(display.DenialFlash(0, now), 0.0f);
+    display.ShowToolUnavailable(ToolId::Vacuum);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(display.DenialFlash(slot, now), slot == 1 ? 1.0f : 0.0f) << slot;
+    }
+}
+
+TEST_F(HudOverlayTests, TheFirstProficiencyPointsOfTheRunQueueTheirHint) {
+    VelmoraHUD& display = OpenLevel();
+    for (int i = 0; i < 200 && run->EarnedSkillPoints() == 0; ++i) {
+        const int taken = run->CollectCoinsImmediately(run->CarryCapacity());
+        run->DepositCoins(taken, true);
+    }
+    ASSERT_GT(run->EarnedSkillPoints(), 0);
+    ASSERT_TRUE(display.Hints().Active().has_value());
+    EXPECT_EQ(display.Hints().Active()->Text(), "Spend your proficiency point");
+    EXPECT_EQ(display.Hints().Active()->InputKey(), std::optional<std::string>("Q"));
+    EXPECT_EQ(display.Hints().Active()->HoldDuration(), 5.0f);
+}
+
+TEST_F(HudOverlayTests, ThePromptKeyIsKeptOnlyWithAPrompt) {
+    VelmoraHUD& display = OpenLevel();
+    display.SetInteractionPrompt(std::string("Hold [Interact] to bank"), std::string("E"));
+    EXPECT_EQ(display.InteractionPrompt(), std::optional<std::string>("Hold [Interact] to bank"));
+    Frame();
+    display.SetInteractionPrompt(std::nullopt, std::string("E"));
+    EXPECT_FALSE(display.InteractionPrompt().has_value());
+}
+
+} // namespace
+} // namespace velmora::test
