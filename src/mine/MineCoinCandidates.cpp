@@ -41,19 +41,21 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     _ordered.clear();
     _instances.clear();
     _looseCandidateCount = 0;
-    for (MineSurfaceChunk* chunk : chunks) {
-        chunk->SetCoinCoverage(false);
+    _covered.assign(chunks.size(), 0);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        MineSurfaceChunk* chunk = chunks[i];
         engine::Bounds box = chunk->WorldBounds();
         box.Expand(ViewMargin);
         if (engine::Frustum::TestPlanesAABB(planes, box)) {
-            _ordered.emplace_back(chunk->WorldBounds().SqrDistance(eye), chunk);
+            _ordered.push_back({chunk->WorldBounds().SqrDistance(eye), chunk, i});
         }
     }
-    std::sort(_ordered.begin(), _ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(_ordered.begin(), _ordered.end(),
+              [](const Ordered& a, const Ordered& b) { return a.distance < b.distance; });
 
     const auto size = static_cast<std::size_t>(std::max(0, budget));
-    for (const auto& [distance, chunk] : _ordered) {
-        for (const MineRenderInstance& coin : CacheOf(model, *chunk).loose) {
+    for (const Ordered& entry : _ordered) {
+        for (const MineRenderInstance& coin : CacheOf(model, *entry.chunk).loose) {
             if (_instances.size() >= size) {
                 break;
             }
@@ -63,16 +65,20 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
             }
         }
     }
-    for (const auto& [distance, chunk] : _ordered) {
+    for (const Ordered& entry : _ordered) {
         if (_instances.size() >= size) {
             break;
         }
-        const std::vector<MineRenderInstance>& stacked = _cache[chunk].instances;
+        const std::vector<MineRenderInstance>& stacked = _cache[entry.chunk].instances;
         if (stacked.size() > size - _instances.size()) {
             continue;
         }
         _instances.insert(_instances.end(), stacked.begin(), stacked.end());
-        chunk->SetCoinCoverage(!stacked.empty());
+        _covered[entry.index] = stacked.empty() ? 0 : 1;
+    }
+    // Each chunk learns its coverage once, so a selection that changes nothing touches no renderer.
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        chunks[i]->SetCoinCoverage(_covered[i] != 0);
     }
 }
 

@@ -44,7 +44,15 @@ private:
     Cache& CacheOf(const MinePileModel& model, const MineSurfaceChunk& chunk);
 
     std::vector<MineRenderInstance> _instances;
-    std::vector<std::pair<float, MineSurfaceChunk*>> _ordered;
+    /// A chunk in view: its squared distance from the eye and its index among the chunks.
+    struct Ordered {
+        float distance;
+        MineSurfaceChunk* chunk;
+        std::size_t index;
+    };
+
+    std::vector<Ordered> _ordered;
+    std::vector<char> _covered;
     std::unordered_map<const MineSurfaceChunk*, Cache> _cache;
     int _looseCandidateCount = 0;
 };

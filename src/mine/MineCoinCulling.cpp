@@ -1,7 +1,5 @@
 #include "mine/MineCoinCulling.h"
 
-#include "engine/math/Bounds.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +21,17 @@ MineCoinSize MineCoinCulling::Classify(const MineRenderInstance& coin, const eng
         return MineCoinSize::Dropped;
     }
     const float size = ProjectedPixels(coin, eye, forward, projection);
-    if (size < SmallestPixels ||
-        !engine::Frustum::TestPlanesAABB(planes, engine::Bounds{coin.Position(), engine::Vector3{coin.scale * 0.5f}})) {
+    if (size < SmallestPixels) {
         return MineCoinSize::Dropped;
+    }
+    // The engine's box test for a cube of half-size scale / 2: the corner farthest along each inward normal decides.
+    const engine::Vector3 centre = coin.Position();
+    const float half = coin.scale * 0.5f;
+    for (const engine::Plane& plane : planes) {
+        const engine::Vector3 reach = glm::abs(plane.normal);
+        if (glm::dot(plane.normal, centre) + plane.distance + half * (reach.x + reach.y + reach.z) < 0.0f) {
+            return MineCoinSize::Dropped;
+        }
     }
     return size >= ClosePixels ? MineCoinSize::Close : MineCoinSize::Distant;
 }

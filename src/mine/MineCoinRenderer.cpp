@@ -202,8 +202,7 @@ void MineCoinRenderer::DrawInstanced(engine::Camera& camera, float projection) {
         if (size == MineCoinSize::Dropped) {
             continue;
         }
-        (size == MineCoinSize::Close ? _nearMatrices : _farMatrices)
-            .push_back(engine::Mat4::TRS(coin.Position(), coin.Rotation(), engine::Vector3{coin.scale}));
+        (size == MineCoinSize::Close ? _nearMatrices : _farMatrices).push_back(coin.Matrix());
     }
     _nearVisible = static_cast<int>(_nearMatrices.size());
     _farVisible = static_cast<int>(_farMatrices.size());

@@ -2,6 +2,8 @@
 
 #include "mine/MineCoinPose.h"
 
+#include "engine/math/Matrix.h"
+
 namespace velmora {
 
 /// One coin as the culling program and the coin shaders read it: a structured-buffer element of 32 bytes.
@@ -22,6 +24,15 @@ struct MineRenderInstance {
     engine::Vector3 Position() const { return {position[0], position[1], position[2]}; }
     engine::Quaternion Rotation() const {
         return engine::Quaternion{rotation[3], rotation[0], rotation[1], rotation[2]};
+    }
+    /// Translation, rotation and uniform scale as one object-to-world matrix (the rotation is already unit).
+    engine::Matrix4x4 Matrix() const {
+        engine::Matrix4x4 matrix = glm::mat4_cast(Rotation());
+        matrix[0] *= scale;
+        matrix[1] *= scale;
+        matrix[2] *= scale;
+        matrix[3] = engine::Vector4{position[0], position[1], position[2], 1.0f};
+        return matrix;
     }
 };
 
