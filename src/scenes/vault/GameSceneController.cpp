@@ -2,9 +2,10 @@
 
 #include "scenes/PlayerComposition.h"
 
+#include "screens/hud/VelmoraHUD.h"
+
 #include "vault/DepositMachine.h"
 #include "vault/FinalCoinSequence.h"
-#include "vault/IVaultHud.h"
 
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
@@ -69,8 +70,12 @@ void GameSceneController::Compose() {
     PrepareCoinField();
     PrepareAudioAndPools();
     PlacePlayerAboveCoins();
+    // The player is composed before the display is initialised, which needs his body: the body, the tools and the
+    // interaction are wired as they are made.
     ComposePlayer();
+    InitializeHud();
     InitializeMachinery();
+    HandHudTheMachinery();
     _testing = EditorTestingLoadout();
     LoadSave();
     TrackAchievements();
@@ -151,6 +156,20 @@ void GameSceneController::ComposePlayer() {
     // The vault's roof lies in darkness above the work lights.
     _camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     _camera->SetBackgroundColor(engine::Color{0.03f, 0.025f, 0.02f, 1.0f});
+}
+
+void GameSceneController::InitializeHud() {
+    if (Check(_references.hud, "heads-up display")) {
+        _references.hud->Initialize(_references.progress, _references.coinField, &_player->GetTransform(),
+                                    _references.saves, _references.audio);
+    }
+}
+
+void GameSceneController::HandHudTheMachinery() {
+    if (VelmoraHUD* hud = _references.hud) {
+        hud->SetTools(_tools);
+        hud->SetDepositMachine(_keptStation);
+    }
 }
 
 void GameSceneController::InitializeMachinery() {

@@ -21,7 +21,7 @@ class FinalCoinSequence;
 class GameAudio;
 class GameProgressManager;
 class GranularCoinPile;
-class IVaultHud;
+class VelmoraHUD;
 class SaveManager;
 class ToolController;
 
@@ -34,7 +34,7 @@ struct GameSceneReferences {
     CosmeticCoinPool* flyingCoins = nullptr;
     GameAudio* audio = nullptr;
     SaveManager* saves = nullptr;
-    IVaultHud* hud = nullptr;
+    VelmoraHUD* hud = nullptr;
     /// Where the player's feet start and which way he faces (degrees about the vertical, 0 along +z).
     engine::Vector3 spawnPoint{};
     float spawnYawDegrees = 0.0f;
@@ -86,7 +86,9 @@ private:
     void PrepareAudioAndPools();
     void PlacePlayerAboveCoins();
     void ComposePlayer();
+    void InitializeHud();
     void InitializeMachinery();
+    void HandHudTheMachinery();
     bool EditorTestingLoadout() const;
     void LoadSave();
     void TrackAchievements();

@@ -5,6 +5,7 @@
 #include "scenes/vault/VaultGeometry.h"
 #include "scenes/vault/VaultLayout.h"
 
+#include "screens/hud/VelmoraHUD.h"
 #include "vault/VaultAssets.h"
 
 #include "tools/coins/CoinObjectTemplates.h"
@@ -86,6 +87,7 @@ void BuildVault(engine::Scene& scene) {
     references.flyingCoins = &BuildFlyingCoins(scene);
     BuildCoinField(scene, references);
     references.saves = &scene.CreateGameObject("Save manager").AddComponent<SaveManager>();
+    references.hud = &scene.CreateGameObject("HUD").AddComponent<VelmoraHUD>();
     references.spawnPoint = VaultLayout::SpawnPoint();
     references.spawnYawDegrees = VaultLayout::SpawnYawDegrees;
     scene.CreateGameObject("Game scene").AddComponent<GameSceneController>().Configure(references);
