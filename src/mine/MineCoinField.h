@@ -77,7 +77,8 @@ public:
     /// first 24. Returns the number taken (0 when nothing is aimed at or reachable).
     int Collect(const engine::Ray& ray, float reach, float radius, int maximum, std::vector<MineCoinPose>& feedback);
     /// Takes up to `maximum` top coins around `point` in rings, nearest stacks first; with an `eye`, only stacks
-    /// whose top is within `reach` of it and in its sight. Builds the field first when needed.
+    /// whose top is within `reach` of it and in its sight. Builds the field first when needed; a field whose build
+    /// fails logs the error and takes nothing.
     int ExtractAt(const engine::Vector3& point, float radius, int maximum, std::vector<MineCoinPose>& feedback,
                   std::optional<engine::Vector3> eye = std::nullopt, float reach = 0.0f);
 

@@ -3,11 +3,13 @@
 #include "mine/MineSurfaceChunk.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace velmora {
 
@@ -64,9 +66,17 @@ int MineCoinField::Collect(const engine::Ray& ray, float reach, float radius, in
 
 int MineCoinField::ExtractAt(const engine::Vector3& point, float radius, int maximum,
                              std::vector<MineCoinPose>& feedback, std::optional<engine::Vector3> eye, float reach) {
-    Initialize();
     feedback.clear();
     _candidates.clear();
+    if (!_model) {
+        // A field that cannot build answers no coins; its error is logged, never thrown into the caller's frame.
+        try {
+            Initialize();
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
+            return 0;
+        }
+    }
     MinePileModel& model = *_model;
     const engine::Vector2Int g = model.Grid(point);
     radius = std::max(radius, _pitch);

@@ -61,6 +61,21 @@ TEST_F(MineFieldBuildTest, ADepositOverNoFloorLeavesTheModelWithoutCells) {
     EXPECT_EQ(field.Model(), nullptr);
 }
 
+TEST_F(MineFieldBuildTest, AFieldThatCannotBuildAnswersNoCoinsAndNoTarget) {
+    MineCoinField& field = Field({&Deposit("far", {100.0f, 0.0f, 100.0f}, MineDepositForm::Heap, 2.8f)});
+    field.Scatter().enabled = false;
+    std::vector<MineCoinPose> feedback;
+    const engine::Ray down{{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}};
+    EXPECT_FALSE(field.HasCoinTarget(down, 10.0f, 0.3f));
+    EXPECT_EQ(field.Collect(down, 10.0f, 0.3f, 5, feedback), 0);
+    EXPECT_EQ(field.ExtractAt({0.0f, 0.0f, 0.0f}, 0.3f, 5, feedback), 0);
+    EXPECT_TRUE(feedback.empty());
+    EXPECT_EQ(field.Model(), nullptr);
+    field.Tick(0.25f, 1.0);
+    field.RefreshSurfaces(true);
+    EXPECT_TRUE(field.Chunks().empty());
+}
+
 using MineSupportTest = MineFieldTest;
 
 TEST_F(MineSupportTest, FindsTheHighestWalkableFaceAndNothingUnderAPillarOrLowCeilingOrHighLedge) {
@@ -157,7 +172,7 @@ TEST_F(MineBuiltFieldTest, APausedGameNeitherRelaxesNorRefreshes) {
     EXPECT_EQ(field->StepSecondsOwed(), 0.0f);
 }
 
-TEST_F(MineBuiltFieldTest, CollectingFiveOverThreeStacksTakesOneEachThenTwoFromTheNearest) {
+TEST_F(MineBuiltFieldTest, TakingFiveOverThreeStacksTakesOneEachThenTwoFromTheNearest) {
     const MinePileModel& model = *field->Model();
     // From under a stack the tops only come closer as coins go, so the three nearest stay the candidates.
     // Off the middle of the stack, so no two of the four nearest tops lie equally far.
