@@ -44,6 +44,7 @@
 #include "scenes/ToolSandbox.h"
 #include "scenes/mine/MineScene.h"
 #include "scenes/vault/VaultScene.h"
+#include "vault/VaultAssets.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -122,6 +123,8 @@ void RegisterEngineHooks() {
                                    [] { velmora::SoundAssets::Register(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "interface assets",
                                    [] { velmora::InterfaceAssets::Register(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "vault assets",
+                                   [] { velmora::VaultAssets::Register(); });
 }
 
 void Reset(const char* name, void (*hook)()) {
