@@ -8,6 +8,7 @@
 #include "tools/IPlayerHud.h"
 #include "tools/IShopDisplayItem.h"
 #include "tools/IUpgradeTerminal.h"
+#include "tools/coins/ThrowableObject.h"
 
 #include "input/GameInput.h"
 #include "presentation/PresentationSettings.h"
@@ -49,6 +50,7 @@ void PlayerInteraction::ReleaseDeposit() {
 
 void PlayerInteraction::OnDisable() {
     ReleaseDeposit();
+    DropHeldObject();
 }
 
 void PlayerInteraction::OnApplicationFocus(bool focused) {
@@ -77,6 +79,15 @@ void PlayerInteraction::Update() {
         return;
     }
     const bool pressed = GameInput::Pressed("Interact");
+    // Nothing else can be targeted while a bar is in hand.
+    if (_heldObject) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt("E  \u2022  Throw gold bar", NoKey);
+        if (pressed) {
+            ThrowHeldObject();
+        }
+        return;
+    }
     const GameProgressManager* run = GameProgressManager::Instance();
     const float depositRadius = run != nullptr ? run->DepositIntakeRadius() : DefaultDepositRadius;
     const engine::Transform& eye = _camera->GetTransform();
@@ -86,7 +97,13 @@ void PlayerInteraction::Update() {
         return;
     }
     const engine::GameObject& target = hit.collider->GetGameObject();
-    if (auto* podium = target.GetComponentInParent<IFinalCoinPodium>()) {
+    if (auto* bar = target.GetComponent<ThrowableObject>()) {
+        ReleaseDeposit();
+        _hud->SetInteractionPrompt("E  \u2022  Pick up gold bar", NoKey);
+        if (pressed) {
+            PickUp(*bar);
+        }
+    } else if (auto* podium = target.GetComponentInParent<IFinalCoinPodium>()) {
         Offer(podium->Prompt(), pressed, [podium] { podium->Interact(); });
     } else if (auto* item = target.GetComponent<IShopDisplayItem>()) {
         ReleaseDeposit();

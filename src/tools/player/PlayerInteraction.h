@@ -15,6 +15,7 @@ class Camera;
 namespace velmora {
 
 class IPlayerHud;
+class ThrowableObject;
 
 /// The player's "Interact": each frame it casts from the camera, writes the prompt of what the player looks at to
 /// the heads-up display and, on a press, operates it: the final coin's podium, a shop display item, the terminals,
@@ -27,8 +28,16 @@ public:
 
     /// Stops holding the hopper's interaction, if one is held.
     void ReleaseDeposit();
+    /// Takes a gold bar in hand: its body turns kinematic and stops detecting collisions.
+    void PickUp(ThrowableObject& throwable);
+    /// Throws the bar in hand along the view at 10 m/s, 1.2 m/s up, tumbling.
+    void ThrowHeldObject();
+    /// The gold bar in hand, or null.
+    ThrowableObject* HeldObject() const { return _heldObject.Get(); }
 
     void Update() override;
+    /// Carries the bar in hand in front of the camera, after every per-frame update.
+    void LateUpdate() override;
     void OnDisable() override;
     void OnApplicationFocus(bool focused) override;
 
@@ -37,11 +46,14 @@ private:
     template <class Operate> void Offer(const std::optional<std::string>& prompt, bool pressed, Operate operate);
     /// Prompts and operates the hopper the aim found, holding it while "Interact" is held.
     void HoldDeposit(engine::Component& machine, bool unlocked);
+    /// Lets go of the bar in hand where it is.
+    void DropHeldObject();
 
     engine::Camera* _camera = nullptr;
     IPlayerHud* _hud = nullptr;
     /// The machine of the hopper whose interaction is held.
     engine::Weak<engine::Component> _heldDeposit;
+    engine::Weak<ThrowableObject> _heldObject;
     PlayerWorldRaycast _worldRay;
 };
 
