@@ -75,22 +75,11 @@ void RoundedGeometry(const Rect& guiRect, float radius, const Rect& uv, Color32 
     }
 }
 
-// Glyph geometry of one text, reused from text to text so drawing a label allocates nothing once warm.
-struct GlyphGeometry {
-    std::vector<GuiVertex> vertices;
-    std::vector<std::uint32_t> indices;
-};
-
-GlyphGeometry& Scratch() {
-    static GlyphGeometry geometry;
-    return geometry;
-}
-
 // The atlas cell of each of `layout`'s glyphs at `scale` screen pixels per unit, rasterising glyphs met for the
 // first time. Kept in the layout while the atlas keeps its revision; a pass that could not rasterise every glyph
 // (a full atlas) keeps nothing, so the glyphs are tried again once the atlas was cleared.
 const std::vector<const AtlasGlyph*>& GlyphCells(const TextLayout& layout, GlyphAtlas& atlas, float scale) {
-    LaidGlyphCells& kept = layout.atlasCells;
+    LaidTextDrawing& kept = layout.drawing;
     if (kept.atlasRevision == atlas.Revision() && kept.pixelScale == scale) {
         return kept.cells;
     }
@@ -112,6 +101,50 @@ const std::vector<const AtlasGlyph*>& GlyphCells(const TextLayout& layout, Glyph
     kept.atlasRevision = complete ? atlas.Revision() : 0;
     kept.pixelScale = scale;
     return kept.cells;
+}
+
+// Builds the quads of `layout`'s glyphs into its kept drawing for `placement`, in the current GUI state (which
+// the placement describes).
+void BuildGlyphQuads(const TextLayout& layout, const std::vector<const AtlasGlyph*>& cells,
+                     const TextPlacement& placement) {
+    const GuiState& state = GuiState::Get();
+    LaidTextDrawing& kept = layout.drawing;
+    kept.placement = placement;
+    kept.vertices.clear();
+    kept.indices.clear();
+    const Rect& area = placement.area;
+    const float alignX = AnchorFraction(placement.alignment).x;
+    const Vector2 origin = TextOrigin(layout, area, placement.alignment);
+    const float width = static_cast<float>(placement.atlasWidth);
+    const float height = static_cast<float>(placement.atlasHeight);
+    const Color32 plainColor = ToVertexColor(placement.textColor * placement.tint);
+    for (const LaidLine& line : layout.lines) {
+        const float lineX = area.x + (area.width - line.width) * alignX;
+        for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+            const AtlasGlyph* cell = cells[static_cast<std::size_t>(i)];
+            if (cell == nullptr) {
+                continue;
+            }
+            const LaidGlyph& glyph = layout.glyphs[static_cast<std::size_t>(i)];
+            // Pens snap to whole pixels so glyphs stay crisp.
+            const Vector2 pen = state.ToScreen({lineX + glyph.x, origin.y + glyph.baseline});
+            const Vector2 corner{std::round(pen.x) + static_cast<float>(cell->left),
+                                 std::round(pen.y) - static_cast<float>(cell->top)};
+            const Color32 color = glyph.color ? ToVertexColor(*glyph.color * placement.tint) : plainColor;
+            const float u0 = static_cast<float>(cell->x) / width;
+            const float u1 = static_cast<float>(cell->x + cell->width) / width;
+            const float vTop = 1.0f - static_cast<float>(cell->y) / height;
+            const float vBottom = 1.0f - static_cast<float>(cell->y + cell->height) / height;
+            const Vector2 size{static_cast<float>(cell->width), static_cast<float>(cell->height)};
+            const auto base = static_cast<std::uint32_t>(kept.vertices.size());
+            kept.vertices.push_back({corner, {u0, vTop}, color});
+            kept.vertices.push_back({corner + Vector2{size.x, 0.0f}, {u1, vTop}, color});
+            kept.vertices.push_back({corner + size, {u1, vBottom}, color});
+            kept.vertices.push_back({corner + Vector2{0.0f, size.y}, {u0, vBottom}, color});
+            kept.indices.insert(kept.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    kept.screenBounds = state.ToScreenRect(Rect{origin.x, origin.y, layout.width, layout.height});
 }
 } // namespace
 
@@ -207,50 +240,28 @@ void Text(const TextLayout& layout, Font& font, const Rect& area, TextAnchor ali
     }
     GuiState& state = GuiState::Get();
     const Rect clipRect = clip ? Intersect(state.Clip().screenClip, state.ToScreenRect(area)) : state.Clip().screenClip;
-    const float alignX = AnchorFraction(alignment).x;
-    const Vector2 origin = TextOrigin(layout, area, alignment);
     GlyphAtlas& atlas = font.Atlas();
     const std::vector<const AtlasGlyph*>& cells = GlyphCells(layout, atlas, PixelScale());
-    // Every glyph is in by now, so the texture and its size hold for all of them.
-    const std::shared_ptr<Texture2D> texture = atlas.Texture();
-    const float width = static_cast<float>(atlas.Width());
-    const float height = static_cast<float>(atlas.Height());
-    const Color32 plainColor = ToVertexColor(textColor * tint);
-
-    GlyphGeometry& geometry = Scratch();
-    geometry.vertices.clear();
-    geometry.indices.clear();
-    for (const LaidLine& line : layout.lines) {
-        const float lineX = area.x + (area.width - line.width) * alignX;
-        for (int i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
-            const AtlasGlyph* cell = cells[static_cast<std::size_t>(i)];
-            if (cell == nullptr) {
-                continue;
-            }
-            const LaidGlyph& glyph = layout.glyphs[static_cast<std::size_t>(i)];
-            // Pens snap to whole pixels so glyphs stay crisp.
-            const Vector2 pen = state.ToScreen({lineX + glyph.x, origin.y + glyph.baseline});
-            const Vector2 corner{std::round(pen.x) + static_cast<float>(cell->left),
-                                 std::round(pen.y) - static_cast<float>(cell->top)};
-            const Color32 color = glyph.color ? ToVertexColor(*glyph.color * tint) : plainColor;
-            const float u0 = static_cast<float>(cell->x) / width;
-            const float u1 = static_cast<float>(cell->x + cell->width) / width;
-            const float vTop = 1.0f - static_cast<float>(cell->y) / height;
-            const float vBottom = 1.0f - static_cast<float>(cell->y + cell->height) / height;
-            const Vector2 size{static_cast<float>(cell->width), static_cast<float>(cell->height)};
-            const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
-            geometry.vertices.push_back({corner, {u0, vTop}, color});
-            geometry.vertices.push_back({corner + Vector2{size.x, 0.0f}, {u1, vTop}, color});
-            geometry.vertices.push_back({corner + size, {u1, vBottom}, color});
-            geometry.vertices.push_back({corner + Vector2{0.0f, size.y}, {u0, vBottom}, color});
-            geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
+    LaidTextDrawing& kept = layout.drawing;
+    // Every glyph is in by now, so the atlas's texture and size hold for all of them.
+    const TextPlacement placement{.matrix = state.matrix,
+                                  .offset = state.Clip().offset,
+                                  .area = area,
+                                  .alignment = alignment,
+                                  .textColor = textColor,
+                                  .tint = tint,
+                                  .atlasRevision = kept.atlasRevision,
+                                  .atlasWidth = atlas.Width(),
+                                  .atlasHeight = atlas.Height()};
+    if (kept.placement != placement || placement.atlasRevision == 0) {
+        BuildGlyphQuads(layout, cells, placement);
     }
-    Submit(geometry.vertices, geometry.indices, texture, clipRect);
+    const std::shared_ptr<Texture2D> texture = atlas.Texture();
+    Submit(kept.vertices, kept.indices, texture, clipRect);
 
     GuiDrawnItem item;
     item.kind = GuiDrawnKind::Text;
-    item.rect = state.ToScreenRect(Rect{origin.x, origin.y, layout.width, layout.height});
+    item.rect = kept.screenBounds;
     item.guiRect = itemRect;
     item.clip = clipRect;
     item.color = textColor * tint;

@@ -4,7 +4,11 @@
 // retained text generator both lay text out here, so what is measured is exactly what is drawn.
 
 #include "engine/gui/FontStyle.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/gui/TextAnchor.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix.h"
+#include "engine/math/Rect.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,14 +71,39 @@ struct LaidRun {
     bool italic = false;
 };
 
-/// The atlas cells of a layout's glyphs at one pixel scale, kept by the painter between draws of the layout.
-struct LaidGlyphCells {
+/// Everything the screen geometry of a drawn text follows from besides its layout; equal placements give
+/// identical vertices.
+struct TextPlacement {
+    /// The GUI matrix and the clip level's offset in force.
+    Matrix4x4 matrix{1.0f};
+    Vector2 offset{0.0f};
+    Rect area;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Color textColor;
+    Color tint;
+    /// The atlas the glyph cells came from (0: cells incomplete, never equal to a real revision) and its size.
+    std::uint64_t atlasRevision = 0;
+    int atlasWidth = 0;
+    int atlasHeight = 0;
+
+    friend bool operator==(const TextPlacement&, const TextPlacement&) = default;
+};
+
+/// What the painter keeps of a layout's last draw, so drawing it again the same way looks up no glyph and
+/// computes no vertex.
+struct LaidTextDrawing {
     /// The atlas revision the cells belong to; 0: none kept.
     std::uint64_t atlasRevision = 0;
     /// Screen pixels per text unit the cells were rasterised for.
     float pixelScale = 0.0f;
     /// One per glyph; null for a glyph that draws nothing (under a pixel, empty, or not rasterised).
     std::vector<const AtlasGlyph*> cells;
+    /// The glyph quads built for `placement`, their indices counted from the first vertex, and the text block's
+    /// screen bounds.
+    TextPlacement placement;
+    std::vector<GuiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Rect screenBounds;
 };
 
 struct TextLayout {
@@ -87,8 +116,8 @@ struct TextLayout {
     float width = 0.0f;
     /// From the top of the first line to the bottom of the last (an empty text is one empty line).
     float height = 0.0f;
-    /// The painter's glyph lookups, reused while the atlas and the scale stay the same.
-    mutable LaidGlyphCells atlasCells;
+    /// The painter's glyph lookups and geometry, reused while the atlas and the placement stay the same.
+    mutable LaidTextDrawing drawing;
 };
 
 /// Lays `text` (UTF-8) out. Results are cached (the same text and settings give the same object), so callers must
