@@ -28,8 +28,12 @@ namespace velmora {
 
 namespace {
 
-std::shared_ptr<engine::Material> CoinMaterial(const char* shader, bool fromBuffer) {
-    auto material = std::make_shared<engine::Material>(engine::Shader::Find(shader));
+/// A gold coin material: close or distant, reading the culled instances or the instanced matrices.
+std::shared_ptr<engine::Material> CoinMaterial(bool distant, bool fromBuffer) {
+    auto material = std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Mine/GoldCoin"));
+    if (distant) {
+        material->EnableKeyword("_DISTANT");
+    }
     material->SetFloat("_UseMineInstances", fromBuffer ? 1.0f : 0.0f);
     material->SetEnableInstancing(true);
     return material;
@@ -71,12 +75,10 @@ void MineScene::Register() {
 
         engine::GameObject& mine = scene.CreateGameObject("Mine coins");
         auto& renderer = mine.AddComponent<MineCoinRenderer>();
-        renderer.Configure(&view, engine::ComputeShader::Find("Mine/CullCoins"),
-                           CoinMaterial("Velmora/Mine/GoldCoin", true), CoinMaterial("Velmora/Mine/GoldCoin", false),
-                           MineCoinRenderer::DefaultBudget);
-        renderer.ConfigureArt(nullptr, MineCoinRenderer::CreateCoinMesh(8),
-                              CoinMaterial("Velmora/Mine/GoldCoinDistant", true),
-                              CoinMaterial("Velmora/Mine/GoldCoinDistant", false));
+        renderer.Configure(&view, engine::ComputeShader::Find("Mine/CullCoins"), CoinMaterial(false, true),
+                           CoinMaterial(false, false), MineCoinRenderer::DefaultBudget);
+        renderer.ConfigureArt(nullptr, MineCoinRenderer::CreateCoinMesh(8), CoinMaterial(true, true),
+                              CoinMaterial(true, false));
         auto& field = mine.AddComponent<MineCoinField>();
         field.Configure(std::move(deposits), &geometry,
                         std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Mine/HeapSurface")),

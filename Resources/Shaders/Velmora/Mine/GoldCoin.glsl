@@ -1,7 +1,9 @@
-// The mine's close coins: polished gold with a highlight from the main light. With "_UseMineInstances" 1 each
-// instance is read from the "_MineInstances" buffer (position and scale, then the rotation quaternion x, y, z, w)
-// that the culling program filled; with 0 the instanced matrices of the processor's draws place it.
+// The mine's coins: polished gold with a highlight from the main light, or, with the keyword _DISTANT, flat-lit
+// gold for coins a few pixels across. With "_UseMineInstances" 1 each instance is read from the "_MineInstances"
+// buffer (position and scale, then the rotation quaternion x, y, z, w) that the culling program filled; with 0 the
+// instanced matrices of the processor's draws place it.
 #pragma queue Geometry
+#pragma keywords _DISTANT
 #pragma property _BaseColor Color 1 0.74 0.22 1
 #pragma property _UseMineInstances Float 1
 #pragma property _Shininess Float 48
@@ -43,11 +45,15 @@ layout(location = 0) out vec4 outColor;
 
 void main() {
     vec3 normal = normalize(vNormal);
+    float depth = ViewDepth(vWorldPosition);
+    vec3 albedo = _BaseColor.rgb;
+#ifdef _DISTANT
+    float facing = _MainLightDirection.w > 0.5 ? abs(dot(normal, _MainLightDirection.xyz)) : 0.0;
+    vec3 color = albedo * (_AmbientColor.rgb + _MainLightColor.rgb * facing);
+#else
     if (!gl_FrontFacing) {
         normal = -normal;
     }
-    float depth = ViewDepth(vWorldPosition);
-    vec3 albedo = _BaseColor.rgb;
     vec3 color = _AmbientColor.rgb * albedo;
     if (_MainLightDirection.w > 0.5) {
         vec3 towardsLight = _MainLightDirection.xyz;
@@ -58,5 +64,6 @@ void main() {
         color += _MainLightColor.rgb * shadow * (facing * albedo + highlight * albedo * 0.6);
     }
     color += AdditionalLightsDiffuse(vWorldPosition, normal) * albedo;
+#endif
     outColor = vec4(ApplyFog(color, depth), 1.0);
 }
