@@ -38,7 +38,12 @@ const std::vector<std::string> ShownTexts = {
     "Collect {0} more coins ({1}/{2})", "Need {0} more skill points", "Need {0} more skill point",
     // Save slots and levels.
     "Slot ", "Empty slot", "Save needs recovery", "Newer game version required", "{0} coins · {1} played", "The Vault",
-    "The Mine"};
+    "The Mine",
+    // The vault's deposit stations and final-coin podium.
+    "DEPOSIT RELAY OFFLINE  •  REQUIRES NETWORK RANK {0}", "Hopper is buried\nUncover the console to deposit",
+    "Recover the remaining spilled gold before delivering the final coin", "Final coin podium rising — stand clear",
+    "E  •  Open the final coin lid", "Opening lid…", "E  •  Take the final coin",
+    "Bank your carried coins to make room"};
 
 // Texts whose translation may equal the English text in a language.
 const std::map<std::string, std::set<std::string>> SameAsEnglish = {{"de", {"MAGNET", "Magnet", "{0} m"}}};
@@ -173,6 +178,10 @@ TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
         {"ru", "12.5 coins / sec", "12.5 мон./сек"},
         {"de", "1.25 / second", "1.25 pro Sekunde"},
         {"zh-Hans", "2.6 m", "2.6 米"},
+        {"de", "DEPOSIT RELAY OFFLINE  •  REQUIRES NETWORK RANK 2",
+         "EINZAHLRELAIS OFFLINE  •  BENÖTIGT NETZWERKRANG 2"},
+        {"ru", "Hopper is buried\nUncover the console to deposit",
+         "Приёмник засыпан\nОткопайте пульт, чтобы внести монеты"},
     };
     for (const FilledCase& c : cases) {
         const auto catalog = TranslationCatalog::FromJson(Load(c.language).text, c.language);
