@@ -3,6 +3,8 @@
 #include "tools/ToolController.h"
 #include "tools/player/FirstPersonController.h"
 #include "tools/player/PlayerInteraction.h"
+#include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/ToolModels.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -31,12 +33,18 @@ PlayerParts PlayerComposition::Compose(engine::Scene& scene, const engine::Vecto
     parts.camera->SetIsMainCamera(true);
     parts.camera->SetNearClipPlane(NearPlane);
     parts.camera->SetFieldOfView(FieldOfView);
+    // The tool controller finds the display under its object and loads the resource models through it.
+    ToolModels::Register();
+    engine::GameObject& held = eye.CreateChild("Held tool");
+    parts.display = &held.AddComponent<HeldToolDisplay>();
+    parts.display->Configure(nullptr, nullptr, &ToolModels::BuildVacuum(held));
 
     parts.body = &parts.object->AddComponent<FirstPersonController>();
     parts.tools = &parts.object->AddComponent<ToolController>();
     parts.interaction = &parts.object->AddComponent<PlayerInteraction>();
     parts.body->Initialize(eye.GetTransform(), services.hud, services.audio, services.coinField);
     parts.tools->Initialize(parts.camera, services.coinField, services.progress, services.audio, services.hud);
+    parts.tools->SetCoinPool(services.flyingCoins);
     parts.interaction->Initialize(parts.camera, services.hud);
     return parts;
 }

@@ -12,9 +12,11 @@ class Scene;
 namespace velmora {
 
 class CoinFieldManager;
+class CosmeticCoinPool;
 class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
+class HeldToolDisplay;
 class IPlayerHud;
 class PlayerInteraction;
 class ToolController;
@@ -25,6 +27,8 @@ struct PlayerServices {
     GameProgressManager* progress = nullptr;
     GameAudio* audio = nullptr;
     IPlayerHud* hud = nullptr;
+    /// The flying coins that show collected coins entering the held tool.
+    CosmeticCoinPool* flyingCoins = nullptr;
 };
 
 /// The parts of a composed player.
@@ -35,13 +39,15 @@ struct PlayerParts {
     FirstPersonController* body = nullptr;
     ToolController* tools = nullptr;
     PlayerInteraction* interaction = nullptr;
+    HeldToolDisplay* display = nullptr;
 };
 
 /// The player of every level, composed once with the level's services: an object on the layer the world casts
 /// skip, standing with its feet at `feet` and facing `yawDegrees` about the vertical (0 looks along +z); a capsule
 /// of 1.8 m by 0.35 m with the controller's step and slope; the main camera 1.6 m above the feet (70 degrees
-/// vertical, near plane 0.05 m); then the body, the tools and the interaction, created and initialised in that
-/// order so the body moves first each frame and a use aims where the frame shows the crosshair.
+/// vertical, near plane 0.05 m) with the held-tool display under it (the plain vacuum made here); then the body, the
+/// tools and the interaction, created and initialised in that order so the body moves first each frame and a use aims
+/// where the frame shows the crosshair.
 class PlayerComposition {
 public:
     PlayerComposition() = delete;

@@ -3,6 +3,11 @@
 #include "scenes/PlayerComposition.h"
 
 #include "tools/PlayerWorldRaycast.h"
+#include "tools/coins/CoinObjectTemplates.h"
+#include "tools/coins/CosmeticCoinPool.h"
+#include "tools/coins/LooseCoinPickup.h"
+#include "tools/coins/PhysicsCoinBurstPool.h"
+#include "tools/coins/ThrowableObject.h"
 
 #include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
@@ -18,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -82,6 +88,35 @@ GranularCoinPile& BuildPile(engine::Scene& scene, CoinFieldManager*& field) {
     return *pile;
 }
 
+/// The bars lie on the floor west of the line from the spawn to the pile, the loose coins east of it.
+void PlaceGoldAndLooseCoins(engine::Scene& scene, CoinFieldManager& field, GranularCoinPile& pile,
+                            GameProgressManager& progress, GameAudio& audio) {
+    auto& bursts = scene.CreateGameObject("Burst coins").AddComponent<PhysicsCoinBurstPool>();
+    bursts.Configure(CoinObjectTemplates::BurstCoinPath, PhysicsCoinBurstPool::DefaultCapacity);
+    bursts.Initialize(nullptr);
+    bursts.SetGranularPile(&pile);
+    for (int k = 0; k < ToolSandbox::GoldBars; ++k) {
+        engine::GameObject* bar = engine::SceneManager::Instantiate(CoinObjectTemplates::GoldBarPath);
+        bar->SetName("Gold bar " + std::to_string(k));
+        bar->GetTransform().SetPosition(
+            {-1.0f - 0.4f * static_cast<float>(k), 0.03f, -ToolSandbox::SpawnDistance + 1.5f});
+        bar->GetComponent<ThrowableObject>()->Initialize(&field, &progress, &bursts, &audio, nullptr);
+    }
+    const auto mesh = engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath);
+    const auto gold = engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
+    for (int k = 0; k < ToolSandbox::LooseCoins; ++k) {
+        engine::GameObject& coin = scene.CreateGameObject("Loose coin " + std::to_string(k));
+        coin.GetTransform().SetPositionAndRotation(
+            {1.0f + 0.35f * static_cast<float>(k), 0.02f, -ToolSandbox::SpawnDistance + 1.5f},
+            engine::Quat::Euler(270.0f, 0.0f, 0.0f));
+        coin.GetTransform().SetLocalScale(engine::Vector3{CoinObjectTemplates::CoinDrawScale});
+        coin.AddComponent<engine::MeshFilter>(mesh);
+        coin.AddComponent<engine::MeshRenderer>(gold);
+        coin.AddComponent<engine::SphereCollider>().SetRadius(0.06f / CoinObjectTemplates::CoinDrawScale);
+        coin.AddComponent<LooseCoinPickup>();
+    }
+}
+
 } // namespace
 
 void ToolSandbox::Register() {
@@ -110,11 +145,17 @@ void ToolSandbox::Register() {
         auto& audio = sounds.AddComponent<GameAudio>();
         audio.Initialize();
 
+        auto& flyingCoins = scene.CreateGameObject("Flying coins").AddComponent<CosmeticCoinPool>();
+        CoinObjectTemplates::Register();
+        flyingCoins.Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::DefaultCapacity);
+        flyingCoins.Initialize();
+
         CoinFieldManager* field = nullptr;
-        BuildPile(scene, field);
+        GranularCoinPile& pile = BuildPile(scene, field);
+        PlaceGoldAndLooseCoins(scene, *field, pile, progress, audio);
         // The player stands south of the pile's middle, facing it (+z).
         PlayerComposition::Compose(scene, {0.0f, 0.05f, -SpawnDistance}, 0.0f,
-                                   PlayerServices{field, &progress, &audio, nullptr});
+                                   PlayerServices{field, &progress, &audio, nullptr, &flyingCoins});
     });
 }
 
