@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 
 #include <array>
-#include <cstdio>
+#include <string>
 
 namespace velmora::mine_scene {
 
@@ -49,8 +49,7 @@ std::vector<MineCoinDeposit*> BuildDeposits(engine::Scene& scene) {
     engine::GameObject& root = scene.CreateGameObject("Mine deposits");
     std::vector<MineCoinDeposit*> deposits;
     for (std::size_t i = 0; i < Spots.size(); ++i) {
-        char id[16];
-        std::snprintf(id, sizeof id, "deposit-%02zu", i + 1);
+        const std::string id = (i + 1 < 10 ? "deposit-0" : "deposit-") + std::to_string(i + 1);
         engine::GameObject& object = root.CreateChild(id);
         object.GetTransform().SetPosition(Spots[i].position);
         auto& deposit = object.AddComponent<MineCoinDeposit>();
