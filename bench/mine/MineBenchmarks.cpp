@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,10 @@ Mine LoadMine() {
         }
     }
     mine.camera = engine::Camera::Main();
+    if (mine.field == nullptr || mine.field->Model() == nullptr || mine.renderer == nullptr || mine.camera == nullptr) {
+        std::fprintf(stderr, "The mine scene did not build; see the log above.\n");
+        std::exit(1);
+    }
     return mine;
 }
 
