@@ -149,6 +149,7 @@ void CpuCulling(benchmark::State& state) {
     const engine::Vector3 eye = mine.camera->GetTransform().Position();
     const engine::Vector3 forward = mine.camera->GetTransform().Forward();
     const float projection = MineCoinCulling::Projection(1080, mine.camera->FieldOfView());
+    const MineCoinCulling culling(planes, eye, forward, projection);
     std::vector<engine::Matrix4x4> close;
     std::vector<engine::Matrix4x4> distant;
     close.reserve(candidates.Instances().size());
@@ -157,7 +158,7 @@ void CpuCulling(benchmark::State& state) {
         close.clear();
         distant.clear();
         for (const MineRenderInstance& coin : candidates.Instances()) {
-            const MineCoinSize size = MineCoinCulling::Classify(coin, planes, eye, forward, projection);
+            const MineCoinSize size = culling.Classify(coin);
             if (size != MineCoinSize::Dropped) {
                 (size == MineCoinSize::Close ? close : distant).push_back(coin.Matrix());
             }

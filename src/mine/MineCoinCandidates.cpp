@@ -54,12 +54,13 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
               [](const Ordered& a, const Ordered& b) { return a.distance < b.distance; });
 
     const auto size = static_cast<std::size_t>(std::max(0, budget));
+    const MineCoinCulling culling(planes, eye, forward, projection);
     for (const Ordered& entry : _ordered) {
         for (const MineRenderInstance& coin : CacheOf(model, *entry.chunk).loose) {
             if (_instances.size() >= size) {
                 break;
             }
-            if (MineCoinCulling::Classify(coin, planes, eye, forward, projection) != MineCoinSize::Dropped) {
+            if (culling.Classify(coin) != MineCoinSize::Dropped) {
                 _instances.push_back(coin);
                 ++_looseCandidateCount;
             }

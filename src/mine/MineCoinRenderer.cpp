@@ -193,12 +193,10 @@ void MineCoinRenderer::DrawIndirect(engine::Camera& camera, float projection) {
 void MineCoinRenderer::DrawInstanced(engine::Camera& camera, float projection) {
     _nearMatrices.clear();
     _farMatrices.clear();
-    const engine::FrustumPlanes planes = camera.CalculateFrustumPlanes();
     const engine::Transform& eye = camera.GetTransform();
-    const engine::Vector3 position = eye.Position();
-    const engine::Vector3 forward = eye.Forward();
+    const MineCoinCulling culling(camera.CalculateFrustumPlanes(), eye.Position(), eye.Forward(), projection);
     for (const MineRenderInstance& coin : _candidates.Instances()) {
-        const MineCoinSize size = MineCoinCulling::Classify(coin, planes, position, forward, projection);
+        const MineCoinSize size = culling.Classify(coin);
         if (size == MineCoinSize::Dropped) {
             continue;
         }

@@ -94,13 +94,15 @@ TEST(MineCoinCullingTest, FortyPixelsIsCloseJustBelowIsDistantAndBelowTwoIsDropp
     }
     const engine::Vector3 eye = engine::Vec3::Zero;
     const engine::Vector3 forward = engine::Vec3::Forward;
-    EXPECT_EQ(MineCoinCulling::Classify(CoinOfPixels(40.0f), planes, eye, forward, 1000.0f), MineCoinSize::Close);
-    EXPECT_EQ(MineCoinCulling::Classify(CoinOfPixels(39.9f), planes, eye, forward, 1000.0f), MineCoinSize::Distant);
-    EXPECT_EQ(MineCoinCulling::Classify(CoinOfPixels(2.0f), planes, eye, forward, 1000.0f), MineCoinSize::Distant);
-    EXPECT_EQ(MineCoinCulling::Classify(CoinOfPixels(1.99f), planes, eye, forward, 1000.0f), MineCoinSize::Dropped);
-    EXPECT_EQ(MineCoinCulling::Classify(CoinOfPixels(40.0f), planes, eye, -forward, 1000.0f), MineCoinSize::Dropped);
+    const MineCoinCulling culling(planes, eye, forward, 1000.0f);
+    const MineCoinCulling backwards(planes, eye, -forward, 1000.0f);
+    EXPECT_EQ(culling.Classify(CoinOfPixels(40.0f)), MineCoinSize::Close);
+    EXPECT_EQ(culling.Classify(CoinOfPixels(39.9f)), MineCoinSize::Distant);
+    EXPECT_EQ(culling.Classify(CoinOfPixels(2.0f)), MineCoinSize::Distant);
+    EXPECT_EQ(culling.Classify(CoinOfPixels(1.99f)), MineCoinSize::Dropped);
+    EXPECT_EQ(backwards.Classify(CoinOfPixels(40.0f)), MineCoinSize::Dropped);
     planes[0] = engine::Plane(engine::Vec3::Up, -5.0f);
-    EXPECT_EQ(MineCoinCulling::Classify(CoinOfPixels(40.0f), planes, eye, forward, 1000.0f), MineCoinSize::Dropped);
+    EXPECT_EQ(MineCoinCulling(planes, eye, forward, 1000.0f).Classify(CoinOfPixels(40.0f)), MineCoinSize::Dropped);
 }
 
 TEST(MineCoinMeshTest, SixteenSidesMakeAHundredVerticesAndSixtyFourTriangles) {
