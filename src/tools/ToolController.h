@@ -4,6 +4,7 @@
 #include "tools/PlayerWorldRaycast.h"
 
 #include "coins/GranularCoinPose.h"
+#include "coins/SurfaceCoinRenderer.h"
 #include "progression/ToolDefinition.h"
 #include "progression/ToolId.h"
 
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -109,6 +111,17 @@ public:
     /// The magnet and the tiny magnet.
     static bool IsMagnetic(ToolId id);
 
+    // ---- The heightfield branch (ToolControllerHeightfield.cpp) ----
+
+    /// One heightfield use whose surface coins are in flight.
+    class SurfacePickupBatch;
+    /// The hands on the heightfield: a loose or burst coin under the aim, else one surface coin along the ray that
+    /// flies to the eye and is charged on landing, else one coin straight from the aimed column.
+    void UseHands(const engine::Ray& ray, const ToolDefinition& tool);
+    /// Every other scoop use on the heightfield: loose coins around the aimed point, then a batch of surface coins
+    /// that fly into the tool, the stock charged when the last one lands (or at once when none can fly).
+    void UseSurfaceBatch(const engine::Ray& ray, const ToolDefinition& tool);
+
     // ---- Readouts (ToolControllerReadout.cpp) ----
 
     /// The heads-up display's line for the held tool.
@@ -140,6 +153,15 @@ private:
     void BindDisplay();
     /// Shows the held row on the display, when there is one.
     void ShowHeldTool();
+    SurfacePickupBatch& TakeBatch();
+    void ReleaseBatch(SurfacePickupBatch& batch);
+    /// Charges the stock for a landed batch and commits or releases its surface coins.
+    void ResolveBatch(SurfacePickupBatch& batch);
+    SurfaceCoinRenderer* SurfaceCoins() const;
+    /// The pickup sound and the display's counter for `amount` coins, when above 0.
+    void CreditPickup(int amount, ToolId tool);
+    /// Starts the pickup of the loose or burst coin `hit` found, toward `target`; false when it is neither.
+    bool BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool, engine::GameObject* target);
 
     std::vector<ToolDefinition> _tools;
     std::size_t _selectedIndex = 0;
@@ -163,6 +185,11 @@ private:
     engine::Weak<CosmeticCoinPool> _coinPool;
     HeldToolDisplay* _display = nullptr;
     bool _coinTargetInRange = false;
+    /// Every batch made, and those waiting for a use.
+    std::vector<std::shared_ptr<SurfacePickupBatch>> _batches;
+    std::vector<SurfacePickupBatch*> _batchPool;
+    /// Surface coins one batch reserved.
+    std::vector<SurfaceCoinRenderer::CoinHit> _reservedCoins;
 };
 
 } // namespace velmora

@@ -138,8 +138,15 @@ void ToolController::UseTool(const ToolDefinition& tool) {
     const float now = Now();
     // The cooldown starts before any coin moves and holds even when nothing is collected.
     _nextUseTime = now + std::max(effective.interval, MinimumUseInterval);
-    if (_coinField != nullptr && _coinField->UsesGranularPile()) {
+    if (_coinField == nullptr) {
+        return;
+    }
+    if (_coinField->UsesGranularPile()) {
         CollectActiveGranularFromRay(Aim(), effective, now);
+    } else if (effective.id == ToolId::Hands && effective.strength == 1) {
+        UseHands(Aim(), effective);
+    } else {
+        UseSurfaceBatch(Aim(), effective);
     }
 }
 

@@ -1,0 +1,229 @@
+// The older heightfield branch: hand pickups and batches of decorative surface coins that fly into the tool before
+// the stock is charged, on landing.
+#include "tools/SurfacePickupBatch.h"
+
+#include "tools/IPlayerHud.h"
+#include "tools/coins/CosmeticCoinPool.h"
+#include "tools/coins/LooseCoinPickup.h"
+#include "tools/coins/PhysicsBurstCoin.h"
+
+#include "coins/CoinFieldManager.h"
+#include "presentation/audio/GameAudio.h"
+#include "progression/ItemCatalog.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace velmora {
+
+namespace {
+
+/// How far past the aimed hit a hand may still reserve a surface coin, metres.
+constexpr float HandReachPastHit = 0.08f;
+/// Surface coins one use of a tool that neither pulls nor sucks flies.
+constexpr int PlainVisualLimit = 6;
+constexpr int SuctionVisualLimit = 24;
+
+} // namespace
+
+void ToolController::SurfacePickupBatch::Begin(ToolController& owner, const engine::Vector3& target, float radius,
+                                               int strength, int reservation, ToolId tool, bool single) {
+    _owner = &owner;
+    Target = target;
+    Radius = radius;
+    Strength = strength;
+    CarryReservation = reservation;
+    Tool = tool;
+    Single = single;
+    Count = 0;
+    _remaining = 0;
+}
+
+bool ToolController::SurfacePickupBatch::Add(const SurfaceCoinRenderer::CoinHit& coin) {
+    if (Count >= Capacity) {
+        return false;
+    }
+    _coins[static_cast<std::size_t>(Count++)] = coin;
+    ++_remaining;
+    return true;
+}
+
+void ToolController::SurfacePickupBatch::OnCoinArrived() {
+    if (--_remaining > 0) {
+        return;
+    }
+    if (ToolController* owner = _owner.Get()) {
+        owner->ResolveBatch(*this);
+    }
+}
+
+void ToolController::SurfacePickupBatch::Clear() {
+    _owner.Reset();
+    CarryReservation = 0;
+    Count = 0;
+    _remaining = 0;
+}
+
+ToolController::SurfacePickupBatch& ToolController::TakeBatch() {
+    if (_batchPool.empty()) {
+        // The callback holds the batch weakly, so a landing after the controller (and its batches) are gone does
+        // nothing.
+        auto made = std::make_shared<SurfacePickupBatch>();
+        made->ArrivalCallback = [weak = std::weak_ptr<SurfacePickupBatch>(made)] {
+            if (const std::shared_ptr<SurfacePickupBatch> alive = weak.lock()) {
+                alive->OnCoinArrived();
+            }
+        };
+        _batches.push_back(std::move(made));
+        _batchPool.push_back(_batches.back().get());
+    }
+    SurfacePickupBatch* batch = _batchPool.back();
+    _batchPool.pop_back();
+    return *batch;
+}
+
+void ToolController::ReleaseBatch(SurfacePickupBatch& batch) {
+    batch.Clear();
+    _batchPool.push_back(&batch);
+}
+
+SurfaceCoinRenderer* ToolController::SurfaceCoins() const {
+    return _coinField != nullptr ? _coinField->GetGameObject().GetComponent<SurfaceCoinRenderer>() : nullptr;
+}
+
+void ToolController::CreditPickup(int amount, ToolId tool) {
+    if (amount <= 0) {
+        return;
+    }
+    if (_audio != nullptr) {
+        _audio->PlayCollection(amount, tool);
+    }
+    if (_hud != nullptr) {
+        _hud->ShowPickup(amount);
+    }
+}
+
+void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
+    SurfaceCoinRenderer* surface = SurfaceCoins();
+    int amount = 0;
+    if (_progress != nullptr && _coinField != nullptr) {
+        const int taken =
+            batch.Single
+                ? _coinField->RemoveSingleCoin(batch.Coins()[0].ColumnX, batch.Coins()[0].ColumnZ)
+                : _coinField->RemoveSphere(batch.Target, batch.Radius, batch.Strength, batch.CarryReservation).Coins;
+        amount = _progress->CommitCarryReservation(batch.CarryReservation, taken);
+    }
+    if (surface != nullptr) {
+        const int committed = std::min(std::max(amount, 0), batch.Count);
+        surface->CommitCoins(batch.Coins(), committed);
+        surface->ReleaseCoins(batch.Coins().subspan(static_cast<std::size_t>(committed)), batch.Count - committed);
+    }
+    CreditPickup(amount, batch.Tool);
+    ReleaseBatch(batch);
+}
+
+bool ToolController::BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool,
+                                      engine::GameObject* target) {
+    engine::GameObject& object = hit.collider->GetGameObject();
+    if (auto* loose = object.GetComponent<LooseCoinPickup>()) {
+        loose->BeginPickup(target, _progress, _audio, _hud, tool.id, tool.flightDuration);
+        return true;
+    }
+    if (auto* burst = object.GetComponent<PhysicsBurstCoin>()) {
+        burst->BeginPickup(target, _coinField, _progress, _audio, _hud, tool.id, tool.flightDuration);
+        return true;
+    }
+    return false;
+}
+
+void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool) {
+    engine::GameObject* eye = _camera != nullptr ? &_camera->GetGameObject() : nullptr;
+    engine::RaycastHit hit;
+    const bool aimed = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit);
+    if (aimed && BeginLoosePickup(hit, tool, eye)) {
+        return;
+    }
+    SurfaceCoinRenderer* surface = SurfaceCoins();
+    CosmeticCoinPool* pool = _coinPool.Get();
+    SurfaceCoinRenderer::CoinHit coin;
+    const float maxDistance = aimed ? std::min(tool.reach, hit.distance + HandReachPastHit) : tool.reach;
+    if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _progress->PickupRadiusMultiplier())) {
+        const int reservation = _progress->ReserveCarrySpace(1);
+        if (reservation <= 0) {
+            surface->ReleaseCoin(coin);
+            return;
+        }
+        SurfacePickupBatch& batch = TakeBatch();
+        batch.Begin(*this, coin.Position, 0.0f, 1, reservation, ToolId::Hands, true);
+        if (pool == nullptr || !pool->FlyCoin(coin.Position, coin.Rotation, eye, ToolId::Hands, tool.flightDuration,
+                                              batch.ArrivalCallback)) {
+            // Nothing is charged for a coin that never flew.
+            _progress->CancelCarryReservation(reservation);
+            surface->ReleaseCoin(coin);
+            ReleaseBatch(batch);
+            return;
+        }
+        batch.Add(coin);
+        return;
+    }
+    int x = 0;
+    int z = 0;
+    if (aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField &&
+        _coinField->TryGetColumn(hit.point, x, z)) {
+        const int reserved = _progress->ReserveCarrySpace(1);
+        if (reserved > 0) {
+            CreditPickup(_progress->CommitCarryReservation(reserved, _coinField->RemoveSingleCoin(x, z)), tool.id);
+        }
+    }
+}
+
+void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinition& tool) {
+    engine::RaycastHit hit;
+    const bool aimed = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit);
+    const engine::Vector3 point = aimed ? hit.point : ray.GetPoint(tool.reach);
+    const int remaining = tool.strength - CollectLooseCoins(point, tool.radius, tool, tool.strength);
+    if (remaining <= 0) {
+        return;
+    }
+    CosmeticCoinPool* pool = _coinPool.Get();
+    const int limit = IsMagnetic(tool.id)                 ? PickupFeedbackLimit(tool)
+                      : ItemCatalog::UsesSuction(tool.id) ? SuctionVisualLimit
+                                                          : PlainVisualLimit;
+    const int visual =
+        std::min({limit, remaining, pool != nullptr ? pool->AvailableCount() : 0, SurfacePickupBatch::Capacity});
+    const int reserved = _progress->ReserveCarrySpace(remaining);
+    if (reserved <= 0) {
+        return;
+    }
+    SurfaceCoinRenderer* surface = SurfaceCoins();
+    if (surface != nullptr && visual > 0 &&
+        surface->ReserveCoinsInRadius(point, tool.radius, std::min(visual, reserved), _reservedCoins) > 0) {
+        SurfacePickupBatch& batch = TakeBatch();
+        batch.Begin(*this, point, tool.radius, tool.strength, reserved, tool.id, false);
+        const float duration = PickupFlightDuration(tool);
+        for (const SurfaceCoinRenderer::CoinHit& coin : _reservedCoins) {
+            if (pool->FlyCoin(coin.Position, coin.Rotation, ToolIntake(tool.id), tool.id, duration,
+                              batch.ArrivalCallback)) {
+                batch.Add(coin);
+            } else {
+                surface->ReleaseCoin(coin);
+            }
+        }
+        if (batch.Count == 0) {
+            _progress->CancelCarryReservation(reserved);
+            ReleaseBatch(batch);
+        }
+        return;
+    }
+    const bool onField = aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField;
+    const int taken = onField ? _coinField->RemoveSphere(point, tool.radius, tool.strength, reserved).Coins : 0;
+    CreditPickup(_progress->CommitCarryReservation(reserved, taken), tool.id);
+}
+
+} // namespace velmora
