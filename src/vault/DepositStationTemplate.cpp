@@ -110,8 +110,8 @@ std::shared_ptr<const engine::AnimationClip> DepositStationTemplate::DepositClip
 }
 
 void DepositStationTemplate::Build(engine::GameObject& root) {
-    constexpr engine::Color SegmentLit{1.0f, 0.42f, 0.12f, 1.0f};
-    constexpr engine::Color SegmentGlow{1.6f, 0.6f, 0.15f, 1.0f};
+    constexpr engine::Color SegmentLit{0.35f, 0.12f, 0.03f, 1.0f};
+    constexpr engine::Color SegmentGlow{1.0f, 0.35f, 0.06f, 1.0f};
     constexpr engine::Color LampBase{0.2f, 0.72f, 0.39f, 1.0f};
     constexpr engine::Color LampIdle{0.07f, 0.252f, 0.1365f, 0.35f};
     const auto steel = Lit("Station petrol steel", {0.075f, 0.19f, 0.2f, 1.0f}, 0.65f);

@@ -7,6 +7,7 @@
 namespace velmora {
 
 class DepositMachine;
+class ICargoElevator;
 
 /// What the vault's stations and podium need of the level's heads-up display, beside what the player's tools need.
 /// The display sits above the vault and implements this; every machine works without one.
@@ -16,6 +17,10 @@ public:
     virtual void ShowNotification(const std::string& text, float seconds) = 0;
     /// The station whose banking countdown the bag readout shows; null keeps the station already bound.
     virtual void SetActiveDeposit(DepositMachine* machine) = 0;
+    /// Opens the lift panel of `elevator`; a display without one ignores it.
+    virtual void OpenCargoElevator(ICargoElevator* /*elevator*/) {}
+    /// A ride is in progress: the simulation holds while the player may still look round.
+    virtual void SetElevatorMoving(bool /*moving*/) {}
 };
 
 } // namespace velmora

@@ -1,0 +1,228 @@
+// Draws a deposit station and the risen final-coin podium through OpenGL in a real window (under Xvfb with Mesa's
+// software renderer in CI) and checks the screenshot: the station's counter shows 0999999 in lit segments, the
+// podium stands in brass and the final coin in gold behind its open lid.
+#include "vault/DepositMachine.h"
+#include "vault/DepositMachineVisual.h"
+#include "vault/FinalCoinSequence.h"
+#include "vault/VaultAssets.h"
+
+#include "coins/CoinAssets.h"
+#include "run/GameProgressManager.h"
+#include "run/RunServices.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/ScreenCapture.h"
+#include "engine/core/Window.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+namespace velmora::test {
+namespace {
+
+using namespace engine;
+
+constexpr int Width = 640;
+constexpr int Height = 400;
+
+/// The counter's lit orange, far redder than brass.
+bool IsLitSegment(const Color32& c) {
+    return c.r > 200 && c.g > 60 && c.g < 175 && c.b < 90 && c.r > c.g + 70;
+}
+
+bool IsGold(const Color32& c) {
+    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
+}
+
+/// A screen rectangle, pixels from the bottom left.
+struct ScreenArea {
+    float left = std::numeric_limits<float>::infinity();
+    float right = -std::numeric_limits<float>::infinity();
+    float bottom = std::numeric_limits<float>::infinity();
+    float top = -std::numeric_limits<float>::infinity();
+};
+
+class VaultMachinesScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora vault machines test", Width, Height)) {
+            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        }
+        ASSERT_TRUE(RenderSystem::Start());
+        ASSERT_FALSE(RenderSystem::IsHeadless());
+        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
+        Physics::Reset();
+        RunServices::Reset();
+        AudioSystem::Initialize();
+        CoinAssets::Register();
+        VaultAssets::Register();
+    }
+
+    void TearDown() override {
+        _present.Reset();
+        SceneManager::Reset();
+        SceneManager::ClearRegistrations();
+        Physics::Reset();
+        AudioSystem::Reset();
+        Resources::Reset();
+        RenderSystem::Reset();
+        Window::Close();
+    }
+
+    /// Where the camera sees a renderer.
+    ScreenArea AreaOf(const Renderer& renderer) const {
+        const Bounds box = renderer.WorldBounds();
+        ScreenArea area;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+            const Vector3 screen = camera->WorldToScreenPoint(box.center + box.extents * sign);
+            area.left = std::min(area.left, screen.x);
+            area.right = std::max(area.right, screen.x);
+            area.bottom = std::min(area.bottom, screen.y);
+            area.top = std::max(area.top, screen.y);
+        }
+        return area;
+    }
+
+    /// The pixels in `area` that `test` accepts.
+    template <class Test> static int Count(const Texture2D& shot, const ScreenArea& area, Test test) {
+        int matching = 0;
+        for (int y = std::max(0, static_cast<int>(area.bottom)); y < std::min(Height, static_cast<int>(area.top));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(Width, static_cast<int>(area.right));
+                 ++x) {
+                matching += test(Color32::FromColor(shot.GetPixel(x, y))) ? 1 : 0;
+            }
+        }
+        return matching;
+    }
+
+    /// The share of pixels in `area` that `test` accepts.
+    template <class Test> static float Share(const Texture2D& shot, const ScreenArea& area, Test test) {
+        int inside = 0;
+        int matching = 0;
+        for (int y = std::max(0, static_cast<int>(area.bottom)); y < std::min(Height, static_cast<int>(area.top));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(Width, static_cast<int>(area.right));
+                 ++x) {
+                ++inside;
+                matching += test(Color32::FromColor(shot.GetPixel(x, y))) ? 1 : 0;
+            }
+        }
+        return inside > 0 ? static_cast<float>(matching) / static_cast<float>(inside) : 0.0f;
+    }
+
+    std::shared_ptr<Texture2D> Capture(const std::string& name) {
+        TempDir folder;
+        const std::filesystem::path file = folder / name;
+        PlayerLoop::RunFrames(2, 1.0 / 30.0);
+        ScreenCapture::CaptureScreenshot(file);
+        PlayerLoop::RunFrame(1.0 / 30.0);
+        if (!std::filesystem::exists(file)) {
+            return nullptr;
+        }
+        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
+            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return Texture2D::LoadFromFile(file);
+    }
+
+    Camera* camera = nullptr;
+    Subscription _present;
+};
+
+TEST_F(VaultMachinesScreenshotTest, TheStationShowsTheBankedTotalBesideTheRisenPodiumAndItsCoin) {
+    GameProgressManager* run = nullptr;
+    DepositMachine* station = nullptr;
+    FinalCoinSequence* podium = nullptr;
+    SceneManager::RegisterScene("Tests/VaultMachines", [&](Scene& scene) {
+        RenderSettings::SetAmbientLight(Color{0.9f, 0.9f, 0.9f, 1.0f});
+        GameObject& sun = scene.CreateGameObject("Sun");
+        sun.GetTransform().SetEulerAngles(Vector3{40.0f, 20.0f, 0.0f});
+        sun.AddComponent<Light>().SetType(LightType::Directional);
+
+        GameObject& floor = scene.CreateGameObject("Floor");
+        floor.GetTransform().SetLocalScale(Vector3{2.0f});
+        floor.AddComponent<MeshFilter>(Primitives::SharedMesh(PrimitiveType::Plane));
+        auto grey = std::make_shared<Material>(Shader::Find("Velmora/Lit"));
+        grey->SetMainColor(Color{0.3f, 0.32f, 0.34f, 1.0f});
+        floor.AddComponent<MeshRenderer>(grey);
+
+        GameObject& eye = scene.CreateGameObject("Main Camera");
+        camera = &eye.AddComponent<Camera>();
+        camera->SetIsMainCamera(true);
+        camera->SetBackgroundColor(Color{0.05f, 0.08f, 0.12f, 1.0f});
+        eye.GetTransform().SetPosition({-0.9f, 2.3f, -4.6f});
+        eye.GetTransform().LookAt({-0.9f, 1.1f, 0.0f});
+
+        run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+        GameObject* machine = SceneManager::Instantiate(VaultAssets::StationTemplatePath);
+        machine->GetTransform().SetPosition({-2.9f, 0.0f, -0.3f});
+        station = machine->GetComponent<DepositMachine>();
+        podium = &scene.CreateGameObject("Final coin vault hatch").AddComponent<FinalCoinSequence>();
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Tests/VaultMachines"));
+    ASSERT_NE(station, nullptr);
+    station->Initialize(run, nullptr, nullptr);
+    podium->Initialize(run, nullptr, nullptr, nullptr, nullptr, nullptr);
+    run->BankWorldCoins(GameProgressManager::OrdinaryCoinGoal);
+    ASSERT_EQ(run->FinalCoinStage(), FinalCoinStage::Presented);
+    podium->Tick(4.0f);
+    podium->Interact();
+    podium->Tick(1.1f);
+    ASSERT_TRUE(podium->LidFullyOpen());
+    ASSERT_EQ(station->GetGameObject().GetComponent<DepositMachineVisual>()->DisplayedTotal(), 999999);
+
+    const std::shared_ptr<Texture2D> shot = Capture("vault-machines.png");
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->Width(), Width);
+
+    const GameObject& model = *station->GetGameObject().FindDescendant("Station model");
+    const float leading = Share(
+        *shot, AreaOf(*model.FindDescendant("Counter digit 0")->Child(0).GetComponent<MeshRenderer>()), IsLitSegment);
+    EXPECT_GT(leading, 0.3f) << "segment A of the leading zero is lit";
+    const float middle = Share(
+        *shot, AreaOf(*model.FindDescendant("Counter digit 3")->Child(6).GetComponent<MeshRenderer>()), IsLitSegment);
+    EXPECT_GT(middle, 0.3f) << "segment G of a nine is lit";
+    const ScreenArea zeroMiddle =
+        AreaOf(*model.FindDescendant("Counter digit 0")->Child(6).GetComponent<MeshRenderer>());
+    EXPECT_FALSE(
+        IsLitSegment(Color32::FromColor(shot->GetPixel(static_cast<int>((zeroMiddle.left + zeroMiddle.right) / 2),
+                                                       static_cast<int>((zeroMiddle.bottom + zeroMiddle.top) / 2)))))
+        << "segment G of the zero stays dark";
+
+    const GameObject& contraption = *podium->GetGameObject().FindDescendant("Hydraulic contraption");
+    EXPECT_GT(
+        Count(*shot, AreaOf(*contraption.FindDescendant("Brass display rim")->GetComponent<MeshRenderer>()), IsGold),
+        300)
+        << "the podium's brass rim";
+    const ScreenArea coin = AreaOf(*podium->CoinObject()->Child(0).GetComponent<MeshRenderer>());
+    const Color32 centre = Color32::FromColor(
+        shot->GetPixel(static_cast<int>((coin.left + coin.right) / 2), static_cast<int>((coin.bottom + coin.top) / 2)));
+    EXPECT_GT(Share(*shot, coin, IsGold), 0.3f)
+        << "the final coin; its middle reads " << int{centre.r} << ", " << int{centre.g} << ", " << int{centre.b};
+}
+
+} // namespace
+} // namespace velmora::test
