@@ -27,6 +27,19 @@ TEST_F(VaultTest, AtTheStartTheTopStationIsExposedAndEveryRankedStationIsBuriedA
     }
 }
 
+TEST_F(VaultTest, TheLiftStartsAtTheTopStopAndEveryOtherStopIsBlockedByTheGold) {
+    LoadVault();
+    Frames(2);
+    CargoElevator* lift = composition->KeptCargoElevator();
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(lift->CurrentFloor(), 5);
+    EXPECT_EQ(lift->GetLayerName(5), "00");
+    EXPECT_EQ(lift->GetFloorState(5), LiftFloorState::Current);
+    for (int stop = 0; stop < 5; ++stop) {
+        EXPECT_EQ(lift->GetFloorState(stop), LiftFloorState::GoldBlocked) << lift->GetLayerName(stop);
+    }
+}
+
 TEST_F(VaultTest, ThePlayerStartsOnTheTopGalleryAndStaysThere) {
     LoadVault();
     Frames(90);

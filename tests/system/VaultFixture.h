@@ -17,6 +17,7 @@
 #include "run/SaveServices.h"
 #include "tools/ToolController.h"
 #include "tools/player/FirstPersonController.h"
+#include "vault/CargoElevator.h"
 #include "vault/DepositMachine.h"
 #include "vault/FinalCoinSequence.h"
 

@@ -4,6 +4,7 @@
 
 #include "screens/hud/VelmoraHUD.h"
 
+#include "vault/CargoElevator.h"
 #include "vault/DepositMachine.h"
 #include "vault/FinalCoinSequence.h"
 
@@ -169,6 +170,7 @@ void GameSceneController::HandHudTheMachinery() {
     if (VelmoraHUD* hud = _references.hud) {
         hud->SetTools(_tools);
         hud->SetDepositMachine(_keptStation);
+        hud->SetCargoElevator(_keptElevator);
     }
 }
 
@@ -182,6 +184,12 @@ void GameSceneController::InitializeMachinery() {
         station->SetFeedback(_references.flyingCoins, _references.audio, eye, _references.coinField);
         if (_keptStation == nullptr || station->RequiredStationRank() < _keptStation->RequiredStationRank()) {
             _keptStation = station;
+        }
+    }
+    for (CargoElevator* elevator : engine::SceneManager::FindObjectsOfType<CargoElevator>()) {
+        elevator->Initialize(_references.progress, player, _references.hud, _references.coinField);
+        if (_keptElevator == nullptr) {
+            _keptElevator = elevator;
         }
     }
 }

@@ -14,6 +14,7 @@ class Camera;
 
 namespace velmora {
 
+class CargoElevator;
 class CoinFieldManager;
 class CosmeticCoinPool;
 class DepositMachine;
@@ -67,6 +68,8 @@ public:
     const std::vector<DepositMachine*>& DepositStations() const { return _stations; }
     /// The station of the lowest required rank (the first found among equals); null without stations.
     DepositMachine* KeptDepositStation() const { return _keptStation; }
+    /// The first cargo lift found; null without one.
+    CargoElevator* KeptCargoElevator() const { return _keptElevator; }
     /// The final coin's podium under "Final coin vault hatch"; null before composing.
     FinalCoinSequence* Podium() const { return _podium; }
 
@@ -105,6 +108,7 @@ private:
     std::vector<DepositMachine*> _stations;
     DepositMachine* _keptStation = nullptr;
     FinalCoinSequence* _podium = nullptr;
+    CargoElevator* _keptElevator = nullptr;
     bool _initialized = false;
     bool _testing = false;
     engine::Subscription _progressChanged;

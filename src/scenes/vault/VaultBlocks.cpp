@@ -30,7 +30,7 @@ VaultMaterials VaultMaterials::Make() {
     return materials;
 }
 
-engine::GameObject& VaultBlock(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+engine::GameObject& VaultShape(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const engine::Vector3& centre, const engine::Vector3& size,
                                const std::shared_ptr<engine::Material>& material) {
     engine::GameObject& object = parent != nullptr ? parent->CreateChild(name) : scene.CreateGameObject(name);
@@ -38,6 +38,13 @@ engine::GameObject& VaultBlock(engine::Scene& scene, engine::GameObject* parent,
     object.GetTransform().SetLocalScale(size);
     object.AddComponent<engine::MeshFilter>(engine::Primitives::SharedMesh(engine::PrimitiveType::Cube));
     object.AddComponent<engine::MeshRenderer>(material);
+    return object;
+}
+
+engine::GameObject& VaultBlock(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const engine::Vector3& centre, const engine::Vector3& size,
+                               const std::shared_ptr<engine::Material>& material) {
+    engine::GameObject& object = VaultShape(scene, parent, name, centre, size, material);
     object.AddComponent<engine::BoxCollider>();
     return object;
 }

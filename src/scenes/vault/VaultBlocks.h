@@ -29,6 +29,11 @@ struct VaultMaterials {
 /// A lit material of `colour` named `name`.
 std::shared_ptr<engine::Material> LitMaterial(const std::string& name, const engine::Color& colour);
 
+/// A drawn box without a collider, centred at `centre` (world, or local under `parent`) with the size `size`.
+engine::GameObject& VaultShape(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                               const engine::Vector3& centre, const engine::Vector3& size,
+                               const std::shared_ptr<engine::Material>& material);
+
 /// A drawn box with a matching collider, centred at `centre` (world, or local under `parent`) with the size `size`.
 engine::GameObject& VaultBlock(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                const engine::Vector3& centre, const engine::Vector3& size,

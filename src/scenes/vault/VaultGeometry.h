@@ -7,16 +7,18 @@
 namespace engine {
 class GameObject;
 class Scene;
+class Transform;
 } // namespace engine
 
 namespace velmora {
 
 struct VaultMaterials;
 
-/// The lift's shaft (at world height 0) and its car, authored at the top stop.
+/// The lift's shaft (at world height 0), its car authored at the top stop, and the car's cabin gates.
 struct VaultShaft {
     engine::GameObject* shaft = nullptr;
     engine::GameObject* car = nullptr;
+    std::vector<engine::Transform*> gates;
 };
 
 /// The vault's builders, one per part of the level, called by the scene in this order: the hall, the galleries,
@@ -30,7 +32,7 @@ void BuildVaultGalleries(engine::Scene& scene, const VaultMaterials& materials);
 /// The stair flights along the west wall between consecutive floors, and the scene's record of their route.
 /// Returns the route, bottom first.
 std::vector<engine::Vector3> BuildVaultStairs(engine::Scene& scene, const VaultMaterials& materials);
-/// The shaft's frame posts and the car at the top stop.
+/// The shaft's frame posts, the car at the top stop with its cabin gates, and the lift that moves it.
 VaultShaft BuildVaultShaft(engine::Scene& scene, const VaultMaterials& materials);
 /// One deposit station per floor, its rank the floor's number, each under its own spawn root ("Deposit station 00"
 /// on the top gallery to "Deposit station 05" on the hall floor), facing the pit.

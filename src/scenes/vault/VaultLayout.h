@@ -26,11 +26,12 @@ struct VaultLayout {
     static constexpr float SlabThickness = 0.4f;
     static constexpr int FloorCount = 6;
     /// How far each floor's gallery reaches from the north wall, bottom floor first; the hall floor spans the hall.
-    static constexpr std::array<float, FloorCount> GalleryDepths{2.0f * HalfDepth, 10.5f, 9.0f, 7.5f, 6.0f, 4.5f};
+    static constexpr std::array<float, FloorCount> GalleryDepths{2.0f * HalfDepth, 12.0f, 10.5f, 9.0f, 7.5f, 6.0f};
 
-    /// The lift shaft's centre (x, z) and the side of its square well.
+    /// The lift shaft's centre (x, z) and the side of its square well: the lift's coin test round the car must lie
+    /// inside the pile's footprint.
     static constexpr float ShaftX = 12.0f;
-    static constexpr float ShaftZ = HalfDepth - 1.5f;
+    static constexpr float ShaftZ = 11.7f;
     static constexpr float ShaftSide = 2.8f;
     /// The landings lie this far along the shaft's −z side.
     static constexpr float LandingOffset = 2.6f;

@@ -2,11 +2,14 @@
 #include "scenes/vault/VaultGeometry.h"
 #include "scenes/vault/VaultLayout.h"
 
+#include "vault/CargoElevator.h"
+
 #include "run/BunkerLayoutManifest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <string>
 
@@ -19,6 +22,7 @@ constexpr float RailThickness = 0.06f;
 constexpr float PostSpacing = 3.0f;
 constexpr float FramePostSize = 0.2f;
 constexpr float CarFloorThickness = 0.2f;
+constexpr float CabinGateHeight = 2.1f;
 
 /// A slab of the floor at `top` covering x0..x1 and z0..z1.
 void Slab(engine::Scene& scene, const std::string& name, float top, float x0, float x1, float z0, float z1,
@@ -127,11 +131,25 @@ VaultShaft BuildVaultShaft(engine::Scene& scene, const VaultMaterials& materials
                        {FramePostSize, height, FramePostSize}, materials.steel);
         }
     }
+    // The car carries its floor's collider on its own object, so the player's aim finds the lift there.
     built.car = &built.shaft->CreateChild("Cargo lift car");
     built.car->GetTransform().SetLocalPosition({0.0f, VaultLayout::FloorHeights().back(), 0.0f});
     const float side = VaultLayout::ShaftSide - FramePostSize * 2.0f;
-    VaultBlock(scene, built.car, "Car floor", {0.0f, -CarFloorThickness * 0.5f, 0.0f}, {side, CarFloorThickness, side},
-               materials.steel);
+    const engine::Vector3 floorCentre{0.0f, -CarFloorThickness * 0.5f, 0.0f};
+    const engine::Vector3 floorSize{side, CarFloorThickness, side};
+    VaultShape(scene, built.car, "Car floor", floorCentre, floorSize, materials.steel);
+    auto& floor = built.car->AddComponent<engine::BoxCollider>();
+    floor.SetCenter(floorCentre);
+    floor.SetSize(floorSize);
+    // Two cabin gates on the landing side (−z), closed side by side.
+    const float gateWidth = side * 0.5f;
+    for (const float x : {-gateWidth * 0.5f, gateWidth * 0.5f}) {
+        built.gates.push_back(&VaultBlock(scene, built.car, "Cabin gate", {x, CabinGateHeight * 0.5f, -side * 0.5f},
+                                          {gateWidth, CabinGateHeight, RailThickness}, materials.railing)
+                                   .GetTransform());
+    }
+    built.car->AddComponent<CargoElevator>().Configure(&built.car->GetTransform(), VaultLayout::FloorHeights(),
+                                                       built.gates);
     return built;
 }
 
