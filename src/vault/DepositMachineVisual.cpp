@@ -80,10 +80,16 @@ void DepositMachineVisual::SetCounter(int total) {
     if (total == _displayedTotal || _segments.size() != SegmentCount) {
         return;
     }
+    const int shown = _displayedTotal;
     _displayedTotal = total;
     int divisor = 1000000;
     for (int digitIndex = 0; digitIndex < Digits; ++digitIndex, divisor /= 10) {
-        const std::string_view lit = DigitSegments[static_cast<std::size_t>((total / divisor) % 10)];
+        const int digit = (total / divisor) % 10;
+        // Banking changes the low digits; the others keep their materials.
+        if (shown >= 0 && digit == (shown / divisor) % 10) {
+            continue;
+        }
+        const std::string_view lit = DigitSegments[static_cast<std::size_t>(digit)];
         for (int segment = 0; segment < SegmentsPerDigit; ++segment) {
             engine::Renderer* renderer =
                 _segments[static_cast<std::size_t>(digitIndex * SegmentsPerDigit + segment)].Get();
