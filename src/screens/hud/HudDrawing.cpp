@@ -43,6 +43,23 @@ void HudDrawing::ShadowLabel(const Rect& rect, const std::string& text, engine::
     style.normal.textColor = own;
 }
 
+std::unique_ptr<engine::gui::GUIStyle> HudDrawing::CopyStyle(const engine::gui::GUIStyle& source, int size,
+                                                             engine::gui::TextAnchor alignment, bool wrap) {
+    auto style = std::make_unique<engine::gui::GUIStyle>(source);
+    style->fontSize = size;
+    style->alignment = alignment;
+    style->wordWrap = wrap;
+    return style;
+}
+
+bool HudDrawing::Button(const Rect& rect, const std::string& label, const engine::gui::GUIStyle& style, bool enabled) {
+    const bool previous = GUI::enabled();
+    GUI::setEnabled(previous && enabled);
+    const bool pressed = VaultUI::ActionButton(rect, label, style);
+    GUI::setEnabled(previous);
+    return pressed && enabled;
+}
+
 void HudDrawing::Plate(const Rect& rect, bool selected) {
     VaultUI::Theme().HudPlate(rect, selected);
 }

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
+#include <memory>
 #include <string>
 
 namespace velmora {
@@ -22,6 +23,12 @@ struct HudDrawing {
     static void Plate(const engine::Rect& rect, bool selected = false);
     /// The HUD plate at 72 % of the current alpha.
     static void QuietPlate(const engine::Rect& rect);
+    /// A copy of `source` at `size` with `alignment` and word wrap as given.
+    static std::unique_ptr<engine::gui::GUIStyle> CopyStyle(const engine::gui::GUIStyle& source, int size,
+                                                            engine::gui::TextAnchor alignment, bool wrap);
+    /// The kit's action button, drawn disabled while `enabled` is false; true when activated.
+    static bool Button(const engine::Rect& rect, const std::string& label, const engine::gui::GUIStyle& style,
+                       bool enabled = true);
     /// `color` with its alpha multiplied by `alpha`.
     static engine::Color Faded(engine::Color color, float alpha) {
         color.a *= alpha;

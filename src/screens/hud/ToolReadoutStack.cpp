@@ -17,7 +17,6 @@ namespace {
 
 using engine::Color;
 using engine::Rect;
-using engine::gui::GUIStyle;
 using engine::gui::TextAnchor;
 
 constexpr Color MeterBacking{0.015f, 0.018f, 0.02f, 0.85f};
@@ -28,14 +27,6 @@ constexpr Color LateZone{0.72f, 0.19f, 0.12f, 0.72f};
 constexpr Color SweetInside{0.63f, 1.0f, 0.72f, 1.0f};
 constexpr float MeterRowStep = 22.0f;
 constexpr float ActionRowStep = 28.0f;
-
-std::unique_ptr<GUIStyle> Copy(const GUIStyle& source, int size, TextAnchor alignment) {
-    auto style = std::make_unique<GUIStyle>(source);
-    style->fontSize = size;
-    style->alignment = alignment;
-    style->wordWrap = false;
-    return style;
-}
 
 float Clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -52,10 +43,10 @@ void ToolReadoutStack::EnsureStyles() {
     if (_aimHintStyle != nullptr) {
         return;
     }
-    _aimHintStyle = Copy(VaultUI::Heading(), 16, TextAnchor::MiddleCenter);
-    _flowLabel = Copy(VaultUI::Heading(), 16, TextAnchor::MiddleLeft);
-    _flowValue = Copy(VaultUI::Small(), 13, TextAnchor::MiddleRight);
-    _masterGripLabel = Copy(VaultUI::Heading(), 16, TextAnchor::MiddleCenter);
+    _aimHintStyle = HudDrawing::CopyStyle(VaultUI::Heading(), 16, TextAnchor::MiddleCenter, false);
+    _flowLabel = HudDrawing::CopyStyle(VaultUI::Heading(), 16, TextAnchor::MiddleLeft, false);
+    _flowValue = HudDrawing::CopyStyle(VaultUI::Small(), 13, TextAnchor::MiddleRight, false);
+    _masterGripLabel = HudDrawing::CopyStyle(VaultUI::Heading(), 16, TextAnchor::MiddleCenter, false);
 }
 
 void ToolReadoutStack::Begin(float width, float height) {

@@ -52,14 +52,6 @@ const std::array<std::string, 11>& TimerGlyphs() {
     return glyphs;
 }
 
-std::unique_ptr<GUIStyle> Copy(const GUIStyle& source, int size, TextAnchor alignment, bool wrap) {
-    auto style = std::make_unique<GUIStyle>(source);
-    style->fontSize = size;
-    style->alignment = alignment;
-    style->wordWrap = wrap;
-    return style;
-}
-
 Color Lerp(const Color& a, const Color& b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -79,27 +71,29 @@ void VelmoraHUD::EnsureStyles() {
         return;
     }
     _stylesFor = heading;
-    _promptStyle = Copy(VaultUI::Heading(), 20, TextAnchor::MiddleCenter, true);
-    _notificationStyle = Copy(VaultUI::Title(), VaultUI::Title().fontSize, TextAnchor::MiddleCenter, false);
+    _promptStyle = HudDrawing::CopyStyle(VaultUI::Heading(), 20, TextAnchor::MiddleCenter, true);
+    _notificationStyle =
+        HudDrawing::CopyStyle(VaultUI::Title(), VaultUI::Title().fontSize, TextAnchor::MiddleCenter, false);
     _centerStyle = std::make_unique<GUIStyle>(VaultUI::Center());
-    _coinTotalStyle = Copy(VaultUI::Heading(), 22, TextAnchor::MiddleLeft, false);
-    _runTimerStyle = Copy(VaultUI::Body(), 24, TextAnchor::MiddleCenter, false);
-    _hudLabelStyle = Copy(VaultUI::Heading(), 19, TextAnchor::MiddleLeft, false);
-    _hudValueStyle = Copy(VaultUI::Body(), 18, TextAnchor::MiddleRight, false);
+    _coinTotalStyle = HudDrawing::CopyStyle(VaultUI::Heading(), 22, TextAnchor::MiddleLeft, false);
+    _runTimerStyle = HudDrawing::CopyStyle(VaultUI::Body(), 24, TextAnchor::MiddleCenter, false);
+    _hudLabelStyle = HudDrawing::CopyStyle(VaultUI::Heading(), 19, TextAnchor::MiddleLeft, false);
+    _hudValueStyle = HudDrawing::CopyStyle(VaultUI::Body(), 18, TextAnchor::MiddleRight, false);
     _bagCountStyle = std::make_unique<GUIStyle>(*_hudValueStyle);
-    _bagStatusStyle = Copy(VaultUI::Small(), 14, TextAnchor::MiddleLeft, false);
-    _qolHintStyle = Copy(VaultUI::Heading(), 20, TextAnchor::MiddleCenter, true);
-    _smallLabelStyle = Copy(*_hudLabelStyle, 13, TextAnchor::MiddleLeft, false);
-    _cardNameStyle = Copy(*_hudLabelStyle, 14, TextAnchor::UpperLeft, true);
+    _bagStatusStyle = HudDrawing::CopyStyle(VaultUI::Small(), 14, TextAnchor::MiddleLeft, false);
+    _qolHintStyle = HudDrawing::CopyStyle(VaultUI::Heading(), 20, TextAnchor::MiddleCenter, true);
+    _smallLabelStyle = HudDrawing::CopyStyle(*_hudLabelStyle, 13, TextAnchor::MiddleLeft, false);
+    _cardNameStyle = HudDrawing::CopyStyle(*_hudLabelStyle, 14, TextAnchor::UpperLeft, true);
     _cardNameStyle->normal.textColor = VaultUI::Cream;
-    _cardLineStyle = Copy(VaultUI::Small(), 12, TextAnchor::UpperLeft, true);
-    _resultsTitle = Copy(VaultUI::Title(), 40, TextAnchor::MiddleCenter, false);
-    _resultsBody = Copy(VaultUI::Body(), VaultUI::Body().fontSize, TextAnchor::MiddleCenter, false);
-    _resultsCaption = Copy(VaultUI::Caption(), VaultUI::Caption().fontSize, TextAnchor::MiddleCenter, true);
-    _resultsNote = Copy(VaultUI::Small(), VaultUI::Small().fontSize, TextAnchor::MiddleCenter, true);
-    _resultsTime = Copy(*_resultsTitle, 34, TextAnchor::MiddleCenter, false);
+    _cardLineStyle = HudDrawing::CopyStyle(VaultUI::Small(), 12, TextAnchor::UpperLeft, true);
+    _resultsTitle = HudDrawing::CopyStyle(VaultUI::Title(), 40, TextAnchor::MiddleCenter, false);
+    _resultsBody = HudDrawing::CopyStyle(VaultUI::Body(), VaultUI::Body().fontSize, TextAnchor::MiddleCenter, false);
+    _resultsCaption =
+        HudDrawing::CopyStyle(VaultUI::Caption(), VaultUI::Caption().fontSize, TextAnchor::MiddleCenter, true);
+    _resultsNote = HudDrawing::CopyStyle(VaultUI::Small(), VaultUI::Small().fontSize, TextAnchor::MiddleCenter, true);
+    _resultsTime = HudDrawing::CopyStyle(*_resultsTitle, 34, TextAnchor::MiddleCenter, false);
     _resultsTime->normal.textColor = VaultTheme::GoldLight;
-    _resultsIssueTitle = Copy(VaultUI::Heading(), 21, TextAnchor::MiddleCenter, false);
+    _resultsIssueTitle = HudDrawing::CopyStyle(VaultUI::Heading(), 21, TextAnchor::MiddleCenter, false);
     _resultsIssueTitle->normal.textColor = VaultTheme::Danger;
 }
 
@@ -458,11 +452,12 @@ void VelmoraHUD::DrawShopOffer() {
     const Rect hintRect{panel.x + 184.0f, panel.y + 106.0f + extra, 300.0f, 36.0f};
     const std::string hint = _shopPreview->PurchaseHint();
     if (hint.starts_with("Bank ")) {
-        GUIStyle style = *Copy(VaultUI::Body(), 20, TextAnchor::MiddleLeft, false);
+        GUIStyle style = *HudDrawing::CopyStyle(VaultUI::Body(), 20, TextAnchor::MiddleLeft, false);
         HudDrawing::OutlinedLabel(hintRect, hint, style, VaultTheme::Danger);
     } else {
-        InputPrompts::ActionLabel(hintRect, hint,
-                                  *Copy(*_promptStyle, _promptStyle->fontSize, TextAnchor::MiddleLeft, true));
+        InputPrompts::ActionLabel(
+            hintRect, hint,
+            *HudDrawing::CopyStyle(*_promptStyle, _promptStyle->fontSize, TextAnchor::MiddleLeft, true));
     }
 }
 

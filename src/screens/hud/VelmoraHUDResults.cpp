@@ -1,5 +1,6 @@
 #include "screens/hud/VelmoraHUD.h"
 
+#include "screens/hud/HudDrawing.h"
 #include "screens/hud/HudTexts.h"
 #include "screens/hud/IProficiencyScreens.h"
 
@@ -21,14 +22,6 @@ namespace {
 
 using engine::Rect;
 using engine::gui::GUI;
-
-bool Button(const Rect& rect, const std::string& label, const engine::gui::GUIStyle& style, bool enabled) {
-    const bool previous = GUI::enabled();
-    GUI::setEnabled(previous && enabled);
-    const bool pressed = VaultUI::ActionButton(rect, label, style);
-    GUI::setEnabled(previous);
-    return pressed && enabled;
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -110,12 +103,15 @@ void VelmoraHUD::DrawResults() {
             : std::string("Keep Playing refills now.\nFurther clears do not count toward leaderboards.");
     LocalizedGUI::Label(Rect{x + 30.0f, y + 312.0f + e, width - 60.0f, 42.0f}, refill, *_resultsCaption);
     const bool enabled = !flags.startingNewGame;
-    if (Button(Rect{x + 30.0f, y + 365.0f + e, 300.0f, 50.0f}, "Keep Playing", theme.CompactPrimary(), enabled)) {
+    if (HudDrawing::Button(Rect{x + 30.0f, y + 365.0f + e, 300.0f, 50.0f}, "Keep Playing", theme.CompactPrimary(),
+                           enabled)) {
         KeepPlaying();
-    } else if (Button(Rect{x + 346.0f, y + 365.0f + e, 304.0f, 50.0f}, "Main menu", theme.Compact(), enabled)) {
+    } else if (HudDrawing::Button(Rect{x + 346.0f, y + 365.0f + e, 304.0f, 50.0f}, "Main menu", theme.Compact(),
+                                  enabled)) {
         _screens.Edit().quitToDesktop = false;
         Leave(false);
-    } else if (Button(Rect{x + 190.0f, y + 431.0f + e, 300.0f, 42.0f}, "View final build", theme.Compact(), enabled) &&
+    } else if (HudDrawing::Button(Rect{x + 190.0f, y + 431.0f + e, 300.0f, 42.0f}, "View final build", theme.Compact(),
+                                  enabled) &&
                screens != nullptr) {
         screens->InvalidateStats();
         _screens.Edit().finalBuildTreeOpen = false;

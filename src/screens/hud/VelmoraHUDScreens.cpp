@@ -23,15 +23,6 @@ Rect Centred(float canvasWidth, float canvasHeight, float width, float height) {
     return Rect{(canvasWidth - width) / 2.0f, (canvasHeight - height) / 2.0f, width, height};
 }
 
-/// A themed button drawn disabled while `enabled` is false; true when activated.
-bool Button(const Rect& rect, const std::string& label, const engine::gui::GUIStyle& style, bool enabled = true) {
-    const bool previous = GUI::enabled();
-    GUI::setEnabled(previous && enabled);
-    const bool pressed = VaultUI::ActionButton(rect, label, style);
-    GUI::setEnabled(previous);
-    return pressed && enabled;
-}
-
 bool PointerOver(const Rect& rect) {
     const engine::gui::Event* event = engine::gui::Event::Current();
     return event != nullptr && rect.Contains(event->MousePosition());
@@ -59,19 +50,19 @@ void VelmoraHUD::DrawPauseMain(const Rect& panel) {
     VaultUI::Fill(Rect{x + 50.0f, y + 42.0f, 5.0f, 22.0f}, VaultUI::Gold, 1.0f);
     LocalizedGUI::Label(Rect{x + 72.0f, y + 28.0f, 348.0f, 50.0f}, "Paused", VaultUI::Title());
     LocalizedGUI::Label(Rect{x + 40.0f, y + 78.0f, 380.0f, 28.0f}, SaveSlots::Label(HudSaveSlot()), VaultUI::Small());
-    if (Button(Rect{x + 40.0f, y + 112.0f, 380.0f, 50.0f}, "Resume", theme.CompactPrimary())) {
+    if (HudDrawing::Button(Rect{x + 40.0f, y + 112.0f, 380.0f, 50.0f}, "Resume", theme.CompactPrimary())) {
         _screens.Resume();
         return;
     }
-    if (Button(Rect{x + 40.0f, y + 174.0f, 380.0f, 50.0f}, "Settings", theme.Compact())) {
+    if (HudDrawing::Button(Rect{x + 40.0f, y + 174.0f, 380.0f, 50.0f}, "Settings", theme.Compact())) {
         _screens.Edit().optionsOpen = true;
     }
     VaultUI::Rule(x + 40.0f, y + 252.0f, 380.0f);
-    if (Button(Rect{x + 40.0f, y + 280.0f, 380.0f, 50.0f}, "Main menu", theme.Compact())) {
+    if (HudDrawing::Button(Rect{x + 40.0f, y + 280.0f, 380.0f, 50.0f}, "Main menu", theme.Compact())) {
         _screens.Edit().leaveConfirmation = true;
         _screens.Edit().quitToDesktop = false;
     }
-    if (Button(Rect{x + 40.0f, y + 342.0f, 380.0f, 50.0f}, "Quit Game", theme.Compact())) {
+    if (HudDrawing::Button(Rect{x + 40.0f, y + 342.0f, 380.0f, 50.0f}, "Quit Game", theme.Compact())) {
         _screens.Edit().leaveConfirmation = true;
         _screens.Edit().quitToDesktop = true;
     }
@@ -89,12 +80,12 @@ void VelmoraHUD::DrawPauseMain(const Rect& panel) {
     const bool feedback = _pauseSaveStatus && Now() < _pauseSaveStatusUntil;
     LocalizedGUI::Label(Rect{x + 68.0f, y + 426.0f, 190.0f, 36.0f},
                         feedback ? *_pauseSaveStatus : std::string("Save your progress"), VaultUI::Small());
-    if (Button(save, "Save game", theme.Compact())) {
+    if (HudDrawing::Button(save, "Save game", theme.Compact())) {
         _pauseSaveStatus = SaveHudProgress() ? "Progress saved" : "Save failed · Please retry";
         _pauseSaveStatusUntil = Now() + 3.0;
     }
-    if (Button(Rect{_uiWidth - 308.0f, _uiHeight - 72.0f, 280.0f, 44.0f}, "Unstuck (+60s penalty)", theme.Compact(),
-               CanUnstuck())) {
+    if (HudDrawing::Button(Rect{_uiWidth - 308.0f, _uiHeight - 72.0f, 280.0f, 44.0f}, "Unstuck (+60s penalty)",
+                           theme.Compact(), CanUnstuck())) {
         TryUnstuck();
     }
 }
@@ -109,12 +100,14 @@ void VelmoraHUD::DrawLeaveConfirmation() {
     LocalizedGUI::Label(Rect{x + 28.0f, y + 24.0f, 564.0f, 44.0f}, quitting ? "Quit game?" : "Return to the main menu?",
                         VaultUI::Heading());
     const bool enabled = !GameNavigation::IsLoading();
-    if (Button(Rect{x + 28.0f, y + 92.0f, 564.0f, 48.0f}, quitting ? "Save and quit" : "Save and return to menu",
-               theme.CompactPrimary(), enabled)) {
+    if (HudDrawing::Button(Rect{x + 28.0f, y + 92.0f, 564.0f, 48.0f},
+                           quitting ? "Save and quit" : "Save and return to menu", theme.CompactPrimary(), enabled)) {
         Leave(true);
-    } else if (Button(Rect{x + 28.0f, y + 160.0f, 220.0f, 48.0f}, "Cancel  [Esc]", theme.Compact(), enabled)) {
+    } else if (HudDrawing::Button(Rect{x + 28.0f, y + 160.0f, 220.0f, 48.0f}, "Cancel  [Esc]", theme.Compact(),
+                                  enabled)) {
         _screens.Edit().leaveConfirmation = false;
-    } else if (Button(Rect{x + 268.0f, y + 160.0f, 324.0f, 48.0f}, "Leave without saving", theme.Compact(), enabled)) {
+    } else if (HudDrawing::Button(Rect{x + 268.0f, y + 160.0f, 324.0f, 48.0f}, "Leave without saving", theme.Compact(),
+                                  enabled)) {
         Leave(false);
     }
 }
@@ -148,15 +141,15 @@ void VelmoraHUD::DrawLift() {
             label += " · Excavate landing";
         }
         const Rect rect{panel.x + 40.0f, panel.y + 72.0f + 54.0f * static_cast<float>(row), width - 80.0f, 48.0f};
-        if (Button(rect, label, VaultUI::Button(), authorized && accessible && !current)) {
+        if (HudDrawing::Button(rect, label, VaultUI::Button(), authorized && accessible && !current)) {
             _screens.Edit().elevatorOpen = false;
             HudScreenState::LockCursor();
             _cargoElevator->TravelTo(layer);
             return;
         }
     }
-    if (Button(Rect{panel.x + 115.0f, panel.y + height - 54.0f, 200.0f, 40.0f}, "Close  [Esc]",
-               VaultUI::Theme().Compact())) {
+    if (HudDrawing::Button(Rect{panel.x + 115.0f, panel.y + height - 54.0f, 200.0f, 40.0f}, "Close  [Esc]",
+                           VaultUI::Theme().Compact())) {
         _screens.Edit().elevatorOpen = false;
         HudScreenState::LockCursor();
     }

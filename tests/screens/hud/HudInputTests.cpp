@@ -2,25 +2,11 @@
 
 #include "run/GameProgressSavedRun.h"
 #include "run/SaveManagerFakes.h"
-#include "run/VaultRulesets.h"
 
 #include <fstream>
 
 namespace velmora::test {
 namespace {
-
-/// A completed vault run of 1,000,000 banked coins, `seconds` of play and `completedVaults` cleared before.
-GameSaveData CompletedRun(double seconds, int completedVaults = 0) {
-    GameSaveData data;
-    data.collectedCoins = 1000000;
-    data.money = 1000000;
-    data.exactPlayTimeSeconds = seconds;
-    data.playTimeSeconds = static_cast<float>(seconds);
-    data.completedVaults = completedVaults;
-    data.vaultRulesetId = "vault-1.2";
-    data.skillTreeId = VaultRulesets::TreeId("vault-1.2");
-    return data;
-}
 
 class HudInputTests : public HudTest {};
 

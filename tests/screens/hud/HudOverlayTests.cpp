@@ -38,17 +38,6 @@ protected:
     }
 };
 
-class NoPump final : public ISalvageAutomation {
-public:
-    bool PumpCycleActive() const override { return false; }
-    int PumpCycleGoal() const override { return 0; }
-    float PumpCycleProgress() const override { return 0.0f; }
-    bool PumpReceiptShowing() const override { return false; }
-    int LastPumpDeposited() const override { return 0; }
-    float PumpNextCycleSeconds() const override { return 0.0f; }
-    void ResetTravelTracking() override {}
-};
-
 TEST(HudTexts, TheRunTimerCountsWholeSecondsWithUncappedHours) {
     const std::vector<std::pair<double, std::string>> cases{
         {std::numeric_limits<double>::quiet_NaN(), "Unavailable"},
@@ -171,7 +160,7 @@ TEST_F(HudOverlayTests, TheDockIsTallerWithThePumpReadoutAndSpilledCoins) {
     EXPECT_EQ(display.MobileBagDockHeight(), 48.0f);
     Learn(RunSkillNodes::BagPump);
     EXPECT_EQ(display.MobileBagDockHeight(), 48.0f);
-    NoPump pump;
+    FakePump pump;
     display.SetSalvageAutomation(&pump);
     EXPECT_EQ(display.MobileBagDockHeight(), 74.0f);
     ASSERT_EQ(run->CollectCoinsImmediately(20), 20);

@@ -1,37 +1,11 @@
 #include "HudTestFixture.h"
 
-#include "run/VaultRulesets.h"
 #include "tools/player/FirstPersonController.h"
 
 #include "engine/physics/CharacterController.h"
 
 namespace velmora::test {
 namespace {
-
-GameSaveData CompletedRun(double seconds, int completedVaults) {
-    GameSaveData data;
-    data.collectedCoins = 1000000;
-    data.money = 1000000;
-    data.exactPlayTimeSeconds = seconds;
-    data.playTimeSeconds = static_cast<float>(seconds);
-    data.completedVaults = completedVaults;
-    data.vaultRulesetId = "vault-1.2";
-    data.skillTreeId = VaultRulesets::TreeId("vault-1.2");
-    return data;
-}
-
-/// An automation that logs when it forgets the walk.
-class LoggingPump final : public ISalvageAutomation {
-public:
-    bool PumpCycleActive() const override { return false; }
-    int PumpCycleGoal() const override { return 0; }
-    float PumpCycleProgress() const override { return 0.0f; }
-    bool PumpReceiptShowing() const override { return false; }
-    int LastPumpDeposited() const override { return 0; }
-    float PumpNextCycleSeconds() const override { return 0.0f; }
-    void ResetTravelTracking() override { log->push_back("forget walk"); }
-    std::vector<std::string>* log = nullptr;
-};
 
 class HudScreenFactsTests : public HudTest {
 protected:
@@ -57,7 +31,7 @@ protected:
 
     FakeSession session;
     FakeLift lift;
-    LoggingPump pump;
+    FakePump pump;
     FirstPersonController* body = nullptr;
     std::vector<std::string> log;
 };

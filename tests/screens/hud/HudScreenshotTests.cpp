@@ -1,5 +1,7 @@
 // Draws the heads-up display through the OpenGL back ends in a real window (under Xvfb in CI) at 1920 × 1080, one
 // case per screen; the same passes recorded once give each text's rectangle to look at in the screenshot.
+#include "HudTestFixture.h"
+
 #include "screens/hud/HudAssets.h"
 #include "screens/hud/IGameplayHudSession.h"
 #include "screens/hud/VelmoraHUD.h"
@@ -64,33 +66,6 @@ bool Near(const Color& a, const Color& b, float tolerance) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
 }
 
-/// A session whose crosshair rests on a coin.
-class AimedSession final : public IGameplayHudSession {
-public:
-    std::optional<std::string> StatusMessage() const override { return std::nullopt; }
-    int SaveSlot() const override { return 1; }
-    std::optional<std::string> BagFullHint() const override { return std::nullopt; }
-    bool CoinTargetInRange() const override { return true; }
-    bool IsDepositing() const override { return false; }
-    float DepositSecondsRemaining() const override { return 0.0f; }
-    bool Save() override { return true; }
-    bool StartNewGame() override { return false; }
-    bool ContinueCompletedRun() override { return false; }
-    void PrepareToLeave() override {}
-};
-
-/// A four-layer lift standing on layer 2.
-class FourLayerLift final : public ICargoElevator {
-public:
-    int LayerCount() const override { return 4; }
-    std::string GetLayerName(int layer) const override { return "Layer " + std::to_string(layer); }
-    int CurrentFloor() const override { return 2; }
-    bool IsAuthorized(int layer) const override { return layer != 3; }
-    bool IsLayerAccessible(int) const override { return true; }
-    void TravelTo(int) override {}
-    void CancelTravel() override {}
-};
-
 class HudScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,6 +75,7 @@ protected:
         _data = std::make_unique<TempDir>();
         setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
         ResetAll();
+        _session.coinTarget = true;
         ASSERT_TRUE(engine::Window::Open("Velmora display test", 1920, 1080));
         engine::InputSystem::Initialize();
         ASSERT_TRUE(engine::RenderSystem::Start());
@@ -119,29 +95,7 @@ protected:
         _data.reset();
     }
 
-    static void ResetAll() {
-        engine::SceneManager::Reset();
-        engine::SceneManager::ClearRegistrations();
-        engine::Routines::Reset();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Reset();
-        engine::gui::GuiSystem::Reset();
-        engine::Resources::Reset();
-        engine::gui::GuiSystem::RegisterResourceLoaders();
-        engine::InputSystem::Reset();
-        SettingsPanel::Flush();
-        PresentationServices::Reset();
-        RunServices::Reset();
-        SaveServices::Reset();
-        LevelCatalog::Reset();
-        PresentationSettings::ResetStatics();
-        GameNavigation::Reset();
-        GameLocalization::ResetRuntime();
-        LocalizationFonts::ResetRuntime();
-        GameInput::Reset();
-    }
+    static void ResetAll() { ResetHudTestState(); }
 
     /// A level with a run state restored from `data` and the display wired to the aimed session, or as in the
     /// vault without one.
@@ -236,7 +190,7 @@ protected:
 
 private:
     std::unique_ptr<TempDir> _data;
-    AimedSession _session;
+    FakeSession _session;
     engine::gui::GuiDrawList _painted;
 };
 
@@ -301,7 +255,10 @@ TEST_F(HudScreenshotTest, TheLeaveConfirmationAsksBeforeReturningToTheMenu) {
 
 TEST_F(HudScreenshotTest, TheLiftPanelListsItsLayersFromTheTop) {
     OpenLevel(Run(4200, 0));
-    FourLayerLift lift;
+    FakeLift lift;
+    lift.authorized = {true, true, true, false};
+    lift.accessible = {true, true, true, true};
+    lift.floor = 2;
     hud->OpenCargoElevator(&lift);
     const auto shotPicture = Shot("hud-lift");
     const engine::Texture2D& shot = *shotPicture;

@@ -19,6 +19,7 @@
 #include "run/RunServices.h"
 #include "run/SaveManager.h"
 #include "run/SaveServices.h"
+#include "run/VaultRulesets.h"
 #include "vault/ICargoElevator.h"
 #include "vault/ISalvageAutomation.h"
 #include "vault/IVaultCurseEnding.h"
@@ -104,7 +105,11 @@ public:
     bool IsAuthorized(int layer) const override { return authorized[static_cast<std::size_t>(layer)]; }
     bool IsLayerAccessible(int layer) const override { return accessible[static_cast<std::size_t>(layer)]; }
     void TravelTo(int layer) override { travels.push_back(layer); }
-    void CancelTravel() override { log->push_back("cancel ride"); }
+    void CancelTravel() override {
+        if (log != nullptr) {
+            log->push_back("cancel ride");
+        }
+    }
     std::vector<bool> authorized;
     std::vector<bool> accessible;
     int floor = 0;
@@ -118,7 +123,7 @@ public:
     std::optional<std::string> StatusMessage() const override { return status; }
     int SaveSlot() const override { return 2; }
     std::optional<std::string> BagFullHint() const override { return bagFullHint; }
-    bool CoinTargetInRange() const override { return false; }
+    bool CoinTargetInRange() const override { return coinTarget; }
     bool IsDepositing() const override { return false; }
     float DepositSecondsRemaining() const override { return 0.0f; }
     bool Save() override {
@@ -136,6 +141,7 @@ public:
     void PrepareToLeave() override { ++prepared; }
     std::optional<std::string> status;
     std::optional<std::string> bagFullHint;
+    bool coinTarget = false;
     bool saveWorks = true;
     bool continueWorks = true;
     int saves = 0;
@@ -143,6 +149,68 @@ public:
     int prepared = 0;
     std::vector<std::string>* log = nullptr;
 };
+
+/// A salvage automation without a running pump cycle; logs when it forgets the walk.
+class FakePump final : public ISalvageAutomation {
+public:
+    bool PumpCycleActive() const override { return false; }
+    int PumpCycleGoal() const override { return 0; }
+    float PumpCycleProgress() const override { return 0.0f; }
+    bool PumpReceiptShowing() const override { return false; }
+    int LastPumpDeposited() const override { return 0; }
+    float PumpNextCycleSeconds() const override { return 0.0f; }
+    void ResetTravelTracking() override {
+        if (log != nullptr) {
+            log->push_back("forget walk");
+        }
+    }
+    std::vector<std::string>* log = nullptr;
+};
+
+/// A completed vault run of 1,000,000 banked coins, `seconds` of play and `completedVaults` cleared before.
+inline GameSaveData CompletedRun(double seconds, int completedVaults = 0) {
+    GameSaveData data;
+    data.collectedCoins = 1000000;
+    data.money = 1000000;
+    data.exactPlayTimeSeconds = seconds;
+    data.playTimeSeconds = static_cast<float>(seconds);
+    data.completedVaults = completedVaults;
+    data.vaultRulesetId = "vault-1.2";
+    data.skillTreeId = VaultRulesets::TreeId("vault-1.2");
+    return data;
+}
+
+/// Clears every static of the engine and the game services a display case touches.
+inline void ResetHudTestState() {
+    engine::SceneManager::Reset();
+    engine::SceneManager::ClearRegistrations();
+    engine::Routines::Reset();
+    engine::Time::Reset();
+    engine::Application::Reset();
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Reset();
+    engine::Window::ResetVirtualDisplay();
+    engine::RenderPipelineSettings::Reset();
+    engine::gui::GuiSystem::Reset();
+    engine::RenderSystem::Reset();
+    engine::Resources::Reset();
+    engine::gui::GuiSystem::RegisterResourceLoaders();
+    engine::InputSystem::Reset();
+    engine::Cursor::Reset();
+    engine::Physics::Reset();
+    SettingsPanel::Flush();
+    PresentationServices::Reset();
+    RunServices::Reset();
+    SaveServices::Reset();
+    LevelCatalog::Reset();
+    PresentationSettings::ResetStatics();
+    GameNavigation::Reset();
+    GameLocalization::ResetRuntime();
+    LocalizationFonts::ResetRuntime();
+    MobileControls::ResetStatics();
+    GameInput::Reset();
+}
 
 /// The Steam overlay as the run services see it.
 class FakeOverlay final : public ISteamOverlay {
@@ -198,36 +266,7 @@ protected:
         SetUp();
     }
 
-    static void ResetAll() {
-        engine::SceneManager::Reset();
-        engine::SceneManager::ClearRegistrations();
-        engine::Routines::Reset();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Save();
-        engine::PlayerPrefs::Reset();
-        engine::Window::ResetVirtualDisplay();
-        engine::RenderPipelineSettings::Reset();
-        engine::gui::GuiSystem::Reset();
-        engine::RenderSystem::Reset();
-        engine::Resources::Reset();
-        engine::gui::GuiSystem::RegisterResourceLoaders();
-        engine::InputSystem::Reset();
-        engine::Cursor::Reset();
-        engine::Physics::Reset();
-        SettingsPanel::Flush();
-        PresentationServices::Reset();
-        RunServices::Reset();
-        SaveServices::Reset();
-        LevelCatalog::Reset();
-        PresentationSettings::ResetStatics();
-        GameNavigation::Reset();
-        GameLocalization::ResetRuntime();
-        LocalizationFonts::ResetRuntime();
-        MobileControls::ResetStatics();
-        GameInput::Reset();
-    }
+    static void ResetAll() { ResetHudTestState(); }
 
     /// Loads the level scene and runs its first frame.
     VelmoraHUD& OpenLevel() {
