@@ -298,11 +298,6 @@ SkillDefinition Curated(const SkillDefinition& card, VaultVersion version) {
 
 } // namespace
 
-bool IsOptionalSynergy(const SkillDefinition& card) {
-    const std::int32_t source = ToInt(card.SourceId());
-    return source == 1026 || source == 1426 || source == 1526;
-}
-
 void EqualizeLaneLengths(std::vector<SkillDefinition>& cards, VaultVersion version) {
     for (const LaneFiller& filler : LaneFillers(version)) {
         const std::vector<std::size_t> lane = LaneCards(cards, filler.branch, filler.track - 1, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "progression/OptionalSynergy.h"
 #include "progression/SkillDefinition.h"
 #include "progression/VaultVersion.h"
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace velmora {
-
-/// A card beside a lane's main line (source 1026, 1426 or 1526) that does not count towards the lane's length.
-bool IsOptionalSynergy(const SkillDefinition& card);
 
 /// Fills every lane up to twelve purchases with the fixed filler cards and renumbers the lanes 1 to 12; the card
 /// numbered 12 is a keystone.
