@@ -148,6 +148,26 @@ TEST_F(HudInputTests, QuickBuyWithAPinnedSkillThatCannotBeLearnedLearnsNothing) 
     EXPECT_EQ(run->SpentSkillPoints(), 0);
 }
 
+TEST_F(HudInputTests, QuickBuyLearnsThePinnedSkillWhenItCanBeLearned) {
+    OpenLevel();
+    for (int i = 0; i < 200 && run->AvailableSkillPoints() == 0; ++i) {
+        run->DepositCoins(run->CollectCoinsImmediately(run->CarryCapacity()), true);
+    }
+    std::optional<SkillId> learnable;
+    for (const auto& skill : run->SkillTree().All()) {
+        if (!run->HasSkill(skill.Id()) && !run->SkillLockReason(skill.Id())) {
+            learnable = skill.Id();
+            break;
+        }
+    }
+    ASSERT_TRUE(learnable.has_value());
+    ASSERT_TRUE(run->SelectQuickBuy(*learnable));
+    engine::ScriptedInput::PressKey("leftShift");
+    Tap("r");
+    engine::ScriptedInput::ReleaseKey("leftShift");
+    EXPECT_TRUE(run->HasSkill(*learnable));
+}
+
 TEST_F(HudInputTests, LosingFocusPausesUnlessBackgroundPlayIsAllowed) {
     VelmoraHUD& display = OpenLevel();
     PresentationSettings::SetAllowBackgroundPlay(true);
