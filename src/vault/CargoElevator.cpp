@@ -251,7 +251,9 @@ void CargoElevator::Tick(float seconds) {
     _gateClosure = std::clamp(_elapsed / GateSeconds, 0.0f, 1.0f);
     if (_elapsed >= DepartureDelay) {
         const float a = std::clamp((_elapsed - DepartureDelay) / _duration, 0.0f, 1.0f);
-        SetCarHeight(_startHeight + (GetLayerHeight(_target) - _startHeight) * Ease(a));
+        // On arrival the car stands exactly at the stop's height.
+        const float target = GetLayerHeight(_target);
+        SetCarHeight(a >= 1.0f ? target : _startHeight + (target - _startHeight) * Ease(a));
         PlaceRider();
         if (a >= 1.0f) {
             _currentFloor = _target;

@@ -1,0 +1,107 @@
+// Frame figures of the composed vault headless (null renderer): a settled idle frame on the top gallery, and a
+// digging frame, where every frame a scoop of 25 coins leaves the pile under the player's aim. Each benchmark runs
+// a fixed number of frames and reports the median, the 95th percentile and the worst frame in milliseconds.
+#include "scenes/vault/VaultScene.h"
+
+#include "coins/CoinAssets.h"
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "input/GameInput.h"
+#include "presentation/audio/SoundAssets.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr double FrameStep = 1.0 / 60.0;
+constexpr int MeasuredFrames = 600;
+constexpr int ScoopCoins = 25;
+
+/// The vault loaded once, its saves in a folder of their own.
+struct VaultBench {
+    VaultBench() {
+        const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-vault-bench";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        setenv("VELMORA_DATA_DIR", data.c_str(), 1);
+        engine::InputSystem::Initialize();
+        engine::RenderSystem::StartHeadless();
+        engine::gui::GuiSystem::StartHeadless();
+        GameInput::Ensure();
+        engine::AudioSystem::Initialize();
+        SoundAssets::Register();
+        CoinAssets::Register();
+        VaultScene::Register();
+        engine::SceneManager::LoadScene(std::string(VaultScene::Path));
+        field = engine::SceneManager::FindObjectOfType<CoinFieldManager>();
+        for (int frame = 0; frame < 120; ++frame) {
+            engine::PlayerLoop::RunFrame(FrameStep);
+        }
+    }
+
+    CoinFieldManager* field = nullptr;
+};
+
+VaultBench& Bench() {
+    static VaultBench bench;
+    return bench;
+}
+
+/// Runs the frames, with `before` ahead of each, and reports their figures.
+template <class Before> void MeasureFrames(benchmark::State& state, Before before) {
+    std::vector<double> milliseconds;
+    milliseconds.reserve(MeasuredFrames);
+    for (auto _ : state) {
+        milliseconds.clear();
+        for (int frame = 0; frame < MeasuredFrames; ++frame) {
+            before(frame);
+            const auto start = std::chrono::steady_clock::now();
+            engine::PlayerLoop::RunFrame(FrameStep);
+            milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["p50_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    state.counters["max_ms"] = milliseconds.back();
+}
+
+void BM_VaultFrameIdle(benchmark::State& state) {
+    Bench();
+    MeasureFrames(state, [](int) {});
+}
+BENCHMARK(BM_VaultFrameIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_VaultFrameDigging(benchmark::State& state) {
+    CoinFieldManager* field = Bench().field;
+    std::vector<GranularCoinPose> feedback;
+    MeasureFrames(state, [&](int frame) {
+        // The scoops walk along the pit below the top gallery, where the player digs first.
+        const float x = -6.0f + static_cast<float>(frame % 60) * 0.2f;
+        int column = 0;
+        int row = 0;
+        field->TryGetColumn({x, 0.0f, 4.0f}, column, row);
+        const engine::Vector3 surface = field->GetColumnSurfacePosition(column, row);
+        field->ExtractGranular(surface, 0.4f, ScoopCoins, feedback, false, -1000.0f, std::nullopt, 0.0f);
+    });
+}
+BENCHMARK(BM_VaultFrameDigging)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora

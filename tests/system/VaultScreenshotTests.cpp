@@ -1,0 +1,133 @@
+// Draws the vault's first view through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and
+// checks the screenshot: gold where the pile lies in the lower view, the top station's lit counter, and the
+// heads-up display's texts over the scene.
+#include "scenes/vault/VaultScene.h"
+
+#include "coins/CoinAssets.h"
+#include "input/GameInput.h"
+#include "presentation/audio/SoundAssets.h"
+#include "run/LevelCatalog.h"
+#include "run/RunServices.h"
+#include "run/SaveServices.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/ScreenCapture.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace velmora::test {
+namespace {
+
+using namespace engine;
+
+constexpr int Width = 640;
+constexpr int Height = 400;
+constexpr double FrameSeconds = 1.0 / 60.0;
+
+bool IsGold(const Color32& c) {
+    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
+}
+
+/// The counter's glowing segments: a saturated orange brighter than any coin in the hall's light.
+bool IsLitSegment(const Color32& c) {
+    return c.r > 230 && c.g > 110 && c.g < 215 && c.b < 120;
+}
+
+/// The display's white texts.
+bool IsText(const Color32& c) {
+    return c.r > 225 && c.g > 225 && c.b > 215;
+}
+
+class VaultScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora vault test", Width, Height)) {
+            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        }
+        ASSERT_TRUE(RenderSystem::Start());
+        ASSERT_TRUE(gui::GuiSystem::Start());
+        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
+        SceneManager::Reset();
+        Routines::Reset();
+        Time::Reset();
+        Physics::Reset();
+        Resources::Reset();
+        gui::GuiSystem::RegisterResourceLoaders();
+        RunServices::Reset();
+        SaveServices::Reset();
+        LevelCatalog::Reset();
+        InputSystem::Reset();
+        InputSystem::Initialize();
+        GameInput::Reset();
+        GameInput::Ensure();
+        AudioSystem::Initialize();
+        CoinAssets::Register();
+        SoundAssets::Register();
+        VaultScene::Register();
+        ASSERT_TRUE(SceneManager::LoadScene(std::string(VaultScene::Path)));
+    }
+
+    void TearDown() override {
+        _present.Reset();
+        SceneManager::Reset();
+        SceneManager::ClearRegistrations();
+        GameInput::Reset();
+        InputSystem::Reset();
+        Physics::Reset();
+        AudioSystem::Reset();
+        gui::GuiSystem::Shutdown();
+        RenderSystem::Reset();
+        Window::Close();
+    }
+
+    Subscription _present;
+};
+
+TEST_F(VaultScreenshotTest, TheFirstViewShowsThePileTheTopStationsCounterAndTheDisplay) {
+    PlayerLoop::RunFrames(10, FrameSeconds);
+    TempDir folder;
+    const std::filesystem::path file = folder / "vault-first-view.png";
+    ScreenCapture::CaptureScreenshot(file);
+    PlayerLoop::RunFrame(FrameSeconds);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
+        std::filesystem::copy_file(file, std::filesystem::path(artifacts) / "vault-first-view.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::shared_ptr<Texture2D> shot = Texture2D::LoadFromFile(file);
+    ASSERT_NE(shot, nullptr);
+    int goldBelow = 0;
+    int segments = 0;
+    int texts = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Color32 c = Color32::FromColor(shot->GetPixel(x, y));
+            goldBelow += y < Height / 2 && IsGold(c) ? 1 : 0;
+            segments += IsLitSegment(c) ? 1 : 0;
+            texts += IsText(c) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(goldBelow, Width * Height / 2 / 5) << "the pile lies below the gallery";
+    EXPECT_GT(segments, 20) << "the top station's counter glows";
+    EXPECT_GT(texts, 50) << "the display's texts";
+}
+
+} // namespace
+} // namespace velmora::test
