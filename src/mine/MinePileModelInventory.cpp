@@ -16,10 +16,16 @@ namespace velmora {
 
 namespace {
 
+// Bytes are appended by growing the vector and copying into the new room: GCC 12 at -O3 misreads inserts of a
+// few bytes as overflowing writes.
+void WriteBytes(std::vector<std::uint8_t>& bytes, const void* data, std::size_t count) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + count);
+    std::memcpy(bytes.data() + at, data, count);
+}
+
 void WriteInt(std::vector<std::uint8_t>& bytes, std::int32_t value) {
-    std::uint8_t raw[4];
-    std::memcpy(raw, &value, 4);
-    bytes.insert(bytes.end(), raw, raw + 4);
+    WriteBytes(bytes, &value, 4);
 }
 
 std::size_t Leb128Length(std::size_t value) {
@@ -85,7 +91,7 @@ std::vector<std::uint8_t> MinePileModel::CaptureRecords() const {
         length >>= 7;
         bytes.push_back(length != 0 ? static_cast<std::uint8_t>(group | 0x80) : group);
     } while (length != 0);
-    bytes.insert(bytes.end(), _layoutId.begin(), _layoutId.end());
+    WriteBytes(bytes, _layoutId.data(), _layoutId.size());
     WriteInt(bytes, _remaining);
     WriteInt(bytes, static_cast<std::int32_t>(_cells.size()));
     for (const std::vector<int>& stack : _stock) {
