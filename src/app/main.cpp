@@ -35,6 +35,7 @@
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
 #include "presentation/ui/art/InterfaceAssets.h"
+#include "progression/SkillTreeLayout.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
@@ -115,6 +116,8 @@ void RegisterEngineHooks() {
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "presentation services",
                                    [] { velmora::PresentationServices::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Reset, "coins", [] { velmora::MobileCoinGeometry::Reset(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Reset, "skill tree layouts",
+                                   [] { velmora::SkillTreeLayout::Reset(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "input", [] { engine::InputSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "audio", [] { engine::AudioSystem::Initialize(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "coin assets",

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -418,6 +419,28 @@ public:
     bool SetTestingLoadout(bool active);
     bool TestingLoadoutActive() const { return _testingLoadoutActive; }
 
+    // ----- Skill descriptions ------------------------------------------------------------------------------------
+
+    /// Figures of the build-dependent stat rows, by key ("gripCoins", "toolInterval", ...).
+    using TooltipBuild = std::map<std::string, float, std::less<>>;
+
+    /// The text a proficiency screen shows for `skill`: under vault-1.2 the clear form with stat rows, under
+    /// vault-1.1 a previewed node's cap notes, else the node's own description. Cached per skill and tool until
+    /// the learned skills change.
+    std::string SkillDescription(const SkillDefinition& skill, bool preview) const;
+    /// The vault-1.2 form: the description, then for a previewed node the stat rows of its group (before and
+    /// after learning it) and its bonus lines, in sections joined by a blank line.
+    std::string ClearSkillDescription(const SkillDefinition& skill, bool preview) const;
+    /// Appends the section of `skill`'s own bonuses, one line per non-zero bonus, when it has any.
+    void AddTooltipBonuses(std::vector<std::string>& sections, const SkillDefinition& skill) const;
+    /// The first node that blocks `id`: an unlearned requirement, the unlearned branch root, or the parent when
+    /// neither it nor a connection is learned; none for a learned node or an id outside the tree.
+    std::optional<SkillId> MissingPrerequisite(SkillId id) const;
+    /// `n` as "#,0.###" in the invariant culture.
+    static std::string TooltipNumber(float n);
+    /// The figures of the current build with `extra` previewed (null: none), for the tool `selected`.
+    TooltipBuild CaptureTooltipBuild(const SkillDefinition* extra, ToolId selected) const;
+
     // ----- Movement, bag and stations -----------------------------------------------------------------------------
 
     float SkillCarryMultiplier() const;
@@ -657,7 +680,6 @@ private:
     std::int32_t TransferCarriedCoins(std::int32_t amount, bool stationBonuses, bool manualDelivery);
     std::int32_t FinalCoinHold(bool manual) const;
     void ApplyStationBonuses(std::int32_t banked);
-    std::int32_t ChuteLaneRanks() const;
 
     std::optional<std::string> SkillLockReason(SkillId id, bool includePointCost, bool preserveToolUnlock,
                                                bool allowFormerHandParent) const;
@@ -673,6 +695,7 @@ private:
     ToolDefinition ApplyToolSkills(const ToolDefinition& tool, std::int32_t stacks, bool halfFull,
                                    const SkillDefinition* preview, bool excludeHelperRadius,
                                    bool temporaryBankBonus) const;
+    std::string CapNotes(const SkillDefinition& skill, ToolId tool) const;
 
     static inline GameProgressManager* _instance = nullptr;
 
@@ -733,6 +756,7 @@ private:
     bool _vacuumUnlocked = false;
     ToolId _equippedTool = ToolId::Hands;
     std::vector<std::int32_t> _upgradeLevels;
+    mutable std::map<std::pair<SkillId, ToolId>, std::string> _skillDescriptionCache;
 
     double _exactPlayTimeSeconds = 0.0;
     std::int32_t _unstuckUses = 0;

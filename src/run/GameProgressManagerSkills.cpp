@@ -198,6 +198,7 @@ bool GameProgressManager::TryLearnSkill(SkillId id) {
 }
 
 void GameProgressManager::ApplyLearnedReward(const SkillDefinition& skill) {
+    _skillDescriptionCache.clear();
     _skillBonuses.Add(skill.Bonuses());
     if (skill.Reward()) {
         _ownedItems.insert(*skill.Reward());
@@ -304,6 +305,7 @@ void GameProgressManager::ClearSkillTimers() {
 
 void GameProgressManager::RestoreSkills(std::span<const SkillId> ids, bool preserveToolUnlocks,
                                         bool preserveOwnedAllocation) {
+    _skillDescriptionCache.clear();
     _learnedSkills.clear();
     _skillBonuses = SkillBonuses{};
     _ownedItems.clear();

@@ -1,6 +1,7 @@
 #include "run/GameProgressManager.h"
 
 #include "run/BaseToolRows.h"
+#include "run/ProficiencyBrowser.h"
 #include "run/RunSkillNodes.h"
 
 #include "progression/ItemCatalog.h"
@@ -19,12 +20,6 @@ namespace velmora {
 namespace Node = RunSkillNodes;
 
 namespace {
-
-// The side nodes of the hand, shovel and magnet branches do not count as lane ranks.
-bool IsOptionalSynergy(const SkillDefinition& skill) {
-    const std::int32_t source = ToInt(skill.SourceId());
-    return source == 1026 || source == 1426 || source == 1526;
-}
 
 // The two-handed grab recovers faster with every tool-speed bonus, by at most half again.
 float TwoHandedSpeed(const SkillBonuses& b) {
@@ -117,22 +112,12 @@ bool GameProgressManager::OverflowPumpUnlocked() const {
 
 // ----- Wall chutes -----------------------------------------------------------------------------------------------
 
-std::int32_t GameProgressManager::ChuteLaneRanks() const {
-    std::int32_t ranks = 0;
-    for (const SkillDefinition* node : SkillTree().DevelopmentRoute(6, 1)) {
-        if (!IsOptionalSynergy(*node) && HasSkill(node->Id())) {
-            ++ranks;
-        }
-    }
-    return ranks;
-}
-
 std::int32_t GameProgressManager::CoinChuteRank() const {
     if (!Has(Node::ChuteRoot)) {
         return 0;
     }
     if (!UsesLegacySkillTree()) {
-        return 1 + ChuteLaneRanks();
+        return 1 + ProficiencyBrowser::LearnedRanks(*this, 6, 1);
     }
     std::int32_t rank = 1;
     for (std::int32_t id = Node::FirstLegacyChuteRank; id <= Node::LastLegacyChuteRank; ++id) {
