@@ -1,4 +1,5 @@
 #include "tools/ToolSceneFixture.h"
+#include "tools/coins/SurfaceCoinField.h"
 
 #include "tools/ToolController.h"
 #include "tools/coins/CoinObjectTemplates.h"
@@ -36,17 +37,8 @@ protected:
         CoinObjectTemplates::Register();
         engine::Random::InitState(31);
         MakeFloor();
-        heightfield = &engine::GameObject::Create("Coin field").AddComponent<CoinFieldManager>();
-        heightfield->Configure(8, 8, 1.0f, 2.0f, 1.0f);
-        surface = &heightfield->GetGameObject().AddComponent<SurfaceCoinRenderer>();
-        SurfaceCoinSettings settings;
-        settings.meshScale = engine::Vector3{1.0f};
-        settings.meshRotation = {270.0f, 0.0f, 0.0f};
-        surface->SetSettings(settings);
-        surface->Configure(*heightfield, engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath),
-                           engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath), settings.meshScale,
-                           settings.meshRotation);
-        surface->Initialize();
+        heightfield = &MakeSurfaceCoinField();
+        surface = heightfield->GetGameObject().GetComponent<SurfaceCoinRenderer>();
         field = heightfield;
         const engine::Vector3 middle = heightfield->GetColumnSurfacePosition(4, 4);
         MakePlayer({middle.x, middle.y + 0.2f, middle.z}, false);

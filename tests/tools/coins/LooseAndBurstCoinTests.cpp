@@ -1,4 +1,5 @@
 #include "tools/ToolSceneFixture.h"
+#include "tools/coins/SurfaceCoinField.h"
 
 #include "tools/coins/CoinObjectTemplates.h"
 #include "tools/coins/LooseCoinPickup.h"
@@ -155,17 +156,8 @@ protected:
         CoinObjectTemplates::Register();
         engine::Random::InitState(99);
         MakeFloor();
-        field = &engine::GameObject::Create("Coin field").AddComponent<CoinFieldManager>();
-        field->Configure(8, 8, 1.0f, 2.0f, 1.0f);
-        surface = &field->GetGameObject().AddComponent<SurfaceCoinRenderer>();
-        SurfaceCoinSettings settings;
-        settings.meshScale = engine::Vector3{1.0f};
-        settings.meshRotation = {270.0f, 0.0f, 0.0f};
-        surface->SetSettings(settings);
-        surface->Configure(*field, engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath),
-                           engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath), settings.meshScale,
-                           settings.meshRotation);
-        surface->Initialize();
+        field = &MakeSurfaceCoinField();
+        surface = field->GetGameObject().GetComponent<SurfaceCoinRenderer>();
         engine::GameObject& struck = field->GetGameObject().CreateChild("Struck surface");
         struckCollider = &struck.AddComponent<engine::BoxCollider>();
         wall = MakeBox("Wall", {20.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 1.0f}).GetComponent<engine::BoxCollider>();
