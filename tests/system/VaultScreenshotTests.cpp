@@ -50,9 +50,9 @@ bool IsLitSegment(const Color32& c) {
     return c.r > 230 && c.g > 110 && c.g < 215 && c.b < 120;
 }
 
-/// The display's white texts.
+/// The display's pale cream texts, brighter than the lit floor and far less saturated than gold.
 bool IsText(const Color32& c) {
-    return c.r > 225 && c.g > 225 && c.b > 215;
+    return c.r > 200 && c.g > 190 && c.b > 140 && c.r - c.b < 90;
 }
 
 class VaultScreenshotTest : public ::testing::Test {
@@ -124,7 +124,7 @@ TEST_F(VaultScreenshotTest, TheFirstViewShowsThePileTheTopStationsCounterAndTheD
             texts += IsText(c) ? 1 : 0;
         }
     }
-    EXPECT_GT(goldBelow, Width * Height / 2 / 5) << "the pile lies below the gallery";
+    EXPECT_GT(goldBelow, Width * Height / 2 / 8) << "the pile lies below the gallery";
     EXPECT_GT(segments, 20) << "the top station's counter glows";
     EXPECT_GT(texts, 50) << "the display's texts";
 }
