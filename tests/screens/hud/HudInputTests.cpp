@@ -8,7 +8,12 @@
 namespace velmora::test {
 namespace {
 
-class HudInputTests : public HudTest {};
+class HudInputTests : public HudTest {
+protected:
+    /// What a real save manager saves through; kept past the scene, which goes in TearDown.
+    FakeCoinStock stock;
+    std::optional<GameProgressSavedRun> saved;
+};
 
 TEST_F(HudInputTests, ThePauseKeyPausesAndResumeResumes) {
     VelmoraHUD& display = OpenLevel();
@@ -95,8 +100,6 @@ TEST_F(HudInputTests, ALiftRowAsksTheLiftToTravelAndOnlyAllowedRowsArePressable)
 TEST_F(HudInputTests, SaveGameReportsProgressSavedWithAWritableSaveFolder) {
     const std::filesystem::path folder = engine::Application::PersistentDataPath() / "saves";
     std::filesystem::create_directories(folder);
-    FakeCoinStock stock;
-    std::optional<GameProgressSavedRun> saved;
     Wire = [&](engine::Scene& scene) {
         saved.emplace(*run);
         auto& manager = scene.CreateGameObject("Save manager").AddComponent<SaveManager>();
@@ -115,8 +118,6 @@ TEST_F(HudInputTests, SaveGameReportsProgressSavedWithAWritableSaveFolder) {
 TEST_F(HudInputTests, SaveGameAsksToRetryWhenTheSaveFolderCannotBeWritten) {
     const std::filesystem::path blocker = engine::Application::PersistentDataPath() / "not-a-folder";
     std::ofstream(blocker) << "a file where the save folder should be";
-    FakeCoinStock stock;
-    std::optional<GameProgressSavedRun> saved;
     Wire = [&](engine::Scene& scene) {
         saved.emplace(*run);
         auto& manager = scene.CreateGameObject("Save manager").AddComponent<SaveManager>();

@@ -4,8 +4,11 @@
 #include "screens/hud/HudPickupCounter.h"
 #include "screens/hud/HudTexts.h"
 #include "screens/hud/QolHintQueue.h"
+#include "screens/hud/SkillResourceShortfall.h"
 
 #include "run/RunSkillNodes.h"
+
+#include "engine/io/InvariantFormat.h"
 
 #include <cmath>
 #include <limits>
@@ -211,6 +214,20 @@ TEST_F(HudOverlayTests, TheFirstProficiencyPointsOfTheRunQueueTheirHint) {
     EXPECT_EQ(display.Hints().Active()->Text(), "Spend your proficiency point");
     EXPECT_EQ(display.Hints().Active()->InputKey(), std::optional<std::string>("Q"));
     EXPECT_EQ(display.Hints().Active()->HoldDuration(), 5.0f);
+}
+
+TEST_F(HudOverlayTests, TheShortfallNamesMissingCoinsAndPointsOnSeparateLines) {
+    OpenLevel();
+    const SkillDefinition* costly = nullptr;
+    for (const auto& skill : run->SkillTree().All()) {
+        if (skill.MinimumCoins() > 0 && skill.Cost() > 0 && (costly == nullptr || skill.Cost() > costly->Cost())) {
+            costly = &skill;
+        }
+    }
+    ASSERT_NE(costly, nullptr);
+    const std::string expected = engine::Invariant::Format(
+        "Need {0:N0} more collected coins\nNeed {1} more proficiency points", costly->MinimumCoins(), costly->Cost());
+    EXPECT_EQ(SkillResourceShortfall(*run, *costly), std::optional<std::string>(expected));
 }
 
 TEST_F(HudOverlayTests, ThePromptKeyIsKeptOnlyWithAPrompt) {

@@ -1,9 +1,11 @@
 #include "screens/hud/VelmoraHUD.h"
 
+#include "input/GameInput.h"
 #include "online/SteamService.h"
 #include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 
 #include "online/support/OnlineTest.h"
 
@@ -12,7 +14,15 @@
 namespace velmora::test {
 namespace {
 
-class HudSteamTests : public OnlineTest {};
+class HudSteamTests : public OnlineTest {
+protected:
+    void TearDown() override {
+        // The display builds the input layer, whose actions must go before the input system's registry does.
+        engine::SceneManager::Reset();
+        GameInput::Reset();
+        OnlineTest::TearDown();
+    }
+};
 
 TEST_F(HudSteamTests, TheResultsNoteIsTheServicesCompletionStatus) {
     SteamService& service = StartService();
