@@ -45,6 +45,7 @@
 #include "scenes/ToolSandbox.h"
 #include "scenes/mine/MineScene.h"
 #include "scenes/vault/VaultScene.h"
+#include "screens/hud/HudAssets.h"
 #include "vault/VaultAssets.h"
 
 #include <chrono>
@@ -128,6 +129,8 @@ void RegisterEngineHooks() {
                                    [] { velmora::InterfaceAssets::Register(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "vault assets",
                                    [] { velmora::VaultAssets::Register(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "display assets",
+                                   [] { velmora::HudAssets::Register(); });
 }
 
 void Reset(const char* name, void (*hook)()) {
