@@ -59,6 +59,8 @@ void CargoElevator::Initialize(GameProgressManager* progress, engine::Transform*
     _progress = progress;
     _player = player != nullptr ? &player->GetGameObject() : nullptr;
     _hud = hud;
+    _hudComponent = dynamic_cast<engine::Component*>(hud);
+    _hudIsComponent = _hudComponent.Get() != nullptr;
     _field = field;
     _character = player != nullptr ? player->GetGameObject().GetComponent<engine::CharacterController>() : nullptr;
     _closedGatePositions.clear();
@@ -76,6 +78,11 @@ void CargoElevator::Initialize(GameProgressManager* progress, engine::Transform*
         _currentFloor = nearest;
     }
     SetGates(IsUnlocked() ? 0.0f : 1.0f);
+}
+
+IVaultHud* CargoElevator::Hud() const {
+    // A display that is a scene component may be gone before the lift, when the scene is torn down.
+    return _hudIsComponent && _hudComponent.Get() == nullptr ? nullptr : _hud;
 }
 
 bool CargoElevator::IsUnlocked() const {
@@ -168,8 +175,8 @@ std::string CargoElevator::GetLayerName(int index) const {
 }
 
 void CargoElevator::Interact() {
-    if (!_moving && IsUnlocked() && _hud != nullptr) {
-        _hud->OpenCargoElevator(this);
+    if (IVaultHud* hud = Hud(); !_moving && IsUnlocked() && hud != nullptr) {
+        hud->OpenCargoElevator(this);
     }
 }
 
@@ -205,8 +212,8 @@ bool CargoElevator::StartRide(int index, bool passenger) {
         return false;
     }
     if (!IsLayerAccessible(index)) {
-        if (_hud != nullptr) {
-            _hud->ShowNotification(BlockedNotice, BlockedNoticeSeconds);
+        if (IVaultHud* hud = Hud()) {
+            hud->ShowNotification(BlockedNotice, BlockedNoticeSeconds);
         }
         return false;
     }
@@ -214,8 +221,8 @@ bool CargoElevator::StartRide(int index, bool passenger) {
         return false;
     }
     if (passenger && !PlayerIsBoarded()) {
-        if (_hud != nullptr) {
-            _hud->ShowNotification(BoardingNotice, BoardingNoticeSeconds);
+        if (IVaultHud* hud = Hud()) {
+            hud->ShowNotification(BoardingNotice, BoardingNoticeSeconds);
         }
         return false;
     }
@@ -235,8 +242,8 @@ bool CargoElevator::StartRide(int index, bool passenger) {
         if (character != nullptr) {
             character->SetEnabled(false);
         }
-        if (_hud != nullptr) {
-            _hud->SetElevatorMoving(true);
+        if (IVaultHud* hud = Hud()) {
+            hud->SetElevatorMoving(true);
         }
     }
     _moving = true;
@@ -315,8 +322,8 @@ void CargoElevator::ReleaseRider() {
     if (engine::CharacterController* character = _character.Get(); character != nullptr) {
         character->SetEnabled(_characterWasEnabled);
     }
-    if (_hud != nullptr) {
-        _hud->SetElevatorMoving(false);
+    if (IVaultHud* hud = Hud()) {
+        hud->SetElevatorMoving(false);
     }
 }
 

@@ -102,6 +102,7 @@ public:
     void OnDisable() override;
 
 private:
+    IVaultHud* Hud() const;
     bool StartRide(int index, bool passenger);
     bool IsShaftClear(int index) const;
     bool PlayerAtCar() const;
@@ -120,6 +121,8 @@ private:
     engine::Weak<GameProgressManager> _progress;
     engine::Weak<engine::GameObject> _player;
     IVaultHud* _hud = nullptr;
+    engine::Weak<engine::Component> _hudComponent;
+    bool _hudIsComponent = false;
     engine::Weak<engine::CharacterController> _character;
     engine::Weak<CoinFieldManager> _field;
 
