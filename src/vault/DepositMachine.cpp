@@ -127,8 +127,9 @@ float DepositMachine::SecondsRemaining() const {
 }
 
 void DepositMachine::Update() {
+    const IVaultHud* hud = _hud.Get();
     const bool blocked =
-        !RunServices::SimulationFocus().SimulationHasFocus() || (_hud != nullptr && _hud->BlocksSimulation());
+        !RunServices::SimulationFocus().SimulationHasFocus() || (hud != nullptr && hud->BlocksSimulation());
     Tick(std::min(engine::Time::deltaTime(), MaximumStepSeconds), blocked);
 }
 
@@ -246,14 +247,14 @@ void DepositMachine::TryStartDeposit(bool automatically) {
         return;
     }
     if (!IsUnlocked()) {
-        if (_hud != nullptr) {
-            _hud->ShowNotification(OfflineNotice(_requiredStationRank), NoticeSeconds);
+        if (IVaultHud* hud = _hud.Get(); hud != nullptr) {
+            hud->ShowNotification(OfflineNotice(_requiredStationRank), NoticeSeconds);
         }
         return;
     }
     if (!IsExposed()) {
-        if (_hud != nullptr) {
-            _hud->ShowNotification("Hopper is buried\nUncover the console to deposit", NoticeSeconds);
+        if (IVaultHud* hud = _hud.Get(); hud != nullptr) {
+            hud->ShowNotification("Hopper is buried\nUncover the console to deposit", NoticeSeconds);
         }
         return;
     }
@@ -261,9 +262,9 @@ void DepositMachine::TryStartDeposit(bool automatically) {
         return;
     }
     if (progress->FinalDeliveryWaitingForGold() && progress->CarriedCoins() == 1) {
-        if (!automatically && _hud != nullptr) {
-            _hud->ShowNotification("Recover the remaining spilled gold before delivering the final coin",
-                                   FinalCoinNoticeSeconds);
+        if (IVaultHud* hud = _hud.Get(); !automatically && hud != nullptr) {
+            hud->ShowNotification("Recover the remaining spilled gold before delivering the final coin",
+                                  FinalCoinNoticeSeconds);
         }
         return;
     }
@@ -275,8 +276,8 @@ void DepositMachine::TryStartDeposit(bool automatically) {
     _sessionAmount = progress->CarriedCoins();
     _sessionDeposited = 0;
     _depositing = true;
-    if (_hud != nullptr) {
-        _hud->SetActiveDeposit(this);
+    if (IVaultHud* hud = _hud.Get(); hud != nullptr) {
+        hud->SetActiveDeposit(this);
     }
 }
 
@@ -287,8 +288,8 @@ void DepositMachine::StopDeposit() {
     if (GameProgressManager* progress = _progress.Get(); progress != nullptr) {
         progress->EndDeposit(this);
     }
-    if (_hud != nullptr) {
-        _hud->SetActiveDeposit(nullptr);
+    if (IVaultHud* hud = _hud.Get(); hud != nullptr) {
+        hud->SetActiveDeposit(nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "run/DepositStation.h"
 #include "tools/IDepositHopper.h"
 #include "tools/IPickupFixture.h"
+#include "vault/VaultHudRef.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Weak.h"
@@ -23,7 +24,6 @@ class CosmeticCoinPool;
 class DepositMachineVisual;
 class GameAudio;
 class GameProgressManager;
-class IVaultHud;
 
 /// A deposit station: banks the bag at a capped rate while the player holds Interact at it (a manual session) or,
 /// with the automatic-deposit skill, once the player walks into its intake with coins (an automatic session). One
@@ -109,7 +109,7 @@ private:
     float _feedbackInterval = 0.15f;
 
     engine::Weak<GameProgressManager> _progress;
-    IVaultHud* _hud = nullptr;
+    VaultHudRef _hud;
     engine::Weak<engine::GameObject> _player;
     engine::Weak<CoinFieldManager> _field;
     engine::Weak<CosmeticCoinPool> _feedbackPool;

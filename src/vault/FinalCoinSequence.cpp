@@ -190,8 +190,8 @@ void FinalCoinSequence::Interact() {
         if (GameAudio* audio = _audio.Get(); audio != nullptr) {
             audio->PlayCollection(1, ToolId::Hands);
         }
-        if (_hud != nullptr) {
-            _hud->ShowPickup(1);
+        if (IVaultHud* hud = _hud.Get(); hud != nullptr) {
+            hud->ShowPickup(1);
         }
     }
 }
@@ -202,7 +202,8 @@ void FinalCoinSequence::Update() {
 
 void FinalCoinSequence::Tick(float seconds) {
     const GameProgressManager* progress = _progress.Get();
-    if (seconds <= 0.0f || progress == nullptr || (_hud != nullptr && _hud->BlocksSimulation()) ||
+    const IVaultHud* hud = _hud.Get();
+    if (seconds <= 0.0f || progress == nullptr || (hud != nullptr && hud->BlocksSimulation()) ||
         !RunServices::SimulationFocus().SimulationHasFocus() || RunServices::SteamOverlayOpen()) {
         PauseSounds();
         return;

@@ -2,6 +2,7 @@
 
 #include "coins/IFinalCoinRelease.h"
 #include "tools/IFinalCoinPodium.h"
+#include "vault/VaultHudRef.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -27,7 +28,6 @@ class CoinFieldManager;
 class GameAudio;
 class GameProgressManager;
 class GranularCoinPile;
-class IVaultHud;
 
 /// The podium of the vault's last coin, built in code under its own object (the hatch in the vault floor): once
 /// 999,999 coins are banked it takes the stock's last coin, slides the floor lids apart and raises the podium with
@@ -68,9 +68,8 @@ public:
     /// The coin object (holding the coin's mesh) and the spotlight over it.
     engine::GameObject* CoinObject() const { return _coin; }
     engine::Light* Spotlight() const { return _light.Get(); }
-    /// Seconds of the reveal played (0..4) and the lid's opening (0..1).
+    /// Seconds of the reveal played, 0..4.
     float Reveal() const { return _reveal; }
-    float LidAngle() const { return _lidAngle; }
 
     void Update() override;
     void OnDisable() override;
@@ -93,7 +92,7 @@ private:
     engine::Weak<GameProgressManager> _progress;
     engine::Weak<CoinFieldManager> _field;
     engine::Weak<GranularCoinPile> _pile;
-    IVaultHud* _hud = nullptr;
+    VaultHudRef _hud;
     engine::Weak<GameAudio> _audio;
     engine::Weak<engine::GameObject> _player;
 

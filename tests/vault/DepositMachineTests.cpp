@@ -160,6 +160,19 @@ TEST_F(DepositMachineTest, ASwitchedOffStationForgetsTheHeldInteract) {
     EXPECT_TRUE(station.IsDepositing());
 }
 
+TEST_F(DepositMachineTest, AStationSwitchedOffAfterTheDisplayIsGoneEndsItsSessionQuietly) {
+    MakePlayer({0.0f, 0.0f, 1.0f});
+    DepositMachine& station = MakeStation({0.0f, 0.0f, 0.0f});
+    Carry(20);
+    station.SetInteractionHeld(true);
+    ASSERT_TRUE(station.IsDepositing());
+    engine::Object::DestroyImmediate(hud->GetGameObject());
+    hud = nullptr;
+    station.SetEnabled(false);
+    EXPECT_FALSE(station.IsDepositing());
+    EXPECT_EQ(run().ActiveDeposit(), nullptr);
+}
+
 TEST_F(DepositMachineTest, ALockedStationShowsTheOfflineNoticeOncePerPress) {
     MakePlayer({0.0f, 0.0f, 1.0f});
     DepositMachine& station = MakeStation({0.0f, 0.0f, 0.0f}, 2);
