@@ -80,12 +80,14 @@ public:
     bool TryBuyTool(IShopDisplayItem& item) override;
     void ShowNotification(const std::string& text, float seconds) override;
     void SetActiveDeposit(DepositMachine* machine) override;
+    /// With a run state and a lift: binds it, opens its panel and frees the cursor (no time-scale change).
+    void OpenCargoElevator(ICargoElevator* elevator) override;
+    void SetElevatorMoving(bool moving) override { _screens.Edit().elevatorMoving = moving; }
 
     // Bindings written by the composition root and the machines.
     void SetTools(ToolController* tools) { _tools = tools; }
     void SetDepositMachine(DepositMachine* machine) { _depositMachine = machine; }
     void SetCargoElevator(ICargoElevator* elevator) { _cargoElevator = elevator; }
-    void SetElevatorMoving(bool moving) { _screens.Edit().elevatorMoving = moving; }
     void SetEnding(IVaultCurseEnding* ending) { _screens.SetEnding(ending); }
     void SetSalvageAutomation(ISalvageAutomation* automation) { _salvageAutomation = automation; }
     /// The player's body, for Unstuck.
@@ -97,7 +99,6 @@ public:
 
     // Operations of the stations, the lift, the ending, the session and the touch layer.
     void OpenUpgradeTree();
-    void OpenCargoElevator(ICargoElevator* elevator);
     void OpenInventory();
     void ShowCompletionResults();
     void BeginEndingPresentation();
