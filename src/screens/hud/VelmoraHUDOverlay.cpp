@@ -101,11 +101,11 @@ void VelmoraHUD::DrawOverlay() {
     if (_progress == nullptr || _screens.State().upgradeTreeOpen || _screens.BlocksSimulation()) {
         return;
     }
+    _toolSnapshot.Take(_tools);
     DrawCoinTotal();
     DrawRunTimer();
     const Rect dock = DrawDock();
     _hudMessageBottom = dock.y - 16.0f;
-    _toolSnapshot.Take(_tools);
     _readouts.Begin(_uiWidth, _uiHeight);
     _readouts.DrawStack(_toolSnapshot, _progress, _shopPreview != nullptr);
     DrawHint();
