@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace velmora {
 
@@ -218,21 +219,33 @@ void ProficiencyTreeView::Gesture(Vector2 pixelPan, float zoomFactor, float scre
 }
 
 std::optional<SkillId> ProficiencyTreeView::DirectionalPick(Vector2 pulse, std::optional<SkillId> selection) const {
-    if (_tree == nullptr || (pulse.x == 0.0f && pulse.y == 0.0f)) {
+    if (_tree == nullptr) {
         return std::nullopt;
     }
+    const std::span<const SkillDefinition> nodes = _tree->All();
+    std::vector<Vector2> positions;
+    positions.reserve(nodes.size());
+    for (const SkillDefinition& node : nodes) {
+        positions.push_back(TreeLayoutPosition(node.Id()));
+    }
     const Vector2 origin = selection ? TreeLayoutPosition(*selection) : Vector2{0.0f, 0.0f};
-    std::optional<SkillId> best;
+    const std::optional<std::size_t> pick = PickAhead(pulse, origin, positions);
+    return pick ? std::optional<SkillId>(nodes[*pick].Id()) : std::nullopt;
+}
+
+std::optional<std::size_t> ProficiencyTreeView::PickAhead(Vector2 pulse, Vector2 origin,
+                                                          std::span<const Vector2> positions) {
+    std::optional<std::size_t> best;
     float bestScore = std::numeric_limits<float>::max();
-    for (const SkillDefinition& node : _tree->All()) {
-        const Vector2 d = TreeLayoutPosition(node.Id()) - origin;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vector2 d = positions[i] - origin;
         if (glm::dot(pulse, d) < 1.0f) {
             continue;
         }
         const float score = engine::Vec2::Magnitude(d) + 2.0f * std::abs(pulse.y * d.x - pulse.x * d.y);
         if (score < bestScore) {
             bestScore = score;
-            best = node.Id();
+            best = i;
         }
     }
     return best;

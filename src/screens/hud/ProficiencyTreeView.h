@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace velmora {
@@ -35,7 +36,7 @@ public:
     float BrowserLeft() const;
     /// The six-button touch toolbar, centred under the viewport.
     engine::Rect MobileTreeToolbarRect() const;
-    /// The left edge of toolbar button `index` (0..5); the buttons are 96 high at the toolbar's top + 12.
+    /// Touch toolbar button `index` (0..5): 96 high, 12 below the toolbar's top, 10 apart.
     engine::Rect MobileTreeButtonRect(int index) const;
 
     /// The map position of a node with its x stretched by the width scale.
@@ -69,6 +70,10 @@ public:
     /// The node a navigation step `pulse` (unit axis step, y down) reaches from `selection` (the tree origin when
     /// none): the lowest distance plus twice the sideways offset among nodes at least 1 unit ahead.
     std::optional<SkillId> DirectionalPick(engine::Vector2 pulse, std::optional<SkillId> selection) const;
+    /// The index of the position that a step `pulse` from `origin` reaches: the lowest |d| + 2 × sideways offset
+    /// among positions at least 1 unit ahead, the earlier one on a tie; none when nothing lies ahead.
+    static std::optional<std::size_t> PickAhead(engine::Vector2 pulse, engine::Vector2 origin,
+                                                std::span<const engine::Vector2> positions);
 
     engine::Vector2 Pan() const { return _pan; }
     float Zoom() const { return _zoom; }
