@@ -9,13 +9,13 @@
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinRenderer.h"
 #include "mine/MineSurfaceChunk.h"
+#include "mine/MineVisibleCoins.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Matrix.h"
 #include "engine/render/Camera.h"
 
 #include <benchmark/benchmark.h>
@@ -150,24 +150,14 @@ void CpuCulling(benchmark::State& state) {
     const engine::Vector3 forward = mine.camera->GetTransform().Forward();
     const float projection = MineCoinCulling::Projection(1080, mine.camera->FieldOfView());
     const MineCoinCulling culling(planes, eye, forward, projection);
-    std::vector<engine::Matrix4x4> close;
-    std::vector<engine::Matrix4x4> distant;
-    close.reserve(candidates.Instances().size());
-    distant.reserve(candidates.Instances().size());
+    MineVisibleCoins visible;
     for (auto _ : state) {
-        close.clear();
-        distant.clear();
-        for (const MineRenderInstance& coin : candidates.Instances()) {
-            const MineCoinSize size = culling.Classify(coin);
-            if (size != MineCoinSize::Dropped) {
-                (size == MineCoinSize::Close ? close : distant).push_back(coin.Matrix());
-            }
-        }
-        benchmark::DoNotOptimize(close.data());
-        benchmark::DoNotOptimize(distant.data());
+        visible.Cull(culling, candidates.Instances());
+        benchmark::DoNotOptimize(visible.Close().data());
+        benchmark::DoNotOptimize(visible.Distant().data());
     }
     state.counters["candidates"] = static_cast<double>(candidates.Instances().size());
-    state.counters["drawn"] = static_cast<double>(close.size() + distant.size());
+    state.counters["drawn"] = static_cast<double>(visible.Close().size() + visible.Distant().size());
 }
 BENCHMARK(CpuCulling)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

@@ -5,7 +5,6 @@
 #include "engine/math/Frustum.h"
 
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -16,7 +15,9 @@ class MineSurfaceChunk;
 /// The coins the renderer may draw, picked from the chunks in view, nearest first, within a budget: every coin of
 /// a loose stack (1 to 3 coins) first, then the top four coins of each other stack, a whole chunk at a time (a chunk
 /// too large for the room left is passed over for smaller ones farther away). Sets each chunk's coin coverage to
-/// match. Poses are cached per chunk and made again only when the chunk was rebuilt.
+/// match. Poses are cached per chunk and made again only when the chunk was rebuilt. The per-chunk work (view
+/// tests, pose caches, loose-coin culling) runs on worker threads; the results are merged in chunk order, so they
+/// are the same as one thread's.
 class MineCoinCandidates {
 public:
     /// A coin's diameter in grid pitches.
@@ -36,24 +37,29 @@ public:
 
 private:
     struct Cache {
+        const MineSurfaceChunk* chunk = nullptr;
         int revision = -1;
         std::vector<MineRenderInstance> instances;
         std::vector<MineRenderInstance> loose;
+        /// The loose coins that pass this selection's view, before the budget.
+        std::vector<MineRenderInstance> shown;
     };
-
-    Cache& CacheOf(const MinePileModel& model, const MineSurfaceChunk& chunk);
-
-    std::vector<MineRenderInstance> _instances;
     /// A chunk in view: its squared distance from the eye and its index among the chunks.
     struct Ordered {
         float distance;
-        MineSurfaceChunk* chunk;
         std::size_t index;
     };
 
+    /// The cache of the chunk at `index`, its poses made again when the chunk was rebuilt since.
+    Cache& CacheOf(const MinePileModel& model, const MineSurfaceChunk& chunk, std::size_t index);
+
+    std::vector<MineRenderInstance> _instances;
+    /// Per chunk: its squared distance from the eye, or a negative value when out of view.
+    std::vector<float> _distances;
     std::vector<Ordered> _ordered;
     std::vector<char> _covered;
-    std::unordered_map<const MineSurfaceChunk*, Cache> _cache;
+    /// Per chunk, in the order of the chunk list.
+    std::vector<Cache> _caches;
     int _looseCandidateCount = 0;
 };
 

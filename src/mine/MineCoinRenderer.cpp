@@ -191,19 +191,11 @@ void MineCoinRenderer::DrawIndirect(engine::Camera& camera, float projection) {
 }
 
 void MineCoinRenderer::DrawInstanced(engine::Camera& camera, float projection) {
-    _nearMatrices.clear();
-    _farMatrices.clear();
     const engine::Transform& eye = camera.GetTransform();
-    const MineCoinCulling culling(camera.CalculateFrustumPlanes(), eye.Position(), eye.Forward(), projection);
-    for (const MineRenderInstance& coin : _candidates.Instances()) {
-        const MineCoinSize size = culling.Classify(coin);
-        if (size == MineCoinSize::Dropped) {
-            continue;
-        }
-        (size == MineCoinSize::Close ? _nearMatrices : _farMatrices).push_back(coin.Matrix());
-    }
-    _nearVisible = static_cast<int>(_nearMatrices.size());
-    _farVisible = static_cast<int>(_farMatrices.size());
+    _visible.Cull(MineCoinCulling(camera.CalculateFrustumPlanes(), eye.Position(), eye.Forward(), projection),
+                  _candidates.Instances());
+    _nearVisible = static_cast<int>(_visible.Close().size());
+    _farVisible = static_cast<int>(_visible.Distant().size());
     if (!_fallback) {
         return;
     }
@@ -213,17 +205,16 @@ void MineCoinRenderer::DrawInstanced(engine::Camera& camera, float projection) {
     params.shadowCastingMode = engine::ShadowCastingMode::Off;
     params.receiveShadows = true;
     params.layer = GetGameObject().Layer();
-    const auto draw = [&](const std::shared_ptr<engine::Mesh>& mesh, const std::vector<engine::Matrix4x4>& matrices,
+    const auto draw = [&](const std::shared_ptr<engine::Mesh>& mesh, std::span<const engine::Matrix4x4> all,
                           const std::shared_ptr<engine::Material>& material) {
         params.material = material;
-        const std::span<const engine::Matrix4x4> all(matrices);
         for (std::size_t start = 0; start < all.size(); start += BatchSize) {
             engine::Graphics::RenderMeshInstanced(
                 params, mesh, 0, all.subspan(start, std::min<std::size_t>(BatchSize, all.size() - start)));
         }
     };
-    draw(_nearMesh, _nearMatrices, _fallback);
-    draw(_farMesh, _farMatrices, _lodFallback);
+    draw(_nearMesh, _visible.Close(), _fallback);
+    draw(_farMesh, _visible.Distant(), _lodFallback);
 }
 
 void MineCoinRenderer::ReadVisibleCounts() {

@@ -2,14 +2,13 @@
 
 #include "mine/MineCoinCandidates.h"
 #include "mine/MineSelectionTrigger.h"
+#include "mine/MineVisibleCoins.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/math/Matrix.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <memory>
-#include <vector>
 
 namespace engine {
 class Camera;
@@ -100,8 +99,7 @@ private:
     engine::MaterialPropertyBlock _farProperties;
     MineCoinCandidates _candidates;
     MineSelectionTrigger _trigger;
-    std::vector<engine::Matrix4x4> _nearMatrices;
-    std::vector<engine::Matrix4x4> _farMatrices;
+    MineVisibleCoins _visible;
     int _kernel = -1;
     int _nearVisible = 0;
     int _farVisible = 0;
