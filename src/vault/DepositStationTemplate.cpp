@@ -127,6 +127,12 @@ void DepositStationTemplate::Build(engine::GameObject& root) {
     AddShape(model, "Coin tray", engine::PrimitiveType::Cube, {0.0f, 1.12f, -0.5f}, {0.9f, 0.04f, 0.3f}, brass);
     AddShape(model, "Hopper flap", engine::PrimitiveType::Cube, FlapRest, {1.0f, 0.04f, 0.3f}, steel);
     AddShape(model, "Coin press", engine::PrimitiveType::Cube, PressRest, {0.5f, 0.3f, 0.4f}, brass);
+    // The press hangs from a gantry over the hopper.
+    for (const float x : {-0.36f, 0.36f}) {
+        AddShape(model, "Press post", engine::PrimitiveType::Cube, {x, 1.85f, PressRest.z}, {0.06f, 0.7f, 0.06f},
+                 steel);
+    }
+    AddShape(model, "Press beam", engine::PrimitiveType::Cube, {0.0f, 2.2f, PressRest.z}, {0.8f, 0.06f, 0.08f}, steel);
     engine::MeshRenderer& roller =
         AddShape(model, "Counting roller", engine::PrimitiveType::Cylinder, RollerRest, {0.16f, 0.45f, 0.16f}, steel);
     roller.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
