@@ -1,6 +1,9 @@
 #include "VaultSceneFixture.h"
 
 #include "vault/CargoElevator.h"
+#include "vault/ElevatorControl.h"
+#include "vault/ElevatorFloorIndicator.h"
+#include "vault/ElevatorLandingGate.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -10,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,54 @@ TEST_F(CargoElevatorTest, UsingTheStandingCarOpensTheDisplaysLiftPanel) {
     ASSERT_TRUE(lift->TryTravelTo(3));
     lift->Interact();
     EXPECT_EQ(liftHud->opened.size(), 1u) << "not while the car moves";
+}
+
+TEST_F(CargoElevatorTest, TheFloorDisplayShowsTheStopAndDuringARideTheTarget) {
+    auto& display = engine::GameObject::Create("Floor display").AddComponent<ElevatorFloorIndicator>();
+    display.Configure(lift, nullptr);
+    EXPECT_EQ(display.Reading(), "00");
+    ASSERT_TRUE(lift->TryTravelTo(0));
+    EXPECT_EQ(display.Reading(), "00  >  05");
+}
+
+TEST_F(CargoElevatorTest, ButtonsNameTheirStopAndTheirLampsShowItsState) {
+    auto& call = engine::GameObject::Create("Call button").AddComponent<ElevatorControl>();
+    call.Configure(lift, 2, true, nullptr, nullptr);
+    auto& ride = engine::GameObject::Create("Cabin button").AddComponent<ElevatorControl>();
+    ride.Configure(lift, 2, false, nullptr, nullptr);
+    EXPECT_EQ(call.Prompt(), "E • CALL 03");
+    EXPECT_EQ(ride.Prompt(), "E • 03");
+
+    engine::GameObject& bottom = engine::GameObject::Create("Bottom call button");
+    auto& lamp = bottom.AddComponent<engine::MeshRenderer>();
+    auto& button = bottom.AddComponent<ElevatorControl>();
+    button.Configure(lift, 0, true, nullptr, &lamp);
+    const auto lampColour = [&] {
+        button.Refresh();
+        engine::MaterialPropertyBlock block;
+        lamp.GetPropertyBlock(block);
+        return block.GetColor("_BaseColor");
+    };
+    const engine::Color available = lampColour();
+    EXPECT_FLOAT_EQ(available.r, 0.4f);
+    EXPECT_FLOAT_EQ(available.g, 0.85f);
+    EXPECT_FLOAT_EQ(available.b, 0.64f);
+    Bury(60); // coins over the bottom stop
+    const engine::Color blocked = lampColour();
+    EXPECT_FLOAT_EQ(blocked.r, 1.0f);
+    EXPECT_FLOAT_EQ(blocked.g, 0.59f);
+    EXPECT_FLOAT_EQ(blocked.b, 0.15f);
+}
+
+TEST_F(CargoElevatorTest, ALandingBarrierOpensOnlyWhileTheCarStandsAtItsStop) {
+    engine::GameObject& barrier = engine::GameObject::Create("Barrier");
+    auto& top = barrier.AddComponent<ElevatorLandingGate>();
+    top.Configure(lift, 5, &barrier.GetTransform());
+    top.Tick(1.0f);
+    EXPECT_FLOAT_EQ(barrier.GetTransform().LocalPosition().x, 3.1f);
+    ASSERT_TRUE(lift->TryTravelTo(4));
+    top.Tick(0.25f);
+    EXPECT_FLOAT_EQ(barrier.GetTransform().LocalPosition().x, 1.6f) << "6 m/s toward shut";
 }
 
 } // namespace

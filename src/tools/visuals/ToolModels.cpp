@@ -41,20 +41,22 @@ void Part(engine::GameObject& parent, const std::string& name, engine::Primitive
 
 const engine::Color Steel{0.66f, 0.68f, 0.72f, 1.0f};
 
+/// Along +x from the blade's tip to the D-grip, the blade's face toward -y.
 void BuildShovel(engine::GameObject& root) {
     const auto steel = Lit(Steel);
     const auto wood = Lit(engine::Color{0.56f, 0.37f, 0.2f, 1.0f});
-    Part(root, "Blade", engine::PrimitiveType::Cube, {0.0f, 0.16f, 0.0f}, {0.24f, 0.32f, 0.018f}, steel);
-    Part(root, "Blade tip", engine::PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, {0.17f, 0.12f, 0.016f}, steel,
-         engine::Quat::Euler(0.0f, 0.0f, 45.0f));
-    Part(root, "Socket", engine::PrimitiveType::Cylinder, {0.0f, 0.36f, 0.0f}, {0.05f, 0.1f, 0.05f}, steel);
-    Part(root, "Shaft", engine::PrimitiveType::Cylinder, {0.0f, 0.82f, 0.0f}, {0.036f, 0.86f, 0.036f}, wood);
-    Part(root, "Grip post left", engine::PrimitiveType::Cube, {-0.055f, 1.33f, 0.0f}, {0.024f, 0.17f, 0.03f}, wood,
-         engine::Quat::Euler(0.0f, 0.0f, -12.0f));
-    Part(root, "Grip post right", engine::PrimitiveType::Cube, {0.055f, 1.33f, 0.0f}, {0.024f, 0.17f, 0.03f}, wood,
-         engine::Quat::Euler(0.0f, 0.0f, 12.0f));
-    Part(root, "Grip handle", engine::PrimitiveType::Cylinder, {0.0f, 1.42f, 0.0f}, {0.034f, 0.15f, 0.034f}, wood,
-         engine::Quat::Euler(0.0f, 0.0f, 90.0f));
+    const engine::Quaternion alongX = engine::Quat::Euler(0.0f, 0.0f, 90.0f);
+    Part(root, "Blade", engine::PrimitiveType::Cube, {0.16f, 0.0f, 0.0f}, {0.32f, 0.018f, 0.24f}, steel);
+    Part(root, "Blade tip", engine::PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, {0.12f, 0.016f, 0.12f}, steel,
+         engine::Quat::Euler(0.0f, 45.0f, 0.0f));
+    Part(root, "Socket", engine::PrimitiveType::Cylinder, {0.36f, 0.0f, 0.0f}, {0.05f, 0.1f, 0.05f}, steel, alongX);
+    Part(root, "Shaft", engine::PrimitiveType::Cylinder, {0.82f, 0.0f, 0.0f}, {0.036f, 0.86f, 0.036f}, wood, alongX);
+    Part(root, "Grip post left", engine::PrimitiveType::Cube, {1.33f, 0.0f, -0.055f}, {0.17f, 0.03f, 0.024f}, wood,
+         engine::Quat::Euler(0.0f, 12.0f, 0.0f));
+    Part(root, "Grip post right", engine::PrimitiveType::Cube, {1.33f, 0.0f, 0.055f}, {0.17f, 0.03f, 0.024f}, wood,
+         engine::Quat::Euler(0.0f, -12.0f, 0.0f));
+    Part(root, "Grip handle", engine::PrimitiveType::Cylinder, {1.42f, 0.0f, 0.0f}, {0.034f, 0.15f, 0.034f}, wood,
+         engine::Quat::Euler(90.0f, 0.0f, 0.0f));
 }
 
 void BuildMagnet(engine::GameObject& root) {

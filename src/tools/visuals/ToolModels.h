@@ -13,7 +13,7 @@ class ToolModels {
 public:
     ToolModels() = delete;
 
-    /// A steel blade on a wooden shaft with a D-grip, along +y.
+    /// A steel blade on a wooden shaft with a D-grip, along +x (across the view as it is held).
     static constexpr const char* ShovelPath = "Meshes/Shovel/source/shovel";
     /// A red horseshoe with steel pole tips, its poles along +y.
     static constexpr const char* MagnetPath = "Meshes/stylised_magnet/scene";
