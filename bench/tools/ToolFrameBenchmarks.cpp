@@ -5,6 +5,8 @@
 // pile's poses and collider are brought up to date, as the frames between uses would.
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
+#include "tools/coins/CosmeticCoin.h"
+#include "tools/coins/CosmeticCoinPool.h"
 #include "tools/player/FirstPersonController.h"
 
 #include "coins/CoinFieldManager.h"
@@ -19,6 +21,7 @@
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -110,6 +113,12 @@ struct PileScene {
         tools = &player->AddComponent<ToolController>();
         body->Initialize(eye.GetTransform(), nullptr, nullptr, field);
         tools->Initialize(camera, field, run, nullptr, nullptr);
+        // Scoops fly their cosmetic coins into the tool, as in the vault.
+        engine::SceneManager::RegisterTemplate("Bench/ScoopCoin",
+                                               [](engine::GameObject& root) { root.AddComponent<CosmeticCoin>(); });
+        flights = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
+        flights->Configure("Bench/ScoopCoin", CosmeticCoinPool::DefaultCapacity);
+        tools->SetCoinPool(flights);
         engine::PlayerLoop::RunFrame(1.0 / 60.0);
     }
 
@@ -138,11 +147,15 @@ struct PileScene {
             engine::Time::BeginFrame(0.3);
         }
         run->PumpCarriedCoins(run->CarriedCoins());
+        for (CosmeticCoin* coin : flights->GetGameObject().GetComponentsInChildren<CosmeticCoin>()) {
+            coin->Tick(2.0f);
+        }
         pile->Model()->UpdatePoses(0.0f);
         pile->RefreshCollision();
     }
 
     CoinFieldManager* field = nullptr;
+    CosmeticCoinPool* flights = nullptr;
     GranularCoinPile* pile = nullptr;
     GameProgressManager* run = nullptr;
     engine::GameObject* player = nullptr;
