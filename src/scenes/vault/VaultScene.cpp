@@ -77,7 +77,7 @@ void BuildVault(engine::Scene& scene) {
     BuildVaultHall(scene, materials);
     BuildVaultGalleries(scene, materials);
     BuildVaultStairs(scene, materials);
-    BuildVaultShaft(scene, materials);
+    BuildVaultLiftControls(scene, BuildVaultShaft(scene, materials), materials);
     BuildVaultStations(scene);
     BuildVaultLights(scene);
 
