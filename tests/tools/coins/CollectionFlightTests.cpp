@@ -118,3 +118,21 @@ TEST_F(ScoopFlights, ALooseCoinUnderTheAimIsTakenInsteadOfThePile) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(ScoopFlights, TheCoinTargetFlagFollowsTheAimWithinTheToolsReach) {
+    AimAt(middle);
+    Frame();
+    EXPECT_TRUE(tools->CoinTargetInRange());
+    AimAt(middle + engine::Vector3{0.0f, 40.0f, 0.0f});
+    Frame();
+    EXPECT_FALSE(tools->CoinTargetInRange());
+    AimAt(middle + engine::Vector3{0.0f, 0.0f, 30.0f});
+    Frame();
+    EXPECT_FALSE(tools->CoinTargetInRange()) << "the floor far beyond the pile";
+}
+
+} // namespace
+} // namespace velmora::test
