@@ -102,11 +102,14 @@ TEST_F(MineCandidatesTest, WhileDiggingTheThreadedSelectionEqualsAFreshOneThread
     MineCoinCandidates candidates;
     int passedOver = 0;
     for (int dig = 0; dig < 24; ++dig) {
-        // Dig 32 coins at a point that wanders over the carpet, relax once and rebuild the changed surfaces.
-        const engine::Vector3 point{-9.0f + 0.8f * static_cast<float>(dig), 0.5f,
-                                    4.0f - 0.35f * static_cast<float>(dig)};
+        // Dig 32 coins from a stack that wanders over the carpet, relax once and rebuild the changed surfaces.
+        int cell = (dig * 7919) % static_cast<int>(model.Cells().size());
+        while (model.Count(cell) <= 8) {
+            cell = (cell + 1) % static_cast<int>(model.Cells().size());
+        }
+        const engine::Vector3 point{model.Center(cell).x, model.Height(cell), model.Center(cell).z};
         std::vector<MineCoinPose> feedback;
-        field.ExtractAt(point, 0.5f, 32, feedback);
+        ASSERT_GT(field.ExtractAt(point, 0.5f, 32, feedback), 0);
         model.Step(MineCoinField::StepBudget);
         field.RefreshSurfaces(false);
 
