@@ -21,6 +21,9 @@ public:
 
     /// Binds the implementation (not owned); null unbinds it.
     static void Bind(Target* target) { _target = target; }
+    /// Binds the phone's own implementation (the preference store and the renderer) and applies the stored level
+    /// and cap without saving. The touch layer calls it when it is created.
+    static void Apply();
     static void SetQuality(int quality, bool save) {
         if (_target != nullptr) {
             _target->SetQuality(quality, save);
