@@ -8,6 +8,9 @@ namespace velmora {
 
 class DepositMachine;
 class ICargoElevator;
+class ISalvageAutomation;
+class IVaultCurseEnding;
+class TerminalCameraFocus;
 
 /// What the vault's stations and podium need of the level's heads-up display, beside what the player's tools need.
 /// The display sits above the vault and implements this; every machine works without one.
@@ -21,6 +24,15 @@ public:
     virtual void OpenCargoElevator(ICargoElevator* /*elevator*/) {}
     /// A ride is in progress: the simulation holds while the player may still look round.
     virtual void SetElevatorMoving(bool /*moving*/) {}
+    /// The salvage automation whose pump the display shows (null unbinds); a display without the readout ignores it.
+    virtual void SetSalvageAutomation(ISalvageAutomation* /*automation*/) {}
+    /// The curse ending the display defers to (null unbinds); a display without the results ignores it.
+    virtual void SetEnding(IVaultCurseEnding* /*ending*/) {}
+    /// Opens the proficiency screen from the upgrade terminal, with its camera focus (may be null); a display without
+    /// the screen ignores it.
+    virtual void OpenInfrastructure(TerminalCameraFocus* /*focus*/) {}
+    /// Opens the proficiency screen; a display without it ignores it.
+    virtual void OpenUpgradeTree() {}
 };
 
 } // namespace velmora

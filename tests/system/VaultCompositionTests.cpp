@@ -2,6 +2,12 @@
 
 #include "run/RunSkillNodes.h"
 #include "tools/coins/LooseCoinPickup.h"
+#include "vault/InfrastructureFeatureVisual.h"
+#include "vault/InfrastructureTerminal.h"
+#include "vault/TerminalCameraFocus.h"
+#include "vault/UpgradeTerminal.h"
+
+#include "engine/render/Renderer.h"
 
 #include "engine/core/Application.h"
 
@@ -88,6 +94,79 @@ TEST_F(VaultTest, ARankedStationSwitchedOnByLearningItsSkillBanks) {
     EXPECT_GT(run->Money(), before);
     EXPECT_EQ(run->Money() - before + run->CarriedCoins(), bag);
     engine::Application::SetEditorForTests(false);
+}
+
+/// A display that keeps which proficiency opener a terminal reached.
+class TerminalHud : public engine::Component, public IVaultHud {
+public:
+    bool BlocksGameplay() const override { return false; }
+    bool BlocksSimulation() const override { return false; }
+    bool CanLookDuringLift() const override { return false; }
+    void ShowPickup(int) override {}
+    void ShowToolUnavailable(ToolId) override {}
+    void SetInteractionPrompt(const std::optional<std::string>&, const std::optional<std::string>&) override {}
+    void SetShopPreview(IShopDisplayItem&) override {}
+    bool TryBuyTool(IShopDisplayItem&) override { return false; }
+    void ShowNotification(const std::string&, float) override {}
+    void SetActiveDeposit(DepositMachine*) override {}
+    void OpenInfrastructure(TerminalCameraFocus* focus) override { infrastructure.push_back(focus); }
+    void OpenUpgradeTree() override { ++trees; }
+
+    std::vector<TerminalCameraFocus*> infrastructure;
+    int trees = 0;
+};
+
+TEST_F(VaultTest, BothTerminalsOpenTheProficiencyScreenAndTheUpgradeTerminalHandsItsFocus) {
+    LoadVault();
+    UpgradeTerminal* upgrades = composition->KeptUpgradeTerminal();
+    InfrastructureTerminal* infrastructure = composition->KeptInfrastructureTerminal();
+    ASSERT_NE(upgrades, nullptr);
+    ASSERT_NE(infrastructure, nullptr);
+    auto& hud = engine::GameObject::Create("Recording display").AddComponent<TerminalHud>();
+    upgrades->Interact(hud);
+    infrastructure->Interact(hud);
+    ASSERT_EQ(hud.infrastructure.size(), 1u);
+    EXPECT_EQ(hud.infrastructure[0], upgrades->GetGameObject().GetComponent<TerminalCameraFocus>());
+    EXPECT_EQ(hud.trees, 1);
+}
+
+TEST_F(VaultTest, ATerminalWithoutARunStateDoesNothing) {
+    auto& terminal = engine::GameObject::Create("Terminal").AddComponent<UpgradeTerminal>();
+    auto& hud = engine::GameObject::Create("Recording display").AddComponent<TerminalHud>();
+    terminal.Interact(hud);
+    EXPECT_TRUE(hud.infrastructure.empty());
+}
+
+TEST_F(VaultTest, AStationsSignalLampLightsInTheFrameItsRankIsLearned) {
+    engine::Application::SetEditorForTests(true);
+    LoadVault();
+    ASSERT_TRUE(run->SetTestingLoadout(true));
+    InfrastructureFeatureVisual* lamp = nullptr;
+    for (InfrastructureFeatureVisual* visual : engine::SceneManager::FindObjectsOfType<InfrastructureFeatureVisual>()) {
+        if (visual->RequiredRank() == 3 && visual->GetGameObject().Name() == "Signal lamp 03") {
+            lamp = visual;
+        }
+    }
+    ASSERT_NE(lamp, nullptr);
+    const auto* shown = lamp->GetGameObject().GetComponent<engine::Renderer>();
+    EXPECT_FALSE(shown->Enabled());
+    const SkillId rank3 = ToSkillId(RunSkillNodes::FirstStationRank + 3);
+    for (SkillId skill : run->SkillLearningQueue(rank3)) {
+        ASSERT_TRUE(run->TryLearnSkill(skill));
+        EXPECT_EQ(shown->Enabled(), run->IsDepositStationUnlocked(3)) << "no frame in between";
+    }
+    EXPECT_TRUE(shown->Enabled());
+    engine::Application::SetEditorForTests(false);
+}
+
+TEST(InfrastructureFeatureVisual, ARankBelowOneCountsAsOne) {
+    engine::GameObject& dressing = engine::GameObject::Create("Dressing");
+    auto& visual = dressing.AddComponent<InfrastructureFeatureVisual>();
+    visual.Configure(InfrastructureUpgradeId::AdditionalDepositStations, 0);
+    EXPECT_EQ(visual.RequiredRank(), 1);
+    visual.Configure(InfrastructureUpgradeId::AdditionalDepositStations, -2);
+    EXPECT_EQ(visual.RequiredRank(), 1);
+    engine::Object::Destroy(dressing);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "vault/CargoElevator.h"
 #include "vault/DepositMachine.h"
 #include "vault/FinalCoinSequence.h"
+#include "vault/InfrastructureFeatureVisual.h"
+#include "vault/InfrastructureTerminal.h"
+#include "vault/UpgradeTerminal.h"
 
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
@@ -185,6 +188,21 @@ void GameSceneController::InitializeMachinery() {
         if (_keptStation == nullptr || station->RequiredStationRank() < _keptStation->RequiredStationRank()) {
             _keptStation = station;
         }
+    }
+    for (UpgradeTerminal* terminal : engine::SceneManager::FindObjectsOfType<UpgradeTerminal>()) {
+        terminal->SetProgress(_references.progress);
+        if (_keptUpgradeTerminal == nullptr) {
+            _keptUpgradeTerminal = terminal;
+        }
+    }
+    for (InfrastructureTerminal* terminal : engine::SceneManager::FindObjectsOfType<InfrastructureTerminal>()) {
+        terminal->SetProgress(_references.progress);
+        if (_keptInfrastructureTerminal == nullptr) {
+            _keptInfrastructureTerminal = terminal;
+        }
+    }
+    for (InfrastructureFeatureVisual* visual : engine::SceneManager::FindObjectsOfType<InfrastructureFeatureVisual>()) {
+        visual->Initialize(_references.progress);
     }
     for (CargoElevator* elevator : engine::SceneManager::FindObjectsOfType<CargoElevator>()) {
         elevator->Initialize(_references.progress, player, _references.hud, _references.coinField);

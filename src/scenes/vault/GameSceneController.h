@@ -21,6 +21,8 @@ class DepositMachine;
 class FinalCoinSequence;
 class GameAudio;
 class GameProgressManager;
+class InfrastructureTerminal;
+class UpgradeTerminal;
 class GranularCoinPile;
 class VelmoraHUD;
 class SaveManager;
@@ -68,6 +70,9 @@ public:
     const std::vector<DepositMachine*>& DepositStations() const { return _stations; }
     /// The station of the lowest required rank (the first found among equals); null without stations.
     DepositMachine* KeptDepositStation() const { return _keptStation; }
+    /// The first upgrade and infrastructure terminals found; null without them.
+    UpgradeTerminal* KeptUpgradeTerminal() const { return _keptUpgradeTerminal; }
+    InfrastructureTerminal* KeptInfrastructureTerminal() const { return _keptInfrastructureTerminal; }
     /// The first cargo lift found; null without one.
     CargoElevator* KeptCargoElevator() const { return _keptElevator; }
     /// The final coin's podium under "Final coin vault hatch"; null before composing.
@@ -109,6 +114,8 @@ private:
     DepositMachine* _keptStation = nullptr;
     FinalCoinSequence* _podium = nullptr;
     CargoElevator* _keptElevator = nullptr;
+    UpgradeTerminal* _keptUpgradeTerminal = nullptr;
+    InfrastructureTerminal* _keptInfrastructureTerminal = nullptr;
     bool _initialized = false;
     bool _testing = false;
     engine::Subscription _progressChanged;

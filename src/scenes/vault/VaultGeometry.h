@@ -22,7 +22,8 @@ struct VaultShaft {
 };
 
 /// The vault's builders, one per part of the level, called by the scene in this order: the hall, the galleries,
-/// the stairs and the shaft, which the pile rests on and around, then the stations and the lights.
+/// the stairs and the shaft, which the pile rests on and around, then the stations, the terminals, the dressing and
+/// the lights.
 
 /// The hall floor (its top at the pile's height) and the four walls round the pile's footprint.
 void BuildVaultHall(engine::Scene& scene, const VaultMaterials& materials);
@@ -39,6 +40,10 @@ void BuildVaultLiftControls(engine::Scene& scene, const VaultShaft& shaft, const
 /// One deposit station per floor, its rank the floor's number, each under its own spawn root ("Deposit station 00"
 /// on the top gallery to "Deposit station 05" on the hall floor), facing the pit.
 void BuildVaultStations(engine::Scene& scene);
+/// The upgrade terminal (with its camera focus) and the infrastructure terminal on the top gallery.
+void BuildVaultTerminals(engine::Scene& scene, const VaultMaterials& materials);
+/// The dressing the run's skills show: a signal lamp over each ranked station, the shaft's lights.
+void BuildVaultDressing(engine::Scene& scene, const VaultMaterials& materials);
 /// The ambient light, the key light over the pit and a work light over each gallery.
 void BuildVaultLights(engine::Scene& scene);
 

@@ -79,6 +79,8 @@ void BuildVault(engine::Scene& scene) {
     BuildVaultStairs(scene, materials);
     BuildVaultLiftControls(scene, BuildVaultShaft(scene, materials), materials);
     BuildVaultStations(scene);
+    BuildVaultTerminals(scene, materials);
+    BuildVaultDressing(scene, materials);
     BuildVaultLights(scene);
 
     GameSceneReferences references;

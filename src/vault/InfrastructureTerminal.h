@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/IInfrastructureTerminal.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+
+namespace velmora {
+
+class GameProgressManager;
+
+/// The vault's infrastructure terminal: using it opens the display's proficiency screen. It sells nothing itself.
+class InfrastructureTerminal : public engine::Component, public IInfrastructureTerminal {
+public:
+    /// The run state, written by the scene's composition; the run state of the scene is taken when none is set.
+    void SetProgress(GameProgressManager* progress);
+    /// Opens the proficiency screen of a vault display; nothing without a run state.
+    void Interact(IPlayerHud& hud) override;
+
+private:
+    engine::Weak<GameProgressManager> _progress;
+};
+
+} // namespace velmora
