@@ -46,6 +46,7 @@
 #include "scenes/mine/MineScene.h"
 #include "scenes/vault/VaultScene.h"
 #include "screens/hud/HudAssets.h"
+#include "screens/hud/ProficiencyIcons.h"
 #include "vault/VaultAssets.h"
 
 #include <chrono>
@@ -129,6 +130,8 @@ void RegisterEngineHooks() {
                                    [] { velmora::InterfaceAssets::Register(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "vault assets",
                                    [] { velmora::VaultAssets::Register(); });
+    engine::StartupHooks::Register(engine::StartupPhase::Prepare, "proficiency icons",
+                                   [] { velmora::ProficiencyIcons::Register(); });
     engine::StartupHooks::Register(engine::StartupPhase::Prepare, "display assets",
                                    [] { velmora::HudAssets::Register(); });
 }
