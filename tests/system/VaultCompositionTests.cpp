@@ -169,5 +169,36 @@ TEST(InfrastructureFeatureVisual, ARankBelowOneCountsAsOne) {
     engine::Object::Destroy(dressing);
 }
 
+/// Counts its object's switches.
+class SwitchCounter : public engine::Component {
+public:
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+    int enables = 0;
+    int disables = 0;
+};
+
+TEST_F(VaultTest, ARankedStationsSpawnRootSwitchesOnlyWhenItsUnlockChanges) {
+    engine::Application::SetEditorForTests(true);
+    LoadVault();
+    ASSERT_TRUE(run->SetTestingLoadout(true));
+    engine::GameObject* root = Station(1)->GetGameObject().Parent();
+    ASSERT_NE(root, nullptr);
+    auto& counter = root->AddComponent<SwitchCounter>();
+    ASSERT_EQ(field->RemoveSingleCoin(3, 3), 1);
+    ASSERT_EQ(run->CollectCoinsImmediately(1), 1); // a progress change that unlocks nothing
+    EXPECT_EQ(counter.enables, 0);
+    EXPECT_EQ(counter.disables, 0);
+    for (SkillId skill : run->SkillLearningQueue(ToSkillId(RunSkillNodes::FirstStationRank))) {
+        ASSERT_TRUE(run->TryLearnSkill(skill));
+    }
+    EXPECT_EQ(counter.enables, 1);
+    ASSERT_EQ(field->RemoveSingleCoin(3, 3), 1);
+    ASSERT_EQ(run->CollectCoinsImmediately(1), 1);
+    EXPECT_EQ(counter.enables, 1);
+    EXPECT_EQ(counter.disables, 0);
+    engine::Application::SetEditorForTests(false);
+}
+
 } // namespace
 } // namespace velmora::test
