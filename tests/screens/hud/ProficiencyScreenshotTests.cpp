@@ -1,0 +1,179 @@
+// Draws the proficiency screens through the OpenGL back ends in a real window (under Xvfb in CI) at 1920 × 1080:
+// the level skill panel over an authored mine tree and the build-stats page.
+#include "HudTestFixture.h"
+
+#include "screens/hud/HudAssets.h"
+#include "screens/hud/LevelSkillTreePanel.h"
+#include "screens/hud/ProficiencyStatsPage.h"
+
+#include "presentation/ui/VaultTheme.h"
+#include "presentation/ui/art/InterfaceAssets.h"
+
+#include "engine/gui/GuiDrawList.h"
+#include "engine/render/Texture2D.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace velmora::test {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+AuthoredSkill Card(std::int32_t id, std::int32_t branch, std::int32_t tier, std::int32_t parent, const char* name) {
+    AuthoredSkill node;
+    node.id = id;
+    node.name = name;
+    node.description = "Dig a little faster and carry a little more gold out of the mine.";
+    node.branch = branch;
+    node.tier = tier;
+    node.parentId = parent;
+    return node;
+}
+
+std::shared_ptr<const LevelDefinition> Mine() {
+    auto tree = std::make_shared<SkillTreeDefinition>();
+    tree->id = "shot-mine";
+    tree->pointThresholds = {1, 2, 3, 4};
+    tree->branches = {{"DIGGING", 1000000}, {"HAULING", 1000100}, {"LIGHTS", 1000200}};
+    tree->nodes = {Card(1000000, 0, 0, -1, "Dig basics"),    Card(1000001, 0, 1, 1000000, "Sharp spade"),
+                   Card(1000002, 0, 2, 1000001, "Deep cut"), Card(1000100, 1, 0, -1, "Haul basics"),
+                   Card(1000101, 1, 1, 1000100, "Big sack"), Card(1000200, 2, 0, -1, "Lamp")};
+    auto level = std::make_shared<LevelDefinition>();
+    level->id = "shot-mine";
+    level->title = "Old Mine";
+    level->scenePath = "Scenes/ProficiencyShot";
+    level->skillTree = tree;
+    return level;
+}
+
+/// Draws the case's screen in the interface pass of the window.
+class ShotHost final : public engine::Component {
+public:
+    void OnGUI() override {
+        if (draw) {
+            draw();
+        }
+    }
+    std::function<void()> draw;
+};
+
+bool Near(const Color& a, const Color& b, float tolerance) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+}
+
+class ProficiencyScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        }
+        _data = std::make_unique<TempDir>();
+        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
+        ResetHudTestState();
+        ASSERT_TRUE(engine::Window::Open("Velmora proficiency test", 1920, 1080));
+        engine::InputSystem::Initialize();
+        ASSERT_TRUE(engine::RenderSystem::Start());
+        ASSERT_TRUE(engine::gui::GuiSystem::Start());
+        GameInput::Ensure();
+        GameMenuInput::Register();
+        InterfaceAssets::Register();
+        HudAssets::Register();
+    }
+    void TearDown() override {
+        run = nullptr;
+        host = nullptr;
+        ResetHudTestState();
+        engine::RenderSystem::Shutdown();
+        engine::gui::GuiSystem::Shutdown();
+        engine::Window::Close();
+        _data.reset();
+    }
+
+    void OpenRun(std::shared_ptr<const LevelDefinition> level, std::int32_t coins) {
+        engine::SceneManager::RegisterScene("Scenes/ProficiencyShot", [this, level, coins](engine::Scene& scene) {
+            run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+            run->ConfigureLevel(level);
+            run->BankWorldCoins(coins);
+            host = &scene.CreateGameObject("Screen").AddComponent<ShotHost>();
+        });
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Scenes/ProficiencyShot"));
+        engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    }
+
+    /// Records `draw`'s passes, then draws them in the window into "<name>.png" and reads it back.
+    std::unique_ptr<engine::Texture2D> Shot(const std::string& name, const std::function<void()>& draw) {
+        host->draw = draw;
+        engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{-1.0f, -1.0f});
+        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
+        _painted.Clear();
+        engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
+        engine::gui::GuiSystem::RunPass(repaint, draw, &_painted);
+        engine::Window::Clear(0.42f, 0.42f, 0.42f);
+        engine::gui::GuiSystem::RunGuiPhase();
+        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
+        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
+        const std::filesystem::path file = folder / (name + ".png");
+        EXPECT_TRUE(engine::Window::CaptureScreenshot(file));
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto shot = std::make_unique<engine::Texture2D>(1, 1);
+        EXPECT_TRUE(shot->LoadImage(bytes)) << file;
+        return shot;
+    }
+    Rect TextRect(std::string_view text) const {
+        for (const auto& item : _painted.Items()) {
+            if (item.kind == engine::gui::GuiDrawnKind::Text && item.text == text) {
+                return item.rect;
+            }
+        }
+        ADD_FAILURE() << "no text \"" << text << "\" was drawn";
+        return Rect{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    /// Glyphs inside `area`: pixels near `color` make up a fair share of it, but not most.
+    static void ExpectGlyphs(const engine::Texture2D& shot, const Rect& area, const Color& color, const char* what) {
+        int count = 0;
+        int total = 0;
+        for (int y = static_cast<int>(area.YMin()); y < static_cast<int>(area.YMax()); ++y) {
+            for (int x = static_cast<int>(area.XMin()); x < static_cast<int>(area.XMax()); ++x) {
+                count += Near(shot.GetPixel(x, shot.Height() - 1 - y), color, 0.2f) ? 1 : 0;
+                ++total;
+            }
+        }
+        const float share = total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
+        EXPECT_GT(share, 0.04f) << what << ": no glyphs in its rectangle";
+        EXPECT_LT(share, 0.75f) << what << ": a block, not text";
+    }
+
+    GameProgressManager* run = nullptr;
+    ShotHost* host = nullptr;
+
+private:
+    std::unique_ptr<TempDir> _data;
+    engine::gui::GuiDrawList _painted;
+};
+
+TEST_F(ProficiencyScreenshotTest, TheLevelPanelShowsTheMineTreeInCardColumns) {
+    OpenRun(Mine(), 2);
+    ASSERT_TRUE(run->TryLearnSkill(ToSkillId(1000000)));
+    LevelSkillTreePanel panel;
+    const auto shot = Shot("proficiency-level-panel", [&] { panel.Draw(Rect{160.0f, 90.0f, 1600.0f, 900.0f}, *run); });
+    ExpectGlyphs(*shot, TextRect("Old Mine · Proficiencies"), VaultTheme::Text, "the title");
+    ExpectGlyphs(*shot, TextRect("Sharp spade"), VaultTheme::Text, "a card's name");
+    ExpectGlyphs(*shot, TextRect("1 points available"), VaultTheme::Text, "the points");
+}
+
+TEST_F(ProficiencyScreenshotTest, TheStatsPageShowsNineCards) {
+    OpenRun(LevelCatalog::Vault(), 0);
+    ProficiencyStatsPage page;
+    const auto shot = Shot("proficiency-stats", [&] { page.Draw(*run, 1920.0f, 1080.0f); });
+    ASSERT_TRUE(page.Stats());
+    ASSERT_EQ(page.Stats()->Rows.size(), 9u);
+    ExpectGlyphs(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
+    ExpectGlyphs(*shot, TextRect(page.Stats()->Rows[4].Name), VaultTheme::Text, "the middle card's name");
+}
+
+} // namespace
+} // namespace velmora::test
