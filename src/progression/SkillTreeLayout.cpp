@@ -2,9 +2,12 @@
 
 #include "progression/OptionalSynergy.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -44,6 +47,29 @@ float SkillTreeLayout::NodeWeight(const SkillDefinition& skill) {
         return 1.35f;
     }
     return 0.75f;
+}
+
+std::unordered_map<SkillId, float>
+SkillTreeLayout::Clearances(std::span<const SkillDefinition> nodes,
+                            const std::function<engine::Vector2(const SkillDefinition&)>& position) {
+    std::vector<engine::Vector2> points;
+    points.reserve(nodes.size());
+    for (const SkillDefinition& node : nodes) {
+        points.push_back(position(node));
+    }
+    std::unordered_map<SkillId, float> clearances;
+    for (std::size_t a = 0; a < nodes.size(); ++a) {
+        const float wa = NodeWeight(nodes[a]);
+        float clearance = std::numeric_limits<float>::max();
+        for (std::size_t b = 0; b < nodes.size(); ++b) {
+            if (a != b && nodes[a].Branch() == nodes[b].Branch()) {
+                const float share = wa / (wa + NodeWeight(nodes[b]));
+                clearance = std::min(clearance, 0.88f * engine::Vec2::Distance(points[a], points[b]) * share);
+            }
+        }
+        clearances[nodes[a].Id()] = clearance;
+    }
+    return clearances;
 }
 
 void SkillTreeLayout::Reset() {

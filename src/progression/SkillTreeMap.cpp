@@ -4,7 +4,6 @@
 #include "progression/SkillTreeLayout.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace velmora {
@@ -16,7 +15,6 @@ constexpr float FirstRowStep = 210.0f;
 constexpr float KeystoneRowStep = 230.0f;
 constexpr float RowStep = 180.0f;
 constexpr float SynergyRise = 180.0f;
-constexpr float ClearanceShare = 0.88f;
 
 // The y of every tier's row; a tier after one holding an optional synergy leaves room for it.
 std::vector<float> TierRows(std::span<const SkillDefinition> nodes) {
@@ -59,19 +57,8 @@ SkillTreeMap::SkillTreeMap(const SkillTreeDefinition& tree) : _tree(tree) {
         _positions[node.Id()] = {BranchX(node.Branch()) + lane, row + (IsOptionalSynergy(node) ? SynergyRise : 0.0f)};
     }
 
-    for (const SkillDefinition& s : nodes) {
-        const engine::Vector2 at = _positions[s.Id()];
-        const float ws = NodeWeight(s);
-        float clearance = std::numeric_limits<float>::max();
-        for (const SkillDefinition& t : nodes) {
-            if (&t == &s || t.Branch() != s.Branch()) {
-                continue;
-            }
-            const float distance = engine::Vec2::Distance(at, _positions[t.Id()]);
-            clearance = std::min(clearance, ws * (ClearanceShare * distance) / (ws + NodeWeight(t)));
-        }
-        _clearance[s.Id()] = clearance;
-    }
+    _clearance =
+        SkillTreeLayout::Clearances(nodes, [this](const SkillDefinition& node) { return _positions.at(node.Id()); });
 }
 
 float SkillTreeMap::TotalWidth() const {

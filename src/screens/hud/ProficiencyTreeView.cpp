@@ -14,7 +14,6 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float ClearanceShare = 0.88f;
 constexpr float MinimumZoom = 0.1f;
 constexpr float MaximumGestureZoom = 2.5f;
 
@@ -174,20 +173,8 @@ void ProficiencyTreeView::Fit(const SkillTreeDefinition& tree) {
     _pan = -((low + high) / 2.0f) * _zoom;
     _widthScale = std::max(1.0f, (viewport.width - 24.0f) / (_zoom * size.x));
 
-    _clearance.clear();
-    for (const SkillDefinition& a : tree.All()) {
-        const Vector2 at = SkillScreenPosition(a.Id());
-        const float wa = SkillTreeLayout::NodeWeight(a);
-        float clearance = std::numeric_limits<float>::max();
-        for (const SkillDefinition& b : tree.All()) {
-            if (&a != &b && a.Branch() == b.Branch()) {
-                const float wb = SkillTreeLayout::NodeWeight(b);
-                clearance = std::min(clearance, engine::Vec2::Distance(at, SkillScreenPosition(b.Id())) *
-                                                    ClearanceShare * wa / (wa + wb));
-            }
-        }
-        _clearance[a.Id()] = clearance;
-    }
+    _clearance = SkillTreeLayout::Clearances(
+        tree.All(), [this](const SkillDefinition& node) { return SkillScreenPosition(node.Id()); });
     _fitted = true;
     _fitSize = viewport.Size();
     _columnKey = {};
