@@ -19,6 +19,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -233,8 +235,10 @@ void MineCoinField::RefreshSurfacesAt(bool force, double unscaledTime) {
             }
         }
     }
+    // The surfaces are made on worker threads; the meshes and colliders take them on this one, in order.
+    tbb::parallel_for(std::size_t{0}, _dirtyChunks.size(), [this](std::size_t i) { _dirtyChunks[i]->Build(); });
     for (MineSurfaceChunk* chunk : _dirtyChunks) {
-        chunk->Refresh();
+        chunk->Apply();
     }
     _dirtyChunks.clear();
     _nextSurface = unscaledTime + SurfaceInterval;

@@ -55,16 +55,15 @@ float MineSurfaceChunk::Corner(int x, int z, float floor) const {
     return count == 0 ? floor : sum / static_cast<float>(count);
 }
 
-void MineSurfaceChunk::AddCell(int cell) {
+void MineSurfaceChunk::AddCell(int cell, const engine::Matrix4x4& worldToLocal) {
     const MinePileModel& model = *_model;
     const engine::Vector3 centre = model.Center(cell);
     const float floor = centre.y;
     const engine::Vector2Int grid = model.Cells()[cell].Grid;
     const float g = model.Pitch() * 0.5f;
     const float top = std::max(model.Height(cell) - TopInset, floor + 0.001f);
-    const engine::Transform& transform = GetTransform();
     const auto add = [&](const engine::Vector3& world) {
-        _vertices.push_back(transform.InverseTransformPoint(world));
+        _vertices.push_back(engine::Mat4::MultiplyPoint(worldToLocal, world));
         return static_cast<std::uint32_t>(_vertices.size() - 1);
     };
 
@@ -113,6 +112,11 @@ void MineSurfaceChunk::AddCell(int cell) {
 }
 
 void MineSurfaceChunk::Refresh() {
+    Build();
+    Apply();
+}
+
+void MineSurfaceChunk::Build() {
     _vertices.clear();
     _indices.clear();
     const MinePileModel& model = *_model;
@@ -124,16 +128,20 @@ void MineSurfaceChunk::Refresh() {
         _worldBounds.Encapsulate(engine::Vector3{centre.x, model.Height(cell), centre.z});
     }
     _worldBounds.Expand(engine::Vector3{pitch + 0.4f, 0.4f, pitch + 0.4f});
+    const engine::Matrix4x4 worldToLocal = GetTransform().WorldToLocalMatrix();
     for (const int cell : _cells) {
         if (model.Count(cell) >= SolidCoins) {
-            AddCell(cell);
+            AddCell(cell, worldToLocal);
         }
     }
+}
 
+void MineSurfaceChunk::Apply() {
     _collider->ClearMesh();
     _mesh->Clear();
     _mesh->SetVertices(_vertices);
-    _mesh->SetTriangles(_indices);
+    // The bounds are computed once, below, after the normals.
+    _mesh->SetTriangles(_indices, 0, false);
     const bool any = !_vertices.empty();
     if (any) {
         _mesh->RecalculateNormals();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix.h"
 #include "engine/math/Vector.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
@@ -32,8 +33,15 @@ public:
     /// that reads `model` on its own; both must outlive the chunk.
     void Configure(MineCoinField* field, const MinePileModel& model, std::vector<int> cells,
                    std::shared_ptr<engine::Material> material);
-    /// Rebuilds mesh, collider and `WorldBounds` from the current stacks and counts the rebuild in `Revision`.
+    /// Rebuilds mesh, collider and `WorldBounds` from the current stacks and counts the rebuild in `Revision`:
+    /// `Build`, then `Apply`.
     void Refresh();
+    /// Makes the surface's vertices, triangles and `WorldBounds` from the current stacks. It touches nothing but
+    /// this chunk, so chunks may build on worker threads at once while the model and transforms stay unchanged.
+    void Build();
+    /// Main thread, after `Build`: hands the built surface to the mesh, renderer and collider and counts the
+    /// rebuild in `Revision`.
+    void Apply();
     /// Tells the surface shader ("_CoinCoverage" 1 or 0) whether coin instances are drawn over this chunk; an
     /// unchanged value touches nothing.
     void SetCoinCoverage(bool covered);
@@ -49,7 +57,7 @@ public:
 
 private:
     float Corner(int x, int z, float floor) const;
-    void AddCell(int cell);
+    void AddCell(int cell, const engine::Matrix4x4& worldToLocal);
 
     std::shared_ptr<engine::Mesh> _mesh;
     std::vector<engine::Vector3> _vertices;
