@@ -48,6 +48,11 @@ std::shared_ptr<const LevelDefinition> VaultTestLevel() {
         nodes.push_back(Node(VaultSkills::AutoDeposit, 2, 1, 1200));
         nodes.push_back(Node(VaultSkills::FastDeposit, 2, 1, 1200));
         nodes.back().bonuses.DepositGrowth = std::log(1000.0f);
+        nodes.push_back(Node(VaultSkills::MagneticShoes, 3, 1, 1300));
+        nodes.push_back(Node(VaultSkills::BagPump, 3, 1, 1300));
+        nodes.back().bonuses.PumpFraction = 0.05f;
+        nodes.push_back(Node(VaultSkills::OverflowPump, 3, 1, 1300));
+        nodes.push_back(Node(VaultSkills::ChuteOverdrive, 6, 1, 1600));
         auto definition = std::make_shared<LevelDefinition>();
         definition->id = "vault";
         definition->title = "vault";

@@ -35,6 +35,11 @@ inline constexpr std::int32_t GoldRush = 1208;
 inline constexpr std::int32_t StationRank = 1211; ///< unlocks stations of rank 1
 inline constexpr std::int32_t AutoDeposit = 1217;
 inline constexpr std::int32_t FastDeposit = 1230; ///< deposits 1,000 times faster
+inline constexpr std::int32_t MagneticShoes = 1308;
+inline constexpr std::int32_t BagPump = 1321; ///< a tenth of the bag a cycle
+inline constexpr std::int32_t OverflowPump = 1328;
+inline constexpr std::int32_t Chutes = 1600; ///< chute rank 1: a coin a second
+inline constexpr std::int32_t ChuteOverdrive = 1621;
 } // namespace VaultSkills
 
 /// A heads-up display that keeps what the machines tell it.

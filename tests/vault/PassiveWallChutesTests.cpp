@@ -1,0 +1,133 @@
+#include "VaultSceneFixture.h"
+
+#include "vault/PassiveWallChutes.h"
+#include "vault/WallChuteAssets.h"
+
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace velmora::test {
+
+namespace {
+
+class PassiveWallChutesTest : public VaultScene {
+protected:
+    /// The pile's initial surface, world metres.
+    float Surface() const { return stock->Model()->InitialSurfaceHeight(); }
+
+    /// Chutes over the small pile at `floors` (world heights); the listener stands at `listener`.
+    PassiveWallChutes& MakeChutes(const std::vector<float>& floors,
+                                  const engine::Vector3& listenerAt = {0.0f, 0.0f, 0.0f}) {
+        engine::GameObject& ear = engine::GameObject::Create("Camera");
+        ear.GetTransform().SetPosition(listenerAt);
+        chutes = &engine::GameObject::Create("Automatic wall chutes").AddComponent<PassiveWallChutes>();
+        chutes->Initialize(&run(), stock, field, nullptr, hud, floors, nullptr, &ear.GetTransform());
+        return *chutes;
+    }
+
+    PassiveWallChutes* chutes = nullptr;
+};
+
+TEST_F(PassiveWallChutesTest, OneChuteHangsPerBuriedFloorNamedFromTheHighestDown) {
+    WallChuteAssets::Register();
+    MakeStock(20);
+    const float s = Surface();
+    MakeChutes({s - 1.2f, -6.0f, s + 3.0f, -3.0f});
+    ASSERT_EQ(chutes->Mounts().size(), 3u) << "the floor above the surface gets no chute";
+    EXPECT_EQ(chutes->Floors(), (std::vector<float>{-6.0f, -3.0f, s - 1.2f}));
+    EXPECT_EQ(chutes->Mounts()[0]->Name(), "Wall chute - floor 03");
+    EXPECT_EQ(chutes->Mounts()[1]->Name(), "Wall chute - floor 02");
+    EXPECT_EQ(chutes->Mounts()[2]->Name(), "Wall chute - floor 01");
+    EXPECT_NE(chutes->Mounts()[2]->FindDescendant("Intake"), nullptr);
+    EXPECT_EQ(chutes->HumSources().size(), 3u);
+}
+
+TEST_F(PassiveWallChutesTest, WithoutTheTemplateBareChutesServeAsTheirOwnIntakes) {
+    MakeStock(20);
+    MakeChutes({-3.0f, Surface() - 1.2f});
+    ASSERT_EQ(chutes->Mounts().size(), 2u);
+    EXPECT_EQ(chutes->Mounts()[1]->Name(), "Wall chute - floor 00");
+    EXPECT_EQ(chutes->HumSources()[1]->GetGameObject().Name(), "Wall chute - floor 00");
+}
+
+TEST_F(PassiveWallChutesTest, EarnedCoinsTheBandsCannotGiveStayEarned) {
+    MakeStock(8);
+    Learn({VaultSkills::Chutes});
+    MakeChutes({-3.0f});
+    ASSERT_EQ(chutes->Mounts().size(), 1u);
+    // A coin a second: drain until 300 unclaimed coins are left, then earn 500 at once.
+    const std::int32_t first = run().UnclaimedWorldCoins() - 300;
+    ASSERT_EQ(chutes->Tick(static_cast<float>(first), false), first);
+    ASSERT_EQ(run().UnclaimedWorldCoins(), 300);
+    const std::int32_t money = run().Money();
+    const int pile = PileCoins();
+    EXPECT_EQ(chutes->Tick(500.0f, false), 300);
+    EXPECT_EQ(run().Money() - money, 300);
+    EXPECT_EQ(pile - PileCoins(), 300);
+    EXPECT_NEAR(run().PendingChuteCoins(), 200.0, 1e-3);
+    EXPECT_EQ(run().Money() + run().CarriedCoins(), run().CollectedCoins());
+}
+
+TEST_F(PassiveWallChutesTest, AZeroNegativeOrUndefinedTimeBanksNothing) {
+    MakeStock(8);
+    Learn({VaultSkills::Chutes});
+    MakeChutes({-3.0f});
+    for (const float seconds :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(chutes->Tick(seconds, false), 0) << seconds;
+    }
+    EXPECT_EQ(chutes->Tick(5.0f, true), 0) << "blocked";
+    EXPECT_EQ(PileCoins(), 512);
+}
+
+TEST_F(PassiveWallChutesTest, WithoutAChuteSkillTheChutesAreOffAndSilent) {
+    MakeStock(8);
+    MakeChutes({-3.0f}, {0.0f, Surface(), 0.0f});
+    ASSERT_EQ(run().CoinChuteRank(), 0);
+    EXPECT_FALSE(chutes->Mounts()[0]->ActiveSelf());
+    EXPECT_EQ(chutes->Tick(10.0f, false), 0);
+    chutes->UpdateHum(1.0f, false);
+    EXPECT_EQ(chutes->HumFade(), 0.0f);
+    EXPECT_FALSE(chutes->UpdateReadyBeep(1.0f, false));
+    Learn({VaultSkills::Chutes});
+    run().ProgressChanged().Raise(); // as learning a skill in play does
+    EXPECT_TRUE(chutes->Mounts()[0]->ActiveSelf()) << "learning the chutes switches them on";
+    chutes->UpdateHum(0.1f, false);
+    EXPECT_NEAR(chutes->HumFade(), 0.4f, 1e-5f);
+    chutes->UpdateHum(0.1f, true);
+    EXPECT_NEAR(chutes->HumFade(), 0.0f, 1e-5f);
+}
+
+TEST_F(PassiveWallChutesTest, TheReadyBeepSoundsAtOnceThenEveryThreeSeconds) {
+    WallChuteAssets::Register();
+    MakeStock(8);
+    Learn({VaultSkills::Chutes, VaultSkills::ChuteOverdrive});
+    MakeChutes({-3.0f, Surface() - 1.2f}, {0.0f, Surface() - 0.4f, 0.0f});
+    ASSERT_TRUE(run().ChuteOverdriveReady());
+    struct Step {
+        float seconds;
+        bool beeps;
+    };
+    const Step steps[] = {{0.1f, true}, {1.0f, false}, {1.8f, false}, {0.3f, true}, {2.9f, false}, {0.2f, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(chutes->UpdateReadyBeep(step.seconds, false), step.beeps) << step.seconds;
+    }
+    EXPECT_FALSE(chutes->UpdateReadyBeep(0.1f, true)) << "blocked";
+    EXPECT_TRUE(chutes->UpdateReadyBeep(0.1f, false)) << "and at once again once it holds";
+    ASSERT_TRUE(run().TryActivateChuteOverdrive());
+    EXPECT_FALSE(chutes->UpdateReadyBeep(5.0f, false)) << "overdrive running is not ready";
+}
+
+} // namespace
+} // namespace velmora::test
