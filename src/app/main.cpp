@@ -24,6 +24,7 @@
 #include "input/InputPrompts.h"
 #include "input/art/PromptGlyphArt.h"
 #include "input/touch/MobileControls.h"
+#include "input/touch/MobilePerformanceBudget.h"
 #include "online/SteamService.h"
 #include "presentation/GameNavigation.h"
 #include "presentation/MenuCursor.h"
@@ -161,6 +162,7 @@ void RegisterGameResetHooks() {
     Reset("MenuAudio.ResetStatics", velmora::MenuAudio::ResetStatics);
     Reset("SteamService.ResetStatics", velmora::SteamService::ResetStatics);
     Reset("MobileControls.ResetStatics", velmora::MobileControls::ResetStatics);
+    Reset("MobilePerformanceBudget.Reset", velmora::MobilePerformanceBudget::Reset);
 }
 
 // The game's preparation phase, after every reset hook, one row per service in this order: GameInput.Ensure,
@@ -185,6 +187,7 @@ void RegisterGamePreparationHooks() {
     Prepare("PresentationSettings.RestoreWindowMode", velmora::PresentationSettings::RestoreWindowMode);
     Prepare("PresentationSettings.ApplyFrameRate", velmora::PresentationSettings::ApplyFrameRate);
     Prepare("SteamService.Bootstrap", velmora::SteamService::Bootstrap);
+    Prepare("MobileControls.Install", velmora::MobileControls::Install);
 }
 
 } // namespace

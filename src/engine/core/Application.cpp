@@ -60,7 +60,14 @@ std::string Application::Version() {
 }
 
 RuntimePlatform Application::Platform() {
-    return State().platformOverride.value_or(RuntimePlatform::LinuxPlayer);
+    if (State().platformOverride) {
+        return *State().platformOverride;
+    }
+    // Developers try the phone build on the desktop with "-editor -phone"; players cannot select it.
+    return IsDeveloperPhone() ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
+}
+bool Application::IsDeveloperPhone() {
+    return IsEditor() && HasArgument("-phone");
 }
 void Application::SetPlatformForTests(RuntimePlatform platform) {
     State().platformOverride = platform;

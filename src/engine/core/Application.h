@@ -26,6 +26,8 @@ public:
     /// Tests select the phone platform to exercise the phone paths.
     static void SetPlatformForTests(RuntimePlatform platform);
     static bool IsMobilePlatform() { return Platform() == RuntimePlatform::Android; }
+    /// Developer phone mode: "-editor -phone" on the desktop runs the phone platform, with the mouse as one finger.
+    static bool IsDeveloperPhone();
 
     /// Developer mode: the "-editor" flag or VELMORA_EDITOR=1.
     static bool IsEditor();

@@ -17,6 +17,7 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool screenSaverDisabled = false;
 };
 
 WindowState& State() {
@@ -92,6 +93,15 @@ void Window::Close() {
 
 bool Window::IsOpen() {
     return State().window != nullptr;
+}
+
+void Window::DisableScreenSaver() {
+    SDL_DisableScreenSaver();
+    State().screenSaverDisabled = true;
+}
+
+bool Window::ScreenSaverDisabled() {
+    return State().screenSaverDisabled;
 }
 
 void Window::PollEvents() {

@@ -29,6 +29,10 @@ public:
     static bool Open(const std::string& title, int width, int height);
     static void Close();
     static bool IsOpen();
+    /// Keeps the display awake while the game runs (phones, where play is by touch alone).
+    static void DisableScreenSaver();
+    /// True once `DisableScreenSaver` ran.
+    static bool ScreenSaverDisabled();
 
     /// Reads every pending platform event: window close asks the application to quit, focus changes reach
     /// Application, Alt+Enter toggles full screen (`ToggleFullScreen`), and each event is raised to the engine's input

@@ -1,5 +1,6 @@
 #include "engine/gui/SdlGuiInput.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SdlEvents.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GuiSystem.h"
@@ -130,6 +131,9 @@ struct Touches {
     }
 };
 
+/// The pointer id the left mouse button plays in developer phone mode, above any real finger's.
+constexpr int MouseFinger = 1000;
+
 void OnMouse(const SDL_Event& event) {
     const bool fromTouch = event.motion.which == SDL_TOUCH_MOUSEID;
     if (event.type == SDL_MOUSEMOTION) {
@@ -142,7 +146,11 @@ void OnMouse(const SDL_Event& event) {
         } else {
             GuiSystem::QueueEvent(Event::MouseMove(position, delta));
         }
-        if (!fromTouch) {
+        if (!fromTouch && Application::IsDeveloperPhone()) {
+            if ((buttons & SDL_BUTTON_LMASK) != 0) {
+                CanvasEventSystem::QueuePointer({MouseFinger, PointerPhase::Move, ToCanvas(position)});
+            }
+        } else if (!fromTouch) {
             CanvasEventSystem::QueuePointer({-1, PointerPhase::Move, ToCanvas(position)});
         }
         return;
@@ -154,8 +162,15 @@ void OnMouse(const SDL_Event& event) {
     } else {
         GuiSystem::QueueEvent(Event::MouseUp(position, button, HeldModifiers()));
     }
-    // Touches reach the canvases as touches; their mouse copies only feed the immediate-mode GUI.
-    if (!fromTouch) {
+    // Touches reach the canvases as touches; their mouse copies only feed the immediate-mode GUI. In developer phone
+    // mode the left button is a finger of its own.
+    if (!fromTouch && Application::IsDeveloperPhone()) {
+        if (button == 0) {
+            CanvasEventSystem::QueuePointer({MouseFinger,
+                                             event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                             ToCanvas(position)});
+        }
+    } else if (!fromTouch) {
         CanvasEventSystem::QueuePointer({-1 - button,
                                          event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                                          ToCanvas(position)});

@@ -1,5 +1,6 @@
 #include "engine/input/SdlInputBackend.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SdlEvents.h"
 #include "engine/input/InputSystem.h"
@@ -29,6 +30,9 @@ struct BackendState {
     std::vector<OpenPad> pads;
     std::map<SDL_TouchID, Touchscreen*> screens;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+    /// Developer phone mode: the screen and touch the left mouse button plays (-1: not held).
+    Touchscreen* mouseScreen = nullptr;
+    int mouseFinger = -1;
 };
 
 BackendState& State() {
@@ -314,7 +318,48 @@ void OnFinger(const SDL_TouchFingerEvent& event) {
     }
 }
 
+/// Developer phone mode: the left mouse button is one finger on a touchscreen, and the mouse bindings see nothing.
+void OnMouseAsFinger(const SDL_Event& event) {
+    BackendState& state = State();
+    const bool motion = event.type == SDL_MOUSEMOTION;
+    if ((motion ? event.motion.which : event.button.which) == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    SDL_Window* window = SDL_GetWindowFromID(motion ? event.motion.windowID : event.button.windowID);
+    if (window == nullptr || (!motion && event.button.button != SDL_BUTTON_LEFT)) {
+        return;
+    }
+    Vector2 size;
+    const Vector2 scale = PixelScale(window, size);
+    const float x = static_cast<float>(motion ? event.motion.x : event.button.x);
+    const float y = static_cast<float>(motion ? event.motion.y : event.button.y);
+    const Vector2 position = Vector2{x, size.y - y} * scale;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (state.mouseScreen == nullptr || !state.mouseScreen->IsConnected()) {
+            state.mouseScreen = &static_cast<Touchscreen&>(InputSystem::AddDevice("Touchscreen"));
+        }
+        if (state.mouseFinger < 0) {
+            state.mouseFinger = InputSystem::QueueTouchBegan(*state.mouseScreen, position);
+        }
+        return;
+    }
+    if (state.mouseFinger < 0 || state.mouseScreen == nullptr) {
+        return;
+    }
+    const bool lifted = event.type == SDL_MOUSEBUTTONUP;
+    InputSystem::QueueTouch(*state.mouseScreen, state.mouseFinger, lifted ? TouchPhase::Ended : TouchPhase::Moved,
+                            position);
+    if (lifted) {
+        state.mouseFinger = -1;
+    }
+}
+
 void OnEvent(const SDL_Event& event) {
+    if ((event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+        Application::IsDeveloperPhone()) {
+        OnMouseAsFinger(event);
+        return;
+    }
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

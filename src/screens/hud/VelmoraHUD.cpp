@@ -156,6 +156,7 @@ void VelmoraHUD::PauseSessionForExternalUI() {
 
 void VelmoraHUD::OnEnable() {
     GameInput::Ensure();
+    IMobileControlsHud::Register(this);
     if (IProficiencyScreens* screens = _screens.Screens()) {
         screens->StartIconWarmup();
     }
@@ -261,6 +262,7 @@ void VelmoraHUD::OnApplicationFocus(bool focused) {
 }
 
 void VelmoraHUD::OnDisable() {
+    IMobileControlsHud::Unregister(this);
     if (IProficiencyScreens* screens = _screens.Screens()) {
         screens->StopIconWarmup();
     }

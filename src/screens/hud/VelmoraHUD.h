@@ -6,6 +6,7 @@
 #include "screens/hud/ToolReadoutSnapshot.h"
 #include "screens/hud/ToolReadoutStack.h"
 
+#include "input/touch/IMobileControlsHud.h"
 #include "progression/ToolId.h"
 #include "vault/IVaultHud.h"
 
@@ -49,7 +50,7 @@ class ToolController;
 /// with its leave confirmation and settings dialog, the cargo-lift panel and the run results, on a 1120 × 800
 /// canvas scaled to the screen. Toasts, hints and counters run on unscaled time. References are bound at wiring
 /// time and may all be absent. Main thread only.
-class VelmoraHUD : public engine::Component, public IVaultHud {
+class VelmoraHUD : public engine::Component, public IVaultHud, public IMobileControlsHud {
 public:
     static constexpr float RejectionFeedbackDuration = 0.42f;
     static constexpr const char* BagIconResource = "UI/SwapBag";
@@ -99,15 +100,19 @@ public:
 
     // Operations of the stations, the lift, the ending, the session and the touch layer.
     void OpenUpgradeTree();
-    void OpenInventory();
+    void OpenInventory() override;
     void ShowCompletionResults();
     void BeginEndingPresentation();
     void SetSessionMenu(bool pause, bool skills);
     void PauseSessionForExternalUI();
-    void MobilePause() { PauseSessionForExternalUI(); }
-    bool SkillTreeVisible() const { return _screens.State().upgradeTreeOpen; }
+    void MobilePause() override { PauseSessionForExternalUI(); }
+    bool SkillTreeVisible() const override { return _screens.State().upgradeTreeOpen; }
     /// The bag dock height for the touch layout: 48, or 74 with the pump readout, plus 22 while coins lie spilled.
-    float MobileBagDockHeight() const;
+    float MobileBagDockHeight() const override;
+    /// The display draws no phone menu of its own, so no point lies on one.
+    bool MobileMenuContainsScreenPoint(engine::Vector2) const override { return false; }
+    /// The proficiency tree takes no pinch yet.
+    void MobileTreeGesture(engine::Vector2, float) override {}
     /// Draws the interface for a `width` × `height` pixel screen, as each interface pass does.
     void DrawGameplayInterface(float width, float height);
 
