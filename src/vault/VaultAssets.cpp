@@ -2,6 +2,7 @@
 
 #include "vault/DepositStationTemplate.h"
 #include "vault/VaultSounds.h"
+#include "vault/WallChuteAssets.h"
 
 #include "coins/CoinMeshBuilder.h"
 
@@ -74,6 +75,7 @@ void VaultAssets::Register() {
     engine::Resources::RegisterGenerator<engine::AudioClip>(ContraptionMovingPath, VaultSounds::ContraptionMoving);
     engine::Resources::RegisterGenerator<engine::AudioClip>(OpeningFinalCoinPath, VaultSounds::OpeningFinalCoin);
     engine::SceneManager::RegisterTemplate(StationTemplatePath, DepositStationTemplate::Build);
+    WallChuteAssets::Register();
 }
 
 } // namespace velmora

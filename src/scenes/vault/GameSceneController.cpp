@@ -9,11 +9,15 @@
 #include "vault/FinalCoinSequence.h"
 #include "vault/InfrastructureFeatureVisual.h"
 #include "vault/InfrastructureTerminal.h"
+#include "vault/PassiveWallChutes.h"
+#include "vault/SalvageAutomation.h"
 #include "vault/UpgradeTerminal.h"
 
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
 #include "tools/coins/CosmeticCoinPool.h"
+#include "tools/coins/PhysicsCoinBurstPool.h"
+#include "tools/coins/ThrowableObject.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -24,6 +28,7 @@
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/SaveManager.h"
+#include "run/VaultLayerLayout.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Assert.h"
@@ -80,11 +85,13 @@ void GameSceneController::Compose() {
     InitializeHud();
     InitializeMachinery();
     HandHudTheMachinery();
+    InitializeGoldBars();
     _testing = EditorTestingLoadout();
     LoadSave();
     TrackAchievements();
     ResumeCompletedRun();
     BuildFinalCoinHatch();
+    CreateAutomaticWallChutes();
     FollowRun();
     ApplyTestingLoadout();
     ShowTestModeNotice();
@@ -126,6 +133,11 @@ void GameSceneController::PrepareAudioAndPools() {
     }
     if (Check(_references.flyingCoins, "flying-coin pool")) {
         _references.flyingCoins->Initialize();
+    }
+    // The granular pile shakes where burst coins would splash from a heightfield surface.
+    if (Check(_references.burstCoins, "burst-coin pool")) {
+        _references.burstCoins->Initialize(nullptr);
+        _references.burstCoins->SetGranularPile(_references.pile);
     }
 }
 
@@ -174,6 +186,15 @@ void GameSceneController::HandHudTheMachinery() {
         hud->SetTools(_tools);
         hud->SetDepositMachine(_keptStation);
         hud->SetCargoElevator(_keptElevator);
+    }
+}
+
+void GameSceneController::InitializeGoldBars() {
+    for (ThrowableObject* bar : _references.goldBars) {
+        if (Check(bar, "gold bar")) {
+            bar->Initialize(_references.coinField, _references.progress, _references.burstCoins, _references.audio,
+                            _references.hud);
+        }
     }
 }
 
@@ -253,6 +274,22 @@ void GameSceneController::BuildFinalCoinHatch() {
     _podium = &hatch.AddComponent<FinalCoinSequence>();
     _podium->Initialize(_references.progress, _references.coinField, _references.pile, _references.hud,
                         _references.audio, _player != nullptr ? &_player->GetTransform() : nullptr);
+}
+
+void GameSceneController::CreateAutomaticWallChutes() {
+    // The chutes and the salvage devices drain the granular pile; a heightfield field has neither.
+    CoinFieldManager* field = _references.coinField;
+    if (field == nullptr || !field->UsesGranularPile() || _references.pile == nullptr) {
+        return;
+    }
+    engine::GameObject& automation = GetGameObject().CreateChild("Automatic wall chutes");
+    const std::vector<float> floors = VaultLayerLayout::CreateHeights();
+    automation.AddComponent<PassiveWallChutes>().Initialize(
+        _references.progress, _references.pile, field, _references.flyingCoins, _references.hud, floors,
+        _references.audio, _camera != nullptr ? &_camera->GetTransform() : nullptr);
+    automation.AddComponent<SalvageAutomation>().Initialize(
+        _references.progress, _references.pile, field, _player != nullptr ? &_player->GetTransform() : nullptr,
+        _references.hud, _references.flyingCoins, _references.audio);
 }
 
 void GameSceneController::FollowRun() {

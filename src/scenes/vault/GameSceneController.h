@@ -24,6 +24,8 @@ class GameProgressManager;
 class InfrastructureTerminal;
 class UpgradeTerminal;
 class GranularCoinPile;
+class PhysicsCoinBurstPool;
+class ThrowableObject;
 class VelmoraHUD;
 class SaveManager;
 class ToolController;
@@ -35,6 +37,9 @@ struct GameSceneReferences {
     /// The field's granular pile, handed to the field by the composition.
     GranularCoinPile* pile = nullptr;
     CosmeticCoinPool* flyingCoins = nullptr;
+    PhysicsCoinBurstPool* burstCoins = nullptr;
+    /// The gold bars lying in the vault.
+    std::vector<ThrowableObject*> goldBars;
     GameAudio* audio = nullptr;
     SaveManager* saves = nullptr;
     VelmoraHUD* hud = nullptr;
@@ -97,11 +102,13 @@ private:
     void InitializeHud();
     void InitializeMachinery();
     void HandHudTheMachinery();
+    void InitializeGoldBars();
     bool EditorTestingLoadout() const;
     void LoadSave();
     void TrackAchievements();
     void ResumeCompletedRun();
     void BuildFinalCoinHatch();
+    void CreateAutomaticWallChutes();
     void FollowRun();
     void ApplyTestingLoadout();
     void ShowTestModeNotice();
