@@ -2,6 +2,7 @@
 
 #include "run/RunSkillNodes.h"
 #include "tools/coins/LooseCoinPickup.h"
+#include "tools/coins/ThrowableObject.h"
 #include "vault/InfrastructureFeatureVisual.h"
 #include "vault/InfrastructureTerminal.h"
 #include "vault/TerminalCameraFocus.h"
@@ -60,6 +61,17 @@ TEST_F(VaultTest, ComposingASecondTimeAddsNothing) {
     composition->Compose();
     EXPECT_EQ(engine::SceneManager::FindObjectsOfType<FirstPersonController>().size(), 1u);
     EXPECT_EQ(engine::SceneManager::FindObjectsOfType<FinalCoinSequence>().size(), 1u);
+}
+
+TEST_F(VaultTest, TwoGoldBarsLieOnTheTopGalleryAndStayThere) {
+    LoadVault();
+    Frames(60);
+    const auto bars = engine::SceneManager::FindObjectsOfType<ThrowableObject>();
+    ASSERT_EQ(bars.size(), 2u);
+    for (const ThrowableObject* bar : bars) {
+        EXPECT_NE(bar->Body(), nullptr) << "initialised";
+        EXPECT_NEAR(bar->GetTransform().Position().y, VaultLayout::SpawnPoint().y, 0.3f);
+    }
 }
 
 TEST_F(VaultTest, TheVaultHoldsNoLooseCoinPickups) {

@@ -7,6 +7,7 @@
 #include "screens/hud/VelmoraHUD.h"
 #include "tools/coins/CoinObjectTemplates.h"
 #include "tools/coins/CosmeticCoinPool.h"
+#include "tools/coins/PhysicsCoinBurstPool.h"
 
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,8 @@ protected:
             references.audio = &scene.CreateGameObject("Game audio").AddComponent<GameAudio>();
             references.flyingCoins = &scene.CreateGameObject("Flying coins").AddComponent<CosmeticCoinPool>();
             references.flyingCoins->Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::MinimumCapacity);
+            references.burstCoins = &scene.CreateGameObject("Burst coins").AddComponent<PhysicsCoinBurstPool>();
+            references.burstCoins->Configure(CoinObjectTemplates::BurstCoinPath, PhysicsCoinBurstPool::MinimumCapacity);
             engine::GameObject& fieldObject = scene.CreateGameObject("Coin field");
             references.pile = &fieldObject.CreateChild("Granular pile").AddComponent<GranularCoinPile>();
             references.pile->ConfigureVolume(16, 0.245f, 0.055f);

@@ -10,6 +10,8 @@
 
 #include "tools/coins/CoinObjectTemplates.h"
 #include "tools/coins/CosmeticCoinPool.h"
+#include "tools/coins/PhysicsCoinBurstPool.h"
+#include "tools/coins/ThrowableObject.h"
 
 #include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
@@ -28,6 +30,7 @@
 #include "engine/resources/Resources.h"
 
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -53,6 +56,27 @@ CosmeticCoinPool& BuildFlyingCoins(engine::Scene& scene) {
     auto& pool = scene.CreateGameObject("Flying coins").AddComponent<CosmeticCoinPool>();
     pool.Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::DefaultCapacity);
     return pool;
+}
+
+PhysicsCoinBurstPool& BuildBurstCoins(engine::Scene& scene) {
+    auto& pool = scene.CreateGameObject("Burst coins").AddComponent<PhysicsCoinBurstPool>();
+    pool.Configure(CoinObjectTemplates::BurstCoinPath, PhysicsCoinBurstPool::DefaultCapacity);
+    return pool;
+}
+
+/// Two gold bars on the top gallery, between the terminals and the spawn.
+std::vector<ThrowableObject*> BuildGoldBars() {
+    std::vector<ThrowableObject*> bars;
+    const engine::Vector3 spawn = VaultLayout::SpawnPoint();
+    for (const float x : {-4.0f, -3.4f}) {
+        engine::GameObject* bar = engine::SceneManager::Instantiate(CoinObjectTemplates::GoldBarPath);
+        if (bar == nullptr) {
+            continue;
+        }
+        bar->GetTransform().SetPosition({x, spawn.y + 0.1f, spawn.z + 0.6f});
+        bars.push_back(bar->GetComponent<ThrowableObject>());
+    }
+    return bars;
 }
 
 /// The coin field on the hall floor with its granular pile (the vault's default settings) under it, so the body's
@@ -87,6 +111,8 @@ void BuildVault(engine::Scene& scene) {
     references.progress = &BuildRunState(scene);
     references.audio = &BuildAudio(scene);
     references.flyingCoins = &BuildFlyingCoins(scene);
+    references.burstCoins = &BuildBurstCoins(scene);
+    references.goldBars = BuildGoldBars();
     BuildCoinField(scene, references);
     references.saves = &scene.CreateGameObject("Save manager").AddComponent<SaveManager>();
     references.hud = &scene.CreateGameObject("HUD").AddComponent<VelmoraHUD>();
