@@ -1,4 +1,5 @@
 #include "engine/core/Application.h"
+#include "engine/core/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -29,3 +30,29 @@ TEST(ApplicationTests, AnEmptyWebAddressIsRefused) {
 
 } // namespace
 } // namespace engine
+
+TEST(ApplicationTests, ThePhonePlatformIsADeveloperChoiceOnTheDesktop) {
+    const std::vector<std::string> saved = engine::Application::CommandLineArgs();
+    const struct {
+        std::vector<std::string> args;
+        bool phone;
+    } cases[] = {
+        {{"velmora"}, false},
+        {{"velmora", "-phone"}, false},
+        {{"velmora", "-editor"}, false},
+        {{"velmora", "-editor", "-phone"}, true},
+    };
+    for (const auto& c : cases) {
+        engine::Application::Reset();
+        engine::Application::SetCommandLineArgs(c.args);
+        EXPECT_EQ(engine::Application::IsMobilePlatform(), c.phone) << c.args.size() << " arguments";
+        EXPECT_EQ(engine::Application::IsDeveloperPhone(), c.phone) << c.args.size() << " arguments";
+    }
+    engine::Application::SetCommandLineArgs(saved);
+    engine::Application::Reset();
+}
+
+TEST(ApplicationTests, TheScreenSaverCanBeTurnedOff) {
+    engine::Window::DisableScreenSaver();
+    EXPECT_TRUE(engine::Window::ScreenSaverDisabled());
+}
