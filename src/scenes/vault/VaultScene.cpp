@@ -18,10 +18,12 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularCoinPileSettings.h"
 #include "presentation/audio/GameAudio.h"
+#include "presentation/audio/SoundPaths.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/SaveManager.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -49,7 +51,16 @@ GameAudio& BuildAudio(engine::Scene& scene) {
     for (int voice = 0; voice < SoundVoices; ++voice) {
         sounds.CreateChild("Voice " + std::to_string(voice)).AddComponent<engine::AudioSource>();
     }
-    return sounds.AddComponent<GameAudio>();
+    auto& audio = sounds.AddComponent<GameAudio>();
+    // The level's clips; an empty voice list takes the voices under this object when initialised.
+    audio.Configure({}, engine::Resources::Load<engine::AudioClip>(SoundPaths::CoinPickedUp),
+                    engine::Resources::Load<engine::AudioClip>(SoundPaths::CoinBurst),
+                    engine::Resources::Load<engine::AudioClip>(SoundPaths::DroppingCoinPile),
+                    engine::Resources::Load<engine::AudioClip>(SoundPaths::ShopBuy));
+    audio.ConfigureVacuum(engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumStart),
+                          engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumActive),
+                          engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumEnd));
+    return audio;
 }
 
 CosmeticCoinPool& BuildFlyingCoins(engine::Scene& scene) {
