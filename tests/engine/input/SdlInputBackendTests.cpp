@@ -2,6 +2,7 @@
 // a pad) and polled as the window would, so the translation from SDL to input events is checked without hardware.
 #include "InputTestFixture.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/SdlEvents.h"
 #include "engine/input/Touchscreen.h"
 
@@ -125,6 +126,31 @@ TEST_F(SdlInputBackendTest, MouseEventsMadeUpFromTouchesAreLeftToTheTouchscreen)
     SDL_PushEvent(&finger);
     PollAndFrame();
     EXPECT_EQ(screen->Touches()[0].Phase, engine::TouchPhase::Ended);
+}
+
+TEST_F(SdlInputBackendTest, InDeveloperPhoneModeTheLeftMouseButtonIsOneFingerAndNeverTheMouse) {
+    engine::Application::SetCommandLineArgs({"velmora", "-editor", "-phone"});
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = WindowId();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.x = 100;
+    event.button.y = 80;
+    SDL_PushEvent(&event);
+    PollAndFrame();
+    EXPECT_FALSE(Mouse().Control("leftButton").IsPressed());
+    engine::Touchscreen* screen = engine::InputSystem::CurrentTouchscreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Touches().size(), 1u);
+    EXPECT_EQ(screen->Touches()[0].Position, (Vector2{100.0f, WindowHeight - 80.0f}));
+
+    event.type = SDL_MOUSEBUTTONUP;
+    event.button.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+    PollAndFrame();
+    EXPECT_EQ(screen->Touches()[0].Phase, engine::TouchPhase::Ended);
+    engine::Application::SetCommandLineArgs({"velmora"});
 }
 
 TEST_F(SdlInputBackendTest, APadIsAddedWithItsFamilyReportsByPositionAndIsRemovedOnce) {
