@@ -11,6 +11,8 @@
 #include "vault/InfrastructureTerminal.h"
 #include "vault/PassiveWallChutes.h"
 #include "vault/SalvageAutomation.h"
+#include "vault/ShopDisplayItem.h"
+#include "vault/ShopTerminal.h"
 #include "vault/UpgradeTerminal.h"
 
 #include "tools/PlayerWorldRaycast.h"
@@ -75,6 +77,7 @@ void GameSceneController::Compose() {
         return;
     }
     _initialized = true;
+    SwitchOffShopBoards();
     FindDepositStations();
     PrepareCoinField();
     PrepareAudioAndPools();
@@ -102,6 +105,16 @@ void GameSceneController::Notify(const std::string& text, float seconds) const {
         _references.hud->ShowNotification(text, seconds);
     } else {
         engine::Log::Info(text);
+    }
+}
+
+void GameSceneController::SwitchOffShopBoards() {
+    // Tools come from skills now: a run never shows the retired boards, switched-off ones included.
+    for (ShopTerminal* board : engine::SceneManager::FindObjectsOfType<ShopTerminal>(true)) {
+        board->GetGameObject().SetActive(false);
+    }
+    for (ShopDisplayItem* item : engine::SceneManager::FindObjectsOfType<ShopDisplayItem>(true)) {
+        item->GetGameObject().SetActive(false);
     }
 }
 

@@ -94,6 +94,7 @@ public:
 private:
     bool Check(const void* reference, const char* name) const;
     void Notify(const std::string& text, float seconds) const;
+    void SwitchOffShopBoards();
     void FindDepositStations();
     void PrepareCoinField();
     void PrepareAudioAndPools();
