@@ -24,13 +24,13 @@ class GlyphPen {
 public:
     GlyphPen(engine::gui::VertexHelper& mesh, const engine::gui::RectTransform& node, engine::Rect rect,
              engine::Color32 colour)
-        : _mesh(mesh), _node(node), _colour(colour),
-          _scale(MobilePixelMetric::Scale(node)), _origin{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f},
+        : _mesh(mesh), _grid(node), _colour(colour),
+          _scale(_grid.Scale()), _origin{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f},
           _unit(std::min(rect.width, rect.height) / GridUnits) {}
 
     void Line(float ax, float ay, float bx, float by, float width = StrokeWidth) {
-        const engine::Vector2 a = MobilePixelMetric::Snap(_node, _origin + _unit * engine::Vector2{ax, ay});
-        const engine::Vector2 b = MobilePixelMetric::Snap(_node, _origin + _unit * engine::Vector2{bx, by});
+        const engine::Vector2 a = _grid.Snap(_origin + _unit * engine::Vector2{ax, ay});
+        const engine::Vector2 b = _grid.Snap(_origin + _unit * engine::Vector2{bx, by});
         const float pixels = std::max(std::nearbyint(_scale * width), MinStrokePixels);
         const float thickness = pixels / _scale;
         const engine::Vector2 along = b - a;
@@ -72,7 +72,7 @@ public:
 
 private:
     engine::gui::VertexHelper& _mesh;
-    const engine::gui::RectTransform& _node;
+    MobilePixelGrid _grid;
     engine::Color32 _colour;
     float _scale;
     engine::Vector2 _origin;
