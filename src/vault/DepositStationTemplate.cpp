@@ -1,4 +1,5 @@
 #include "vault/DepositStationTemplate.h"
+#include "vault/VaultMaterials.h"
 
 #include "vault/DepositMachine.h"
 #include "vault/DepositMachineVisual.h"
@@ -13,7 +14,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
 
 #include <array>
@@ -46,24 +46,6 @@ constexpr std::array<SegmentShape, 7> SegmentShapes = {{{{0.0f, 0.11f}, true},
                                                         {{-0.06f, -0.055f}, false},
                                                         {{-0.06f, 0.055f}, false},
                                                         {{0.0f, 0.0f}, true}}};
-
-std::shared_ptr<engine::Material> Lit(const char* name, const engine::Color& color, float metallic,
-                                      const engine::Color* emission = nullptr) {
-    std::shared_ptr<engine::Shader> shader = engine::Shader::Find("Velmora/Lit");
-    if (shader == nullptr) {
-        return nullptr;
-    }
-    auto material = std::make_shared<engine::Material>(std::move(shader));
-    material->SetName(name);
-    material->SetMainColor(color);
-    material->SetFloat("_Metallic", metallic);
-    material->SetFloat("_Smoothness", 0.5f);
-    if (emission != nullptr) {
-        material->EnableKeyword("_EMISSION");
-        material->SetColor("_EmissionColor", *emission);
-    }
-    return material;
-}
 
 engine::MeshRenderer& AddShape(engine::GameObject& parent, const std::string& name, engine::PrimitiveType type,
                                const engine::Vector3& position, const engine::Vector3& size,
@@ -114,12 +96,12 @@ void DepositStationTemplate::Build(engine::GameObject& root) {
     constexpr engine::Color SegmentGlow{1.0f, 0.35f, 0.06f, 1.0f};
     constexpr engine::Color LampBase{0.2f, 0.72f, 0.39f, 1.0f};
     constexpr engine::Color LampIdle{0.07f, 0.252f, 0.1365f, 0.35f};
-    const auto steel = Lit("Station petrol steel", {0.075f, 0.19f, 0.2f, 1.0f}, 0.65f);
-    const auto brass = Lit("Station brass", {0.85f, 0.54f, 0.14f, 1.0f}, 0.8f);
-    const auto recess = Lit("Station recess", {0.025f, 0.035f, 0.04f, 1.0f}, 0.2f);
-    const auto segmentOn = Lit("Counter segment lit", SegmentLit, 0.0f, &SegmentGlow);
-    const auto segmentOff = Lit("Counter segment dark", {0.09f, 0.06f, 0.05f, 1.0f}, 0.0f);
-    const auto lampMaterial = Lit("Activity lamp", LampBase, 0.0f, &LampIdle);
+    const auto steel = VaultMaterials::Lit("Station petrol steel", {0.075f, 0.19f, 0.2f, 1.0f}, 0.65f);
+    const auto brass = VaultMaterials::Lit("Station brass", {0.85f, 0.54f, 0.14f, 1.0f}, 0.8f);
+    const auto recess = VaultMaterials::Lit("Station recess", {0.025f, 0.035f, 0.04f, 1.0f}, 0.2f);
+    const auto segmentOn = VaultMaterials::Lit("Counter segment lit", SegmentLit, 0.0f, &SegmentGlow);
+    const auto segmentOff = VaultMaterials::Lit("Counter segment dark", {0.09f, 0.06f, 0.05f, 1.0f}, 0.0f);
+    const auto lampMaterial = VaultMaterials::Lit("Activity lamp", LampBase, 0.0f, &LampIdle);
 
     engine::GameObject& model = root.CreateChild("Station model");
     AddShape(model, "Console", engine::PrimitiveType::Cube, {0.0f, 0.55f, 0.0f}, {1.6f, 1.1f, 0.8f}, steel);

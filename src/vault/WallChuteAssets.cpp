@@ -1,6 +1,7 @@
 #include "vault/WallChuteAssets.h"
 
 #include "vault/PassiveWallChutes.h"
+#include "vault/VaultMaterials.h"
 
 #include "presentation/audio/synth/Synth.h"
 
@@ -8,12 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Color.h"
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
 
 #include <array>
@@ -30,21 +29,6 @@ constexpr engine::Vector3 Mouth{0.58f, 0.42f, -0.85f};
 constexpr engine::Vector3 Throat{0.26f, 0.2f, -0.02f};
 constexpr float LampHeight = 0.06f;
 constexpr float LampInset = 0.04f;
-
-std::shared_ptr<engine::Material> Lit(const char* name, const engine::Color& color, float metallic) {
-    std::shared_ptr<engine::Shader> shader = engine::Shader::Find("Velmora/Lit");
-    if (shader == nullptr) {
-        return nullptr;
-    }
-    auto material = std::make_shared<engine::Material>(std::move(shader));
-    material->SetName(name);
-    material->SetMainColor(color);
-    material->SetFloat("_Metallic", metallic);
-    material->SetFloat("_Smoothness", 0.45f);
-    material->EnableKeyword("_EMISSION");
-    material->SetColor("_EmissionColor", engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
-    return material;
-}
 
 /// Adds the quad a-b-c-d (both faces, the hopper is open) to `indices`.
 void AddQuad(std::vector<engine::Vector3>& vertices, std::vector<std::uint32_t>& indices,
@@ -113,8 +97,9 @@ void WallChuteAssets::Register() {
 
 void WallChuteAssets::Build(engine::GameObject& root) {
     static const std::shared_ptr<engine::Mesh> hopperMesh = BuildHopper();
-    const auto steel = Lit("Chute steel", engine::Color{0.36f, 0.38f, 0.4f, 1.0f}, 0.8f);
-    const auto lamp = Lit("Chute lamp", engine::Color{0.12f, 0.015f, 0.008f, 1.0f}, 0.0f);
+    constexpr engine::Color Dark{0.0f, 0.0f, 0.0f, 1.0f};
+    const auto steel = VaultMaterials::Lit("Chute steel", engine::Color{0.36f, 0.38f, 0.4f, 1.0f}, 0.8f);
+    const auto lamp = VaultMaterials::Lit("Chute lamp", engine::Color{0.12f, 0.015f, 0.008f, 1.0f}, 0.0f, &Dark);
     engine::GameObject& plate = root.CreateChild("Wall plate");
     plate.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     plate.GetTransform().SetLocalScale({1.26f, 0.9f, 0.04f});
