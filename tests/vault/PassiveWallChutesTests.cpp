@@ -1,6 +1,7 @@
 #include "VaultSceneFixture.h"
 
 #include "vault/PassiveWallChutes.h"
+#include "vault/SalvageAutomation.h"
 #include "vault/WallChuteAssets.h"
 
 #include "coins/CoinFieldManager.h"
@@ -127,6 +128,52 @@ TEST_F(PassiveWallChutesTest, TheReadyBeepSoundsAtOnceThenEveryThreeSeconds) {
     EXPECT_TRUE(chutes->UpdateReadyBeep(0.1f, false)) << "and at once again once it holds";
     ASSERT_TRUE(run().TryActivateChuteOverdrive());
     EXPECT_FALSE(chutes->UpdateReadyBeep(5.0f, false)) << "overdrive running is not ready";
+}
+
+TEST_F(PassiveWallChutesTest, TenMinutesOfChutesShoesAndPumpsLoseAndMakeNoCoin) {
+    MakeStock(8);
+    Learn({VaultSkills::Chutes, VaultSkills::ChuteOverdrive, VaultSkills::MagneticShoes, VaultSkills::BigBag,
+           VaultSkills::BagPump, VaultSkills::OverflowPump});
+    run().ProgressChanged().Raise();
+    const float s = Surface();
+    MakePlayer(field->GetColumnSurfacePosition(4, 4));
+    MakeChutes({-9.0f, -6.0f, -3.0f, s - 1.2f}, {0.0f, s, 0.0f});
+    ASSERT_EQ(chutes->Mounts().size(), 4u);
+    SalvageAutomation& salvage = engine::GameObject::Create("Salvage").AddComponent<SalvageAutomation>();
+    salvage.Initialize(&run(), stock, field, &player->GetTransform(), hud, nullptr, nullptr);
+    const int initialPile = PileCoins();
+    const std::int32_t collectedBefore = run().CollectedCoins();
+    const std::int32_t moneyBefore = run().Money();
+    constexpr float Frame = 1.0f / 60.0f;
+    std::int32_t chuteBanked = 0;
+    std::int32_t pumpBanked = 0;
+    const engine::Vector3 centre = player->GetTransform().Position();
+    for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
+        now += Frame;
+        const bool lostFocus = frame % 3000 > 2900; // spells of lost focus: nothing moves
+        if (run().ChuteOverdriveReady()) {
+            run().TryActivateChuteOverdrive();
+        }
+        const float angle = static_cast<float>(frame) * 0.01f;
+        player->GetTransform().SetPosition(centre +
+                                           engine::Vector3{0.6f * std::cos(angle), 0.0f, 0.6f * std::sin(angle)});
+        const std::int32_t carriedBefore = run().CarriedCoins();
+        const std::int32_t moneyFrame = run().Money();
+        chuteBanked += chutes->Tick(Frame, lostFocus);
+        const std::int32_t afterChutes = run().Money();
+        salvage.Tick(Frame, lostFocus, true);
+        pumpBanked += run().Money() - afterChutes;
+        if (lostFocus) {
+            ASSERT_EQ(run().Money(), moneyFrame);
+            ASSERT_EQ(run().CarriedCoins(), carriedBefore);
+        }
+        ASSERT_EQ(initialPile - PileCoins(), run().CollectedCoins() - collectedBefore) << "frame " << frame;
+        ASSERT_EQ(run().CollectedCoins(), run().Money() + run().CarriedCoins()) << "frame " << frame;
+    }
+    EXPECT_GT(chuteBanked, 0);
+    EXPECT_GT(pumpBanked, 0);
+    EXPECT_EQ(run().Money() - moneyBefore, chuteBanked + pumpBanked);
+    stock->Model()->ValidateInventory();
 }
 
 } // namespace
