@@ -178,7 +178,8 @@ void GameSceneController::PlacePlayerAboveCoins() {
 void GameSceneController::ComposePlayer() {
     const PlayerParts parts = PlayerComposition::Compose(
         GetGameObject().GetScene(), _references.spawnPoint, _references.spawnYawDegrees,
-        PlayerServices{_references.coinField, _references.progress, _references.audio, nullptr});
+        PlayerServices{_references.coinField, _references.progress, _references.audio, _references.hud,
+                       _references.flyingCoins});
     _player = parts.object;
     _tools = parts.tools;
     _camera = parts.camera;
