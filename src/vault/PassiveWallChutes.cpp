@@ -6,11 +6,12 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "input/GameInput.h"
-#include "presentation/audio/GameAudio.h"
 #include "presentation/PresentationSettings.h"
+#include "presentation/audio/GameAudio.h"
 #include "presentation/audio/MenuAudio.h"
 #include "presentation/audio/SoundPaths.h"
 #include "run/GameProgressManager.h"
+#include "run/RunServices.h"
 #include "tools/coins/CosmeticCoinPool.h"
 
 #include "engine/audio/AudioClip.h"
@@ -174,7 +175,7 @@ void PassiveWallChutes::ResetRun() {
 void PassiveWallChutes::Update() {
     GameProgressManager* progress = _progress.Get();
     const IVaultHud* hud = _hud.Get();
-    bool blocked = !PresentationSettings::SimulationHasFocus() || engine::Time::timeScale() <= 0.0f;
+    bool blocked = !RunServices::SimulationFocus().SimulationHasFocus() || engine::Time::timeScale() <= 0.0f;
     if (!blocked && hud != nullptr) {
         blocked = hud->BlocksSimulation();
     }
