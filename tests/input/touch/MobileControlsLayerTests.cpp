@@ -283,3 +283,30 @@ TEST_F(MobileControlsLayerTest, TheEditorRefusesOverlapsAndSavesOnlyWhenApart) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(MobileControlsLayerTest, TheJoystickAddsToTheKeysAndTheSumStaysOneLong) {
+    engine::ScriptedInput::PressKey("w");
+    const int finger = Down(Joystick());
+    Move(finger, Joystick() + Vector2{200.0f, 0.0f});
+    Frame();
+    const Vector2 move = GameInput::Move();
+    EXPECT_GT(move.x, 0.5f);
+    EXPECT_GT(move.y, 0.5f);
+    EXPECT_NEAR(glm::length(move), 1.0f, 1e-4f);
+    engine::ScriptedInput::ReleaseKey("w");
+}
+
+TEST_F(MobileControlsLayerTest, ATouchReleaseReachesTheInputLayerWhileInputIsBlocked) {
+    const int finger = Down(Jump());
+    Frame();
+    ASSERT_TRUE(GameInput::Held("Jump"));
+    Up(finger, Jump());
+    Frame();
+    EXPECT_TRUE(GameInput::Released("Jump"));
+}
+
+} // namespace
+} // namespace velmora::test
