@@ -3,6 +3,9 @@
 #include "coins/GranularPileModel.h"
 #include "coins/PileGrid.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,54 +28,101 @@ std::int64_t GroupOf(int patch, float worldY) {
     return (static_cast<std::int64_t>(patch) << 32) | static_cast<std::int64_t>(static_cast<std::uint32_t>(band));
 }
 
+bool SamePose(const GranularCoinPose& a, const GranularCoinPose& b) {
+    return a.Id == b.Id && a.Position == b.Position && a.Rotation == b.Rotation;
+}
+
 } // namespace
 
 void BuildPileInstances::Execute() {
     if (Instances == nullptr || Batches == nullptr) {
         throw std::invalid_argument("Pile drawing needs its output lists.");
     }
+    const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
+    const auto patchCount = static_cast<std::size_t>(patchesPerRow) * static_cast<std::size_t>(patchesPerRow);
+    std::vector<PilePatchInstances> unkept;
+    std::vector<PilePatchInstances>& patches = Patches != nullptr ? *Patches : unkept;
+    if (patches.size() != patchCount) {
+        patches.clear();
+        patches.resize(patchCount);
+    }
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, patchCount),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          std::vector<GranularCoinPose> shown;
+                          for (std::size_t patch = range.begin(); patch != range.end(); ++patch) {
+                              shown.clear();
+                              Gather(static_cast<int>(patch), shown);
+                              PilePatchInstances& built = patches[patch];
+                              if (std::ranges::equal(shown, built.Shown, SamePose)) {
+                                  continue;
+                              }
+                              built.Shown.swap(shown);
+                              Place(static_cast<int>(patch), built);
+                          }
+                      });
     Instances->clear();
     Batches->clear();
+    for (const PilePatchInstances& built : patches) {
+        const int offset = static_cast<int>(Instances->size());
+        for (PileRenderBatch batch : built.Batches) {
+            batch.Start += offset;
+            Batches->push_back(batch);
+        }
+        Instances->insert(Instances->end(), built.Instances.begin(), built.Instances.end());
+    }
+}
+
+void BuildPileInstances::Gather(int patch, std::vector<GranularCoinPose>& shown) const {
     const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
-    const int layers = static_cast<int>(Columns.size());
-    for (int layer = 0; layer < layers; ++layer) {
-        const auto l = static_cast<std::size_t>(layer);
-        const int column = Columns[l];
-        const int patch = (column / Size / PatchColumns) * patchesPerRow + (column % Size) / PatchColumns;
-        if (!ShellIsEnclosed(layer, column)) {
-            for (std::size_t k = 0; k < GranularPileModel::ShellLayers; ++k) {
-                const GranularCoinPose& coin = Poses[l * GranularPileModel::ShellLayers + k];
-                if (coin.Id >= 0) {
-                    Add(patch, coin);
+    const int x0 = (patch % patchesPerRow) * PatchColumns;
+    const int z0 = (patch / patchesPerRow) * PatchColumns;
+    for (int z = z0; z < std::min(Size, z0 + PatchColumns); ++z) {
+        for (int x = x0; x < std::min(Size, x0 + PatchColumns); ++x) {
+            const int column = x + z * Size;
+            const auto c = static_cast<std::size_t>(column);
+            for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
+                const auto l = static_cast<std::size_t>(layer);
+                if (!ShellIsEnclosed(layer, column)) {
+                    for (std::size_t k = 0; k < GranularPileModel::ShellLayers; ++k) {
+                        const GranularCoinPose& coin = Poses[l * GranularPileModel::ShellLayers + k];
+                        if (coin.Id >= 0) {
+                            shown.push_back(coin);
+                        }
+                    }
                 }
+                const auto sides = Sides.subspan(static_cast<std::size_t>(SideStarts[l]),
+                                                 static_cast<std::size_t>(SideStarts[l + 1] - SideStarts[l]));
+                shown.insert(shown.end(), sides.begin(), sides.end());
             }
         }
-        for (int side = SideStarts[l]; side < SideStarts[l + 1]; ++side) {
-            Add(patch, Sides[static_cast<std::size_t>(side)]);
-        }
     }
-    std::sort(Instances->begin(), Instances->end(),
-              [](const PileRenderInstance& a, const PileRenderInstance& b) { return a.Group < b.Group; });
-    CutBatches();
 }
 
-void BuildPileInstances::Add(int patch, const GranularCoinPose& coin) {
-    const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
-    const engine::Quaternion rotation = WorldRotation * coin.Rotation * MeshRotation;
-    Instances->push_back(PileRenderInstance{engine::Mat4::TRS(position, rotation, Scale), GroupOf(patch, position.y)});
+void BuildPileInstances::Place(int patch, PilePatchInstances& built) const {
+    built.Instances.clear();
+    for (const GranularCoinPose& coin : built.Shown) {
+        const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
+        const engine::Quaternion rotation = WorldRotation * coin.Rotation * MeshRotation;
+        built.Instances.push_back(
+            PileRenderInstance{engine::Mat4::TRS(position, rotation, Scale), GroupOf(patch, position.y)});
+    }
+    std::ranges::stable_sort(built.Instances, {}, &PileRenderInstance::Group);
+    CutBatches(built);
 }
 
-void BuildPileInstances::CutBatches() {
-    const int count = static_cast<int>(Instances->size());
+void BuildPileInstances::CutBatches(PilePatchInstances& built) const {
+    const std::vector<PileRenderInstance>& instances = built.Instances;
+    built.Batches.clear();
+    const int count = static_cast<int>(instances.size());
     int start = 0;
     while (start < count) {
-        const std::int64_t group = (*Instances)[static_cast<std::size_t>(start)].Group;
+        const std::int64_t group = instances[static_cast<std::size_t>(start)].Group;
         engine::Vector3 low{std::numeric_limits<float>::infinity()};
         engine::Vector3 high{-std::numeric_limits<float>::infinity()};
         int end = start;
         while (end < count && end - start < PileRenderBatch::MaximumCount &&
-               (*Instances)[static_cast<std::size_t>(end)].Group == group) {
-            const engine::Matrix4x4& m = (*Instances)[static_cast<std::size_t>(end)].objectToWorld;
+               instances[static_cast<std::size_t>(end)].Group == group) {
+            const engine::Matrix4x4& m = instances[static_cast<std::size_t>(end)].objectToWorld;
             const engine::Vector3 centre = engine::Mat4::MultiplyPoint(m, MeshCenter);
             engine::Vector3 half{0.0f};
             for (int axis = 0; axis < 3; ++axis) {
@@ -84,7 +134,7 @@ void BuildPileInstances::CutBatches() {
             high = glm::max(high, centre + half);
             ++end;
         }
-        Batches->push_back(
+        built.Batches.push_back(
             PileRenderBatch{start, end - start, engine::Bounds{(low + high) * 0.5f, (high - low) * 0.5f}});
         start = end;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coins/GranularCoinPose.h"
+#include "coins/PilePatchInstances.h"
 #include "coins/PileRenderBatch.h"
 #include "coins/PileRenderInstance.h"
 
@@ -16,8 +17,10 @@ namespace velmora {
 /// Builds the granular pile's drawn coins and their draw batches from the model's poses: the five pose slots of
 /// every layer that a slab does not hide, and every side pose, each placed in the world and keyed by its 8 x 8-column
 /// patch and 4-unit height band; then sorts them by that key and cuts runs of one key into batches of at most
-/// 1,023 with their world bounds. Runs to completion on the calling thread; the inputs are views of the model's
-/// arrays (pile-local), the outputs are the caller's lists (cleared first).
+/// 1,023 with their world bounds. Patches are built in parallel and joined in patch order, so the lists are the same
+/// as one thread would make; with `Patches` given, a patch whose shown poses match its kept ones is reused as it
+/// stands. Runs to completion before returning; the inputs are views of the model's arrays (pile-local), the outputs
+/// are the caller's lists (cleared first).
 struct BuildPileInstances {
     /// Columns of the grid per patch side.
     static constexpr int PatchColumns = 8;
@@ -42,6 +45,9 @@ struct BuildPileInstances {
     std::vector<PileRenderInstance>* Instances = nullptr;
     /// Output: the draw batches over `Instances`.
     std::vector<PileRenderBatch>* Batches = nullptr;
+    /// Optional: each patch's drawn coins from the last build with the same placement, scale and mesh (the caller
+    /// empties it when any of those change); brought up to date. Without it every patch is built.
+    std::vector<PilePatchInstances>* Patches = nullptr;
     /// The pile's local-to-world matrix and world rotation.
     engine::Matrix4x4 World{1.0f};
     engine::Quaternion WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -70,8 +76,9 @@ struct BuildPileInstances {
     bool Opening(int column, float bottom, float top) const;
 
 private:
-    void Add(int patch, const GranularCoinPose& coin);
-    void CutBatches();
+    void Gather(int patch, std::vector<GranularCoinPose>& shown) const;
+    void Place(int patch, PilePatchInstances& built) const;
+    void CutBatches(PilePatchInstances& built) const;
 };
 
 } // namespace velmora

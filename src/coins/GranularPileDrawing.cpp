@@ -46,6 +46,7 @@ void GranularPileDrawing::Allocate(int layerCount) {
 void GranularPileDrawing::Release() {
     _instances = {};
     _batches = {};
+    _patches = {};
     _renderRevision = -1;
     _renderMesh.reset();
     _renderedInstances = 0;
@@ -76,6 +77,11 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
         return false;
     }
     VELMORA_PROFILE("Velmora.Pile.Instances");
+    if (localToWorld != _renderTransform || worldRotation != _renderRotation || settings.coinScale != _renderScale ||
+        settings.meshEuler != _renderEuler || settings.coinMesh != _renderMesh) {
+        // Kept patches hold world matrices: any change of placement, scale or mesh places every coin again.
+        _patches.clear();
+    }
     const engine::Bounds meshBounds =
         settings.coinMesh ? settings.coinMesh->GetBounds() : engine::Bounds{engine::Vec3::Zero, engine::Vector3{0.5f}};
     BuildPileInstances job{.Poses = model.Poses(),
@@ -88,6 +94,7 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
                            .Ceilings = model.LayerCeilings(),
                            .Instances = &_instances,
                            .Batches = &_batches,
+                           .Patches = &_patches,
                            .World = localToWorld,
                            .WorldRotation = worldRotation,
                            .MeshRotation = engine::Quat::Euler(settings.meshEuler),
@@ -99,6 +106,7 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
     job.Execute();
     _renderRevision = model.PoseRevision();
     _renderTransform = localToWorld;
+    _renderRotation = worldRotation;
     _renderScale = settings.coinScale;
     _renderEuler = settings.meshEuler;
     _renderMesh = settings.coinMesh;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coins/GranularCoinPileSettings.h"
+#include "coins/PilePatchInstances.h"
 #include "coins/PileRenderBatch.h"
 #include "coins/PileRenderInstance.h"
 
@@ -61,8 +62,10 @@ private:
 
     std::vector<PileRenderInstance> _instances;
     std::vector<PileRenderBatch> _batches;
+    std::vector<PilePatchInstances> _patches;
     int _renderRevision = -1;
     engine::Matrix4x4 _renderTransform{1.0f};
+    engine::Quaternion _renderRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vector3 _renderScale{0.0f};
     engine::Vector3 _renderEuler{0.0f};
     std::shared_ptr<engine::Mesh> _renderMesh;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "coins/GranularCoinPose.h"
+#include "coins/PileRenderBatch.h"
+#include "coins/PileRenderInstance.h"
+
+#include <vector>
+
+namespace velmora {
+
+/// The drawn coins of one 8 x 8-column patch of the granular pile, kept between instance builds so a patch whose
+/// shown poses did not change is not placed, sorted or batched again. Plain record owned by the pile's drawing.
+struct PilePatchInstances {
+    /// The pile-local poses the patch showed at its last build, in build order.
+    std::vector<GranularCoinPose> Shown;
+    /// Their world instances, sorted by `Group` (stable in build order).
+    std::vector<PileRenderInstance> Instances;
+    /// The batches over `Instances`, `Start` counted from the patch's first instance.
+    std::vector<PileRenderBatch> Batches;
+};
+
+} // namespace velmora

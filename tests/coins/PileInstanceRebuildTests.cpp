@@ -1,0 +1,82 @@
+#include "coins/GranularPileDrawing.h"
+
+#include "coins/GranularCoinPileSettings.h"
+#include "coins/GranularPileModel.h"
+
+#include "engine/math/Matrix.h"
+#include "engine/math/Quaternion.h"
+
+#include <oneapi/tbb/task_arena.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+constexpr int Size = 40;
+constexpr int ScoopCoins = 24;
+
+/// Takes 24 top coins from a 5 x 5-column block that moves across the pile from scoop to scoop.
+void Scoop(GranularPileModel& pile, int scoop) {
+    const int x0 = 2 + (scoop * 7) % (Size - 8);
+    const int z0 = 2 + (scoop * 11) % (Size - 8);
+    GranularCoinPose coin;
+    for (int taken = 0, cell = 0; taken < ScoopCoins && cell < 200; ++cell) {
+        const int column = x0 + cell % 5 + (z0 + cell / 5 % 5) * Size;
+        taken += pile.ExtractTop(column, coin) ? 1 : 0;
+    }
+}
+
+/// The lists a drawing with nothing kept builds for the pile on one thread.
+void ExpectSameAsOneThreadFromScratch(GranularPileModel& pile, const GranularPileDrawing& kept,
+                                      const engine::Matrix4x4& placement, const engine::Quaternion& rotation,
+                                      const GranularCoinPileSettings& settings) {
+    GranularPileDrawing scratch;
+    tbb::task_arena oneThread(1);
+    oneThread.execute([&] { scratch.Refresh(pile, placement, rotation, settings); });
+    const auto expected = scratch.Instances();
+    const auto actual = kept.Instances();
+    ASSERT_EQ(actual.size(), expected.size());
+    EXPECT_EQ(std::memcmp(actual.data(), expected.data(), actual.size_bytes()), 0);
+    const auto expectedBatches = scratch.Batches();
+    const auto actualBatches = kept.Batches();
+    ASSERT_EQ(actualBatches.size(), expectedBatches.size());
+    for (std::size_t i = 0; i < actualBatches.size(); ++i) {
+        EXPECT_EQ(actualBatches[i].Start, expectedBatches[i].Start);
+        EXPECT_EQ(actualBatches[i].Count, expectedBatches[i].Count);
+        EXPECT_EQ(actualBatches[i].Bounds.center, expectedBatches[i].Bounds.center);
+        EXPECT_EQ(actualBatches[i].Bounds.extents, expectedBatches[i].Bounds.extents);
+    }
+}
+
+TEST(PileInstanceRebuild, AfterEveryScoopTheKeptPatchesGiveTheListsOfAFullBuildOnOneThread) {
+    GranularPileModel pile(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    const GranularCoinPileSettings settings;
+    const engine::Quaternion rotation = engine::Quat::Euler({0.0f, 30.0f, 0.0f});
+    const engine::Matrix4x4 placement = engine::Mat4::TRS({3.0f, -1.5f, 7.0f}, rotation, engine::Vector3{1.0f});
+    GranularPileDrawing kept;
+    kept.Refresh(pile, placement, rotation, settings);
+    ExpectSameAsOneThreadFromScratch(pile, kept, placement, rotation, settings);
+    for (int scoop = 0; scoop < 12; ++scoop) {
+        Scoop(pile, scoop);
+        ASSERT_TRUE(kept.Refresh(pile, placement, rotation, settings));
+        ExpectSameAsOneThreadFromScratch(pile, kept, placement, rotation, settings);
+    }
+}
+
+TEST(PileInstanceRebuild, AMovedPileIsPlacedAgainInEveryPatch) {
+    GranularPileModel pile(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    const GranularCoinPileSettings settings;
+    GranularPileDrawing kept;
+    kept.Refresh(pile, engine::Mat4::Identity, engine::Quat::Identity, settings);
+    Scoop(pile, 0);
+    const engine::Matrix4x4 moved =
+        engine::Mat4::TRS({0.0f, 2.0f, 0.0f}, engine::Quat::Identity, engine::Vector3{1.0f});
+    ASSERT_TRUE(kept.Refresh(pile, moved, engine::Quat::Identity, settings));
+    ExpectSameAsOneThreadFromScratch(pile, kept, moved, engine::Quat::Identity, settings);
+}
+
+} // namespace
+} // namespace velmora
