@@ -6,6 +6,9 @@
 
 #include "engine/core/Assert.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -22,16 +25,19 @@ constexpr float EaseRate = 18.0f;
 } // namespace
 
 void PoseJob::Execute() {
-    const int columns = Size * Size;
-    for (int c = 0; c < columns; ++c) {
-        const engine::Vector3 center = PileGrid::Center(c % Size, c / Size, Size, Pitch);
-        const std::span<const StoredPileCoin> coins = Buffers.Column(c);
-        int offset = 0;
-        for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
-            PoseLayer(layer, offset, center, coins);
-            offset += LayerCounts[layer];
+    // A column writes only its own layers' slots and its own coins' eased positions, so columns run in any order
+    // and on any thread with the same result.
+    tbb::parallel_for(tbb::blocked_range<int>(0, Size * Size), [&](const tbb::blocked_range<int>& range) {
+        for (int c = range.begin(); c != range.end(); ++c) {
+            const engine::Vector3 center = PileGrid::Center(c % Size, c / Size, Size, Pitch);
+            const std::span<const StoredPileCoin> coins = Buffers.Column(c);
+            int offset = 0;
+            for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
+                PoseLayer(layer, offset, center, coins);
+                offset += LayerCounts[layer];
+            }
         }
-    }
+    });
 }
 
 void PoseJob::PoseLayer(int layer, int offset, const engine::Vector3& center, std::span<const StoredPileCoin> coins) {

@@ -39,7 +39,7 @@ struct PoseJob {
     /// Seconds of easing this pass applies; 1 or more snaps every coin to rest.
     float Dt = 0.0f;
 
-    /// Runs the pass to completion on the calling thread.
+    /// Runs the pass to completion, columns in parallel.
     void Execute();
 
 private:

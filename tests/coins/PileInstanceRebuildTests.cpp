@@ -78,5 +78,25 @@ TEST(PileInstanceRebuild, AMovedPileIsPlacedAgainInEveryPatch) {
     ExpectSameAsOneThreadFromScratch(pile, kept, moved, engine::Quat::Identity, settings);
 }
 
+TEST(PileInstanceRebuild, PosesEasedOnManyThreadsMatchThoseEasedOnOne) {
+    GranularPileModel parallel(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    GranularPileModel single(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    tbb::task_arena oneThread(1);
+    for (int scoop = 0; scoop < 6; ++scoop) {
+        Scoop(parallel, scoop);
+        oneThread.execute([&] { Scoop(single, scoop); });
+        for (const float dt : {0.016f, 0.016f, 0.0f}) {
+            parallel.UpdatePoses(dt);
+            oneThread.execute([&] { single.UpdatePoses(dt); });
+            ASSERT_EQ(parallel.Poses().size(), single.Poses().size());
+            EXPECT_EQ(std::memcmp(parallel.Poses().data(), single.Poses().data(), parallel.Poses().size_bytes()), 0);
+            ASSERT_EQ(parallel.SidePoses().size(), single.SidePoses().size());
+            EXPECT_EQ(
+                std::memcmp(parallel.SidePoses().data(), single.SidePoses().data(), parallel.SidePoses().size_bytes()),
+                0);
+        }
+    }
+}
+
 } // namespace
 } // namespace velmora
