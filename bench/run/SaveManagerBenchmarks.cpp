@@ -1,6 +1,7 @@
 // Save and load of a whole vault run with the full pile of 1,000,000 coins (56 x 56 columns) through the save
 // manager: capture, the pile string, compact JSON, the temporary file and atomic replace, and the ledger flush on
-// save; the file read, record checks, pile restore and the run's restore on load.
+// save (the whole save, and the main thread's part of it); the file read, record checks, pile restore and the run's
+// restore on load.
 #include "run/GameProgressManager.h"
 #include "run/GameProgressSavedRun.h"
 #include "run/LevelCatalog.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -28,6 +30,9 @@ public:
     bool UsesGranularPile() const override { return true; }
     std::string DensityString() const override { return {}; }
     std::string PileString() const override { return pile.Capture(); }
+    std::function<std::string()> PileSnapshot() const override {
+        return [stream = pile.CaptureStream()] { return GranularPileModel::EncodeStream(stream); };
+    }
     std::string NewFullPileString() const override {
         GranularPileModel fresh(56, 0.245f, 0.055f, FullPile, 0);
         return fresh.Capture();
@@ -128,7 +133,30 @@ void SaveFullVaultRun(benchmark::State& state) {
     }
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(folder.SavePath()));
 }
-BENCHMARK(SaveFullVaultRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFullVaultRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The part of a save the frame pays for: the snapshot of the run and the copy of the pile's stream, queued for the
+// save worker. The writing itself is waited for outside the timing.
+void SaveFullVaultRunMainThread(benchmark::State& state) {
+    const BenchFolder folder;
+    VaultRun run(Vault());
+    run.Play();
+    PileStock stock;
+    stock.Take(run.Progress().CollectedCoins());
+    SaveManager manager;
+    manager.Initialize(&stock, &run.Saved(), folder.SavePath());
+    for (auto _ : state) {
+        if (!manager.QueueSave()) {
+            throw std::runtime_error("The save was refused.");
+        }
+        state.PauseTiming();
+        if (!manager.WaitForPendingSave()) {
+            throw std::runtime_error("The save failed.");
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SaveFullVaultRunMainThread)->Unit(benchmark::kMillisecond);
 
 void LoadFullVaultRun(benchmark::State& state) {
     const BenchFolder folder;

@@ -200,6 +200,10 @@ public:
     /// column's air spaces and layer counts; the byte layout is written down beside the writer). Reads only.
     /// Throws std::logic_error("A disposed pile cannot be captured.") after `Dispose`.
     std::string Capture() const;
+    /// The uncompressed stream `Capture` encodes, a copy; same throw as `Capture`.
+    std::vector<std::uint8_t> CaptureStream() const;
+    /// The pile string of an uncompressed stream from `CaptureStream`: touches no pile, so any thread may call it.
+    static std::string EncodeStream(std::span<const std::uint8_t> stream);
     /// Replaces the whole distribution by the one in the pile string `encoded` (versions 1 to 3) when it was saved
     /// for a pile of exactly these settings and holds exactly `expectedRemaining` coins. Everything is checked
     /// before anything changes: on any fault (not Base64, not intact gzip, far too long, wrong magic or settings,

@@ -73,6 +73,14 @@ bool Refuse(const std::string& reason) {
 } // namespace
 
 std::string GranularPileModel::Capture() const {
+    return EncodeStream(CaptureStream());
+}
+
+std::string GranularPileModel::EncodeStream(std::span<const std::uint8_t> stream) {
+    return engine::Base64::Encode(engine::Gzip::Compress(stream));
+}
+
+std::vector<std::uint8_t> GranularPileModel::CaptureStream() const {
     if (_disposed) {
         throw std::logic_error("A disposed pile cannot be captured.");
     }
@@ -101,7 +109,7 @@ std::string GranularPileModel::Capture() const {
             writer.WriteInt(_layerCounts[j]);
         }
     }
-    return engine::Base64::Encode(engine::Gzip::Compress(writer.Bytes()));
+    return writer.Bytes();
 }
 
 bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining) {

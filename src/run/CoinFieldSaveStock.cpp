@@ -17,6 +17,16 @@ std::string CoinFieldSaveStock::PileString() const {
     return _field.EncodeDensity();
 }
 
+std::function<std::string()> CoinFieldSaveStock::PileSnapshot() const {
+    const GranularCoinPile* pile = _field.Granular();
+    const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
+    if (model == nullptr) {
+        return ISavedCoinStock::PileSnapshot();
+    }
+    // Only the raw stream is copied here; compressing and encoding it is the slow part and needs no pile.
+    return [stream = model->CaptureStream()] { return GranularPileModel::EncodeStream(stream); };
+}
+
 std::string CoinFieldSaveStock::NewFullPileString() const {
     const GranularCoinPile* pile = _field.Granular();
     const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;

@@ -15,6 +15,7 @@ public:
     bool UsesGranularPile() const override;
     std::string DensityString() const override;
     std::string PileString() const override;
+    std::function<std::string()> PileSnapshot() const override;
     std::string NewFullPileString() const override;
     bool RestorePile(std::string_view pile, std::int32_t removedCoins) override;
     bool RestoreDensity(std::string_view density, std::int32_t removedCoins) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ public:
     virtual std::string DensityString() const = 0;
     /// The granular pile's string.
     virtual std::string PileString() const = 0;
+    /// A copy of the granular pile taken now that gives `PileString`'s text later, on any thread. The default copies
+    /// the finished string.
+    virtual std::function<std::string()> PileSnapshot() const {
+        return [text = PileString()] { return text; };
+    }
     /// The string of a new full pile with this pile's dimensions, coin count, first coin id and air spaces.
     virtual std::string NewFullPileString() const = 0;
     /// Restores the pile from its string, which must hold the full count less `removedCoins`; false, unchanged,

@@ -99,6 +99,7 @@ bool SaveManager::SaveLifetimeCoins() {
 }
 
 void SaveManager::Update() {
+    RaiseSaveReports();
     const double now = engine::Time::realtimeSinceStartup();
     if (now >= _nextFlushTime) {
         _nextFlushTime = now + FlushIntervalSeconds;
@@ -107,6 +108,8 @@ void SaveManager::Update() {
 }
 
 void SaveManager::OnDisable() {
+    // Leaving the vault: the save in flight finishes before the scene goes.
+    WaitForPendingSave();
     FlushLifetimeCoins();
 }
 
@@ -116,6 +119,7 @@ void SaveManager::OnApplicationQuit() {
     if (_canSave && level != nullptr && level->id == "vault") {
         Save();
     }
+    WaitForPendingSave();
     FlushLifetimeCoins();
 }
 

@@ -4,6 +4,7 @@
 #include "run/ISavedCoinStock.h"
 #include "run/ISavedRun.h"
 #include "run/LifetimeCoinStats.h"
+#include "run/SaveWorker.h"
 
 #include "engine/core/Component.h"
 #include "engine/io/AtomicReplaceSteps.h"
@@ -24,7 +25,8 @@ class GameProgressManager;
 /// to the ".bak" copy, writes it without ever leaving a half-written file (".tmp", then an atomic replace that keeps
 /// ".bak"), starts a new game, turns a completed run into the next vault, and hands the run's banked coins to the
 /// lifetime ledger. A save that cannot be read, or comes from a newer game, is never written over: saving stays
-/// disabled. One per level scene; main thread only.
+/// disabled. One per level scene; main thread only, except that
+/// its saves are compressed and written on its own worker thread from a snapshot.
 class SaveManager : public engine::Component {
 public:
     SaveManager();
@@ -48,6 +50,15 @@ public:
     /// run's testing loadout differs from this scene's saves; false with "SAVE FAILED — PROGRESS IS NOT ON DISK"
     /// when the write failed.
     bool Save();
+    /// The first half of `Save`, for a save that must not stall the frame: takes the snapshot of the run and hands
+    /// the writing to the save worker. False, with nothing queued, whenever `Save` would refuse; true once the
+    /// snapshot is queued, which says nothing yet about the file. A save queued while another is being written
+    /// follows it, and only the latest of those waiting is written. The outcome (warning, status, ledger flush) is
+    /// raised on the main thread by `Update` or `WaitForPendingSave`.
+    bool QueueSave();
+    /// Blocks until every queued save is on disk or failed and raises their outcomes; false when the last of them
+    /// failed, true when it was written or nothing was queued.
+    bool WaitForPendingSave();
     /// Replaces the save by a fresh run (after crediting the old run's coins to the ledger); saving stays disabled
     /// until the next load.
     bool StartNewGame();
@@ -102,6 +113,7 @@ private:
     GameSaveData FreshRecord() const;
     void SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) const;
     void WriteSave(std::string_view suffix, const std::string& text, bool keepBackup) const;
+    bool RaiseSaveReports();
     bool WriteNewGame(const GameSaveData& record);
     void EnsureLedgerOwner();
     bool PreserveLifetimeCoins();
@@ -128,6 +140,8 @@ private:
     bool _testingSave = false;
     std::optional<std::string> _statusMessage;
     std::int32_t _slot = 1;
+    /// Last, so that it finishes the saves in flight before anything else goes.
+    SaveWorker _worker;
 };
 
 } // namespace velmora

@@ -8,7 +8,9 @@
 #include "engine/io/File.h"
 #include "engine/io/Guid.h"
 
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -28,14 +30,41 @@ bool IsFolder(const std::filesystem::path& path) {
 
 // Swaps `temp` in as `target`, keeping the old target as `backup` unless that is empty.
 void Replace(const std::filesystem::path& temp, const std::filesystem::path& target,
-             const std::filesystem::path& backup) {
-    const engine::File::AtomicReplaceObserver& interruption = ReplaceInterruption();
+             const std::filesystem::path& backup,
+             const engine::File::AtomicReplaceObserver& interruption = ReplaceInterruption()) {
     const bool replaced = interruption ? engine::File::AtomicReplaceObserved(temp, target, backup, interruption)
                                        : engine::File::AtomicReplace(temp, target, backup);
     if (!replaced) {
         throw std::runtime_error("the new file could not replace " + target.string());
     }
 }
+
+// Writes `text` to `temp`, then swaps it in as `savePath`. Touches only the files, so the save worker may run it.
+void WriteSaveFile(const std::filesystem::path& savePath, const std::filesystem::path& temp, const std::string& text,
+                   const std::filesystem::path& backup, const engine::File::AtomicReplaceObserver& interruption) {
+    if (IsFolder(savePath)) {
+        throw std::runtime_error("A save destination is a directory: " + savePath.string());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(savePath.parent_path(), error);
+    if (error) {
+        throw std::runtime_error("the save folder could not be created: " + error.message());
+    }
+    if (!engine::File::WriteAllText(temp, text)) {
+        throw std::runtime_error("the save could not be written to " + temp.string());
+    }
+    Replace(temp, savePath, backup, interruption);
+}
+
+// Everything the worker needs to finish a save, copied on the main thread.
+struct SaveSnapshot {
+    GameSaveData data;
+    std::function<std::string()> pile;
+    std::filesystem::path savePath;
+    std::filesystem::path temp;
+    std::filesystem::path backup;
+    engine::File::AtomicReplaceObserver interruption;
+};
 
 // Removes a temporary file when it goes out of scope, whatever happened in between.
 class TemporaryFile {
@@ -60,19 +89,8 @@ void SaveManager::SetReplaceInterruption(engine::File::AtomicReplaceObserver obs
 }
 
 void SaveManager::WriteSave(std::string_view suffix, const std::string& text, bool keepBackup) const {
-    const std::filesystem::path temp = Side(suffix);
-    if (IsFolder(_savePath)) {
-        throw std::runtime_error("A save destination is a directory: " + _savePath.string());
-    }
-    std::error_code error;
-    std::filesystem::create_directories(_savePath.parent_path(), error);
-    if (error) {
-        throw std::runtime_error("the save folder could not be created: " + error.message());
-    }
-    if (!engine::File::WriteAllText(temp, text)) {
-        throw std::runtime_error("the save could not be written to " + temp.string());
-    }
-    Replace(temp, _savePath, keepBackup ? Side(".bak") : std::filesystem::path());
+    WriteSaveFile(_savePath, Side(suffix), text, keepBackup ? Side(".bak") : std::filesystem::path(),
+                  ReplaceInterruption());
 }
 
 void SaveManager::SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) const {
@@ -82,6 +100,10 @@ void SaveManager::SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) con
 }
 
 bool SaveManager::Save() {
+    return QueueSave() && WaitForPendingSave();
+}
+
+bool SaveManager::QueueSave() {
     if (!_canSave || _progress == nullptr || (_coinField == nullptr && !Prototype()) ||
         _progress->TestingLoadoutActive() != _testingSave) {
         return false;
@@ -90,27 +112,60 @@ bool SaveManager::Save() {
         if (!_testingSave) {
             EnsureLedgerOwner();
         }
-        GameSaveData data = _progress->Capture(_coinField != nullptr && !Granular() ? _coinField->DensityString() : "");
+        auto snapshot = std::make_shared<SaveSnapshot>();
+        GameSaveData& data = snapshot->data;
+        data = _progress->Capture(_coinField != nullptr && !Granular() ? _coinField->DensityString() : "");
         data.statisticsRunId = _statisticsRunId;
         data.statisticsOwnerId = _statisticsOwnerId;
         SealWhenValid(data, data.completedVaults);
         if (Granular()) {
             data.pileProfileVersion = 1;
-            data.granularPileBase64 = _coinField->PileString();
+            snapshot->pile = _coinField->PileSnapshot();
         }
+        snapshot->savePath = _savePath;
+        snapshot->temp = Side(".tmp");
         // After a recovery the good ".bak" must survive until a save has replaced the damaged main file.
-        WriteSave(".tmp", data.ToJson(), !_recoveredFromBackup);
-        _recoveredFromBackup = false;
-        _statusMessage.reset();
-        if (!FlushLifetimeCoins()) {
-            _statusMessage = std::string(SaveStatus::LedgerFailed);
-        }
+        snapshot->backup = _recoveredFromBackup ? std::filesystem::path() : Side(".bak");
+        snapshot->interruption = ReplaceInterruption();
+        _worker.Submit([snapshot] {
+            if (snapshot->pile) {
+                snapshot->data.granularPileBase64 = snapshot->pile();
+            }
+            WriteSaveFile(snapshot->savePath, snapshot->temp, snapshot->data.ToJson(), snapshot->backup,
+                          snapshot->interruption);
+        });
         return true;
     } catch (const std::exception& error) {
         engine::Log::Warning(std::string("Carrowmere save failed: ") + error.what());
         _statusMessage = std::string(SaveStatus::SaveFailed);
         return false;
     }
+}
+
+bool SaveManager::WaitForPendingSave() {
+    _worker.Wait();
+    return RaiseSaveReports();
+}
+
+bool SaveManager::RaiseSaveReports() {
+    bool written = true;
+    for (SaveWorkerReport& report : _worker.TakeReports()) {
+        for (const engine::LogLine& line : report.log) {
+            engine::Log::Write(line.type, line.message);
+        }
+        written = report.written;
+        if (!written) {
+            engine::Log::Warning("Carrowmere save failed: " + report.failure);
+            _statusMessage = std::string(SaveStatus::SaveFailed);
+            continue;
+        }
+        _recoveredFromBackup = false;
+        _statusMessage.reset();
+        if (!FlushLifetimeCoins()) {
+            _statusMessage = std::string(SaveStatus::LedgerFailed);
+        }
+    }
+    return written;
 }
 
 GameSaveData SaveManager::FreshRecord() const {
@@ -130,6 +185,8 @@ GameSaveData SaveManager::FreshRecord() const {
 }
 
 bool SaveManager::StartNewGame() {
+    // A save still being written would land over the new game.
+    WaitForPendingSave();
     if (_progress == nullptr || (_coinField == nullptr && !Prototype()) ||
         _progress->TestingLoadoutActive() != _testingSave || !PreserveLifetimeCoins()) {
         return false;
@@ -183,6 +240,7 @@ bool SaveManager::WriteNewGame(const GameSaveData& record) {
 }
 
 bool SaveManager::ContinueCompletedRun() {
+    WaitForPendingSave();
     if (_progress == nullptr || !_canSave || _progress->TestingLoadoutActive() != _testingSave ||
         !_progress->IsComplete() || !Granular() ||
         _progress->CompletedVaults() >= std::numeric_limits<std::int32_t>::max()) {

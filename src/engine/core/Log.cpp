@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -34,6 +35,25 @@ const char* Prefix(LogType type) {
 
 } // namespace
 
+namespace {
+
+// The capture of this thread's lines, when one is alive.
+thread_local std::vector<LogLine>* CapturedLines = nullptr;
+
+} // namespace
+
+LogCapture::LogCapture() {
+    CapturedLines = &_lines;
+}
+
+LogCapture::~LogCapture() {
+    CapturedLines = nullptr;
+}
+
+std::vector<LogLine> LogCapture::Take() {
+    return std::exchange(_lines, {});
+}
+
 Event<LogType, const std::string&>& Log::MessageLogged() {
     static Event<LogType, const std::string&> event;
     return event;
@@ -50,6 +70,10 @@ void Log::Error(std::string_view message) {
 }
 
 void Log::Write(LogType type, std::string_view message) {
+    if (CapturedLines != nullptr) {
+        CapturedLines->push_back(LogLine{type, std::string(message)});
+        return;
+    }
     LogState& state = State();
     std::cerr << Prefix(type) << message << '\n';
     if (!state.triedOpen) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,28 @@ public:
 
     /// Closes the log file; the next line reopens it in the current data folder (tests and fresh starts).
     static void Reset();
+};
+
+/// A line held back by a `LogCapture`.
+struct LogLine {
+    LogType type = LogType::Info;
+    std::string message;
+};
+
+/// While alive, lines logged on the thread that made it are kept instead of written, so a worker thread can hand
+/// them to the main thread, which writes them with `Log::Write`. One capture per thread at a time.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    /// The lines kept so far, oldest first; the capture goes on empty.
+    std::vector<LogLine> Take();
+
+private:
+    std::vector<LogLine> _lines;
 };
 
 } // namespace engine
