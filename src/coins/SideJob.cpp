@@ -4,6 +4,9 @@
 #include "coins/GranularPileModel.h"
 #include "coins/PileGrid.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,11 +23,41 @@ constexpr float QuickRejectCoins = 5.2f;
 } // namespace
 
 void SideJob::Execute() {
+    // Each row of columns lists its side poses on its own; the rows are then joined in order, so the list is the
+    // one a single pass over the columns gives.
+    std::vector<std::vector<GranularCoinPose>> rows(static_cast<std::size_t>(Size));
+    tbb::parallel_for(tbb::blocked_range<int>(0, Size), [&](const tbb::blocked_range<int>& range) {
+        std::vector<DepthRange> ranges;
+        ranges.reserve(InitialRanges);
+        for (int z = range.begin(); z != range.end(); ++z) {
+            SideJob row{.Starts = Starts,
+                        .LayerCounts = LayerCounts,
+                        .Bases = Bases,
+                        .Ceilings = Ceilings,
+                        .Buffers = Buffers,
+                        .Sides = rows[static_cast<std::size_t>(z)],
+                        .SideStarts = SideStarts,
+                        .Ranges = ranges,
+                        .Size = Size,
+                        .Pitch = Pitch,
+                        .Rise = Rise};
+            row.AddRow(z);
+        }
+    });
     Sides.clear();
-    Ranges.clear();
-    Ranges.reserve(InitialRanges);
-    const int columns = Size * Size;
-    for (int c = 0; c < columns; ++c) {
+    for (int z = 0; z < Size; ++z) {
+        const int offset = static_cast<int>(Sides.size());
+        for (int layer = Starts[z * Size]; layer < Starts[(z + 1) * Size]; ++layer) {
+            SideStarts[static_cast<std::size_t>(layer)] += offset;
+        }
+        const std::vector<GranularCoinPose>& row = rows[static_cast<std::size_t>(z)];
+        Sides.insert(Sides.end(), row.begin(), row.end());
+    }
+    SideStarts.back() = static_cast<int>(Sides.size());
+}
+
+void SideJob::AddRow(int z) {
+    for (int c = z * Size; c < (z + 1) * Size; ++c) {
         const std::span<const StoredPileCoin> coins = Buffers.Column(c);
         int offset = 0;
         for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
@@ -35,7 +68,6 @@ void SideJob::Execute() {
             offset += LayerCounts[layer];
         }
     }
-    SideStarts.back() = static_cast<int>(Sides.size());
 }
 
 void SideJob::AddFacingCoins(int column, int layer, int offset, std::span<const StoredPileCoin> coins) {

@@ -34,7 +34,7 @@ struct SideJob {
     std::vector<GranularCoinPose>& Sides;
     /// Start of each layer's run in `Sides`, plus the list length as the last entry.
     std::span<int> SideStarts;
-    /// Scratch list of depth ranges, kept by the caller so that passes do not allocate.
+    /// Scratch list of depth ranges for one row of columns at a time.
     std::vector<DepthRange>& Ranges;
     /// Columns per side.
     int Size = 0;
@@ -43,10 +43,12 @@ struct SideJob {
     /// Height of one coin in a layer, local units.
     float Rise = 0.0f;
 
-    /// Runs the pass to completion on the calling thread.
+    /// Runs the pass to completion, rows of columns in parallel.
     void Execute();
 
 private:
+    /// Appends the side poses of row `z` to `Sides`, and their starts (counted in `Sides`) to `SideStarts`.
+    void AddRow(int z);
     void CollectOpenings(int neighbour, float bottom, float top, int count);
     void AddFacingCoins(int column, int layer, int offset, std::span<const StoredPileCoin> coins);
 };
