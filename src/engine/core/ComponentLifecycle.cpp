@@ -25,9 +25,11 @@ struct Registry {
     }
 };
 
+// Never destroyed: scenes still loaded when the process exits (held by the scene manager's own static) unregister
+// their components after this function's statics would be gone.
 Registry& State() {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();
+    return *registry;
 }
 
 template <class Visit> void ForEachRegistered(Visit visit) {
