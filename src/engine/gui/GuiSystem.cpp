@@ -186,6 +186,7 @@ void GuiSystem::Reset() {
     SafeArea::SetOverride(std::nullopt);
     Font::ResetDefaults();
     ClearTextLayoutCache();
+    RegisterResourceLoaders();
 }
 
 } // namespace engine::gui

@@ -47,7 +47,8 @@ public:
     /// Teaches Resources to load fonts. Safe to call again.
     static void RegisterResourceLoaders();
     /// Shuts down and clears every static of the interface: GUI state, fonts, canvases and their pointers
-    /// (start-up reset and tests).
+    /// (start-up reset and tests). Fonts stay loadable by path, so start-up steps that run before the interface
+    /// starts (the touch layer's labels) get their fonts.
     static void Reset();
 };
 
