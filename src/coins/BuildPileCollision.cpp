@@ -2,6 +2,9 @@
 
 #include "coins/PileGrid.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,50 +30,105 @@ float Max3(float a, float b, float c) {
 } // namespace
 
 void BuildPileCollision::Execute() {
-    Vertices.clear();
-    Triangles.clear();
     const int layers = static_cast<int>(Counts.size());
     Coverage.assign(static_cast<std::size_t>(layers), 0);
-    for (int layer = 0; layer < layers; ++layer) {
-        const auto i = static_cast<std::size_t>(layer);
-        const int column = Columns[i];
-        const engine::Vector3 center = PileGrid::Center(column % Size, column / Size, Size, Pitch);
-        const float surface = Bases[i] + Rise * static_cast<float>(Counts[i]);
-        // Written so that a not-a-number surface also lands on the minimum.
-        AddVertex(center.x, surface >= MinimumSurfaceHeight ? surface : MinimumSurfaceHeight, center.z);
-    }
-
-    int stamp = 0;
-    for (int z = 0; z + 1 < Size; ++z) {
-        for (int x = 0; x + 1 < Size; ++x) {
-            const int c = x + Size * z;
-            const int d = c + Size;
-            if (PileGrid::IsShiftedRow(z)) {
-                Face(c, d, d + 1, ++stamp);
-                Face(c, d + 1, c + 1, ++stamp);
-            } else {
-                Face(c, d, c + 1, ++stamp);
-                Face(c + 1, d, d + 1, ++stamp);
+    Vertices.resize(static_cast<std::size_t>(layers));
+    for (int z = 0; z < Size; ++z) {
+        for (int x = 0; x < Size; ++x) {
+            const int column = x + z * Size;
+            const engine::Vector3 center = PileGrid::Center(x, z, Size, Pitch);
+            for (int layer = Starts[column]; layer < Starts[column + 1]; ++layer) {
+                const auto i = static_cast<std::size_t>(layer);
+                const float surface = Bases[i] + Rise * static_cast<float>(Counts[i]);
+                // Written so that a not-a-number surface also lands on the minimum.
+                Vertices[i] = {center.x, surface >= MinimumSurfaceHeight ? surface : MinimumSurfaceHeight, center.z};
             }
         }
     }
 
-    BorderCaps();
+    // Pieces in mesh order: the rows of faces, the border caps, the rows of walls, all built at once. Neighbouring
+    // rows of faces share a row of columns whose layers both stamp, so odd rows stamp a second half of `Coverage`;
+    // stamps rise in grid order, so the larger of the two halves is the stamp a single pass leaves.
+    Coverage.resize(static_cast<std::size_t>(layers) * 2, 0);
+    const int faceRows = Size - 1;
+    std::vector<Piece> pieces(static_cast<std::size_t>(faceRows + 1 + Size));
+    tbb::parallel_for(tbb::blocked_range<int>(0, static_cast<int>(pieces.size())),
+                      [&](const tbb::blocked_range<int>& range) {
+                          for (int piece = range.begin(); piece != range.end(); ++piece) {
+                              BuildPiece(piece, pieces[static_cast<std::size_t>(piece)]);
+                          }
+                      });
+    for (std::size_t i = 0; i < static_cast<std::size_t>(layers); ++i) {
+        Coverage[i] = std::max(Coverage[i], Coverage[i + static_cast<std::size_t>(layers)]);
+    }
+    Coverage.resize(static_cast<std::size_t>(layers));
+    Join(pieces);
+}
 
-    for (int column = 0; column < Size * Size; ++column) {
+void BuildPileCollision::BuildPiece(int piece, Piece& out) {
+    out.FirstVertex = static_cast<int>(Counts.size());
+    const int faceRows = Size - 1;
+    if (piece < faceRows) {
+        const int z = piece;
+        const std::size_t layers = Counts.size();
+        const std::span<int> coverage = std::span(Coverage).subspan(PileGrid::IsShiftedRow(z) ? layers : 0, layers);
+        // Two faces per pair of columns, stamped in the order of a single pass over the grid.
+        for (int x = 0; x + 1 < Size; ++x) {
+            const int c = x + Size * z;
+            const int d = c + Size;
+            const int stamp = 2 * (x + faceRows * z);
+            if (PileGrid::IsShiftedRow(z)) {
+                Face(c, d, d + 1, stamp + 1, coverage, out);
+                Face(c, d + 1, c + 1, stamp + 2, coverage, out);
+            } else {
+                Face(c, d, c + 1, stamp + 1, coverage, out);
+                Face(c + 1, d, d + 1, stamp + 2, coverage, out);
+            }
+        }
+        return;
+    }
+    if (piece == faceRows) {
+        BorderCaps(out);
+        return;
+    }
+    const int z = piece - faceRows - 1;
+    for (int column = z * Size; column < (z + 1) * Size; ++column) {
         const int x = column % Size;
-        const int z = column / Size;
-        Wall(column, x - 1, z);
-        Wall(column, x + 1, z);
+        Wall(column, x - 1, z, out);
+        Wall(column, x + 1, z, out);
         for (const int row : {z - 1, z + 1}) {
-            Wall(column, x, row);
-            Wall(column, PileGrid::DiagonalX(x, z), row);
+            Wall(column, x, row, out);
+            Wall(column, PileGrid::DiagonalX(x, z), row, out);
         }
     }
 }
 
+// Appends the pieces after the layer vertices in order, moving each piece's own vertex indices to where its
+// vertices land.
+void BuildPileCollision::Join(std::span<const Piece> pieces) {
+    std::vector<std::size_t> vertexStarts(pieces.size());
+    std::vector<std::size_t> triangleStarts(pieces.size());
+    std::size_t vertexCount = Vertices.size();
+    std::size_t indexCount = 0;
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        vertexStarts[piece] = vertexCount;
+        triangleStarts[piece] = indexCount;
+        vertexCount += pieces[piece].Vertices.size();
+        indexCount += pieces[piece].Triangles.size();
+    }
+    Vertices.resize(vertexCount);
+    Triangles.resize(indexCount);
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        const Piece& built = pieces[piece];
+        std::ranges::copy(built.Vertices, Vertices.begin() + static_cast<std::ptrdiff_t>(vertexStarts[piece]));
+        const int shift = static_cast<int>(vertexStarts[piece]) - built.FirstVertex;
+        std::ranges::transform(built.Triangles, Triangles.begin() + static_cast<std::ptrdiff_t>(triangleStarts[piece]),
+                               [&](int index) { return index >= built.FirstVertex ? index + shift : index; });
+    }
+}
+
 // Joins the layers of three mutually adjacent columns that lie at matching heights in shared open air.
-void BuildPileCollision::Face(int ca, int cb, int cc, int stamp) {
+void BuildPileCollision::Face(int ca, int cb, int cc, int stamp, std::span<int> coverage, Piece& out) const {
     for (int i = Starts[ca]; i < Starts[ca + 1]; ++i) {
         const float h = Vertices[static_cast<std::size_t>(i)].y;
         const int a = FindLayer(cb, h);
@@ -87,35 +145,36 @@ void BuildPileCollision::Face(int ca, int cb, int cc, int stamp) {
         if (lowTop + Rise * 0.5f < highBase || highTop > lowCeiling + HeightTolerance) {
             continue;
         }
-        Triangle(i, a, b);
-        Coverage[static_cast<std::size_t>(i)] = stamp;
-        Coverage[static_cast<std::size_t>(a)] = stamp;
-        Coverage[static_cast<std::size_t>(b)] = stamp;
+        out.Triangle(i, a, b);
+        coverage[static_cast<std::size_t>(i)] = stamp;
+        coverage[static_cast<std::size_t>(a)] = stamp;
+        coverage[static_cast<std::size_t>(b)] = stamp;
     }
-    CoverCorner(ca, cb, cc, stamp);
-    CoverCorner(cb, cc, ca, stamp);
-    CoverCorner(cc, ca, cb, stamp);
+    CoverCorner(ca, cb, cc, stamp, coverage, out);
+    CoverCorner(cb, cc, ca, stamp, coverage, out);
+    CoverCorner(cc, ca, cb, stamp, coverage, out);
 }
 
 // Caps the corner of the face that belongs to a layer the face did not join, flat at the layer's own height.
-void BuildPileCollision::CoverCorner(int column, int next, int previous, int stamp) {
+void BuildPileCollision::CoverCorner(int column, int next, int previous, int stamp, std::span<const int> coverage,
+                                     Piece& out) const {
     for (int i = Starts[column]; i < Starts[column + 1]; ++i) {
-        if (Counts[i] == 0 || Coverage[static_cast<std::size_t>(i)] == stamp) {
+        if (Counts[i] == 0 || coverage[static_cast<std::size_t>(i)] == stamp) {
             continue;
         }
         const engine::Vector3 n = ColumnCenter(next);
         const engine::Vector3 p = ColumnCenter(previous);
         const engine::Vector3 v = Vertices[static_cast<std::size_t>(i)];
-        const int first = AddVertex((v.x + n.x) * 0.5f, v.y, (v.z + n.z) * 0.5f);
-        const int second = AddVertex((v.x + n.x + p.x) / 3.0f, v.y, (v.z + n.z + p.z) / 3.0f);
-        const int third = AddVertex((v.x + p.x) * 0.5f, v.y, (v.z + p.z) * 0.5f);
-        Triangle(i, first, second);
-        Triangle(i, second, third);
+        const int first = out.AddVertex((v.x + n.x) * 0.5f, v.y, (v.z + n.z) * 0.5f);
+        const int second = out.AddVertex((v.x + n.x + p.x) / 3.0f, v.y, (v.z + n.z + p.z) / 3.0f);
+        const int third = out.AddVertex((v.x + p.x) * 0.5f, v.y, (v.z + p.z) * 0.5f);
+        out.Triangle(i, first, second);
+        out.Triangle(i, second, third);
     }
 }
 
 // The outer ring of columns has no faces beyond the grid: each of its layers with coins gets a full hexagon.
-void BuildPileCollision::BorderCaps() {
+void BuildPileCollision::BorderCaps(Piece& out) const {
     const float radius = Pitch * HexRadiusPerPitch;
     const int layers = static_cast<int>(Counts.size());
     for (int i = 0; i < layers; ++i) {
@@ -127,20 +186,20 @@ void BuildPileCollision::BorderCaps() {
             continue;
         }
         const engine::Vector3 v = Vertices[static_cast<std::size_t>(i)];
-        const int firstCorner = static_cast<int>(Vertices.size());
+        int corners[6];
         for (int j = 0; j < 6; ++j) {
             const float angle = (static_cast<float>(j) + 0.5f) * SixthTurn;
-            AddVertex(v.x + radius * std::cos(angle), v.y, v.z + radius * std::sin(angle));
+            corners[j] = out.AddVertex(v.x + radius * std::cos(angle), v.y, v.z + radius * std::sin(angle));
         }
         for (int j = 0; j < 6; ++j) {
-            Triangle(i, firstCorner + (j + 1) % 6, firstCorner + j);
+            out.Triangle(i, corners[(j + 1) % 6], corners[j]);
         }
     }
 }
 
 // Walls the hex edge towards neighbour (nx, nz) wherever the column's coins stand above what can be walked from
 // the neighbour's surface; towards the outside of the grid, the whole stack.
-void BuildPileCollision::Wall(int column, int nx, int nz) {
+void BuildPileCollision::Wall(int column, int nx, int nz, Piece& out) const {
     if (Starts[column + 1] == Starts[column]) {
         return;
     }
@@ -161,7 +220,7 @@ void BuildPileCollision::Wall(int column, int nx, int nz) {
         const float low = Bases[i];
         const float high = Vertices[static_cast<std::size_t>(i)].y;
         if (!inside) {
-            WallQuad(middle, tangent, low, high);
+            WallQuad(middle, tangent, low, high, out);
             continue;
         }
         for (int j = Starts[neighbour]; j < Starts[neighbour + 1]; ++j) {
@@ -176,20 +235,20 @@ void BuildPileCollision::Wall(int column, int nx, int nz) {
             const bool walkable = low <= s + Rise * 0.5f && high <= g + HeightTolerance &&
                                   low2 <= Ceilings[i] + HeightTolerance && high - low2 <= walkableStep;
             if (!walkable) {
-                WallQuad(middle, tangent, low2, high2);
+                WallQuad(middle, tangent, low2, high2, out);
             }
         }
     }
 }
 
-void BuildPileCollision::WallQuad(const engine::Vector3& middle, const engine::Vector3& tangent, float low,
-                                  float high) {
-    const int n = AddVertex(middle.x - tangent.x, low, middle.z - tangent.z);
-    AddVertex(middle.x - tangent.x, high, middle.z - tangent.z);
-    AddVertex(middle.x + tangent.x, high, middle.z + tangent.z);
-    AddVertex(middle.x + tangent.x, low, middle.z + tangent.z);
-    Triangle(n, n + 1, n + 2);
-    Triangle(n, n + 2, n + 3);
+void BuildPileCollision::WallQuad(const engine::Vector3& middle, const engine::Vector3& tangent, float low, float high,
+                                  Piece& out) {
+    const int n = out.AddVertex(middle.x - tangent.x, low, middle.z - tangent.z);
+    out.AddVertex(middle.x - tangent.x, high, middle.z - tangent.z);
+    out.AddVertex(middle.x + tangent.x, high, middle.z + tangent.z);
+    out.AddVertex(middle.x + tangent.x, low, middle.z + tangent.z);
+    out.Triangle(n, n + 1, n + 2);
+    out.Triangle(n, n + 2, n + 3);
 }
 
 int BuildPileCollision::FindLayer(int column, float height) const {
@@ -201,26 +260,26 @@ int BuildPileCollision::FindLayer(int column, float height) const {
     return -1;
 }
 
-void BuildPileCollision::Triangle(int a, int b, int c) {
+void BuildPileCollision::Piece::Triangle(int a, int b, int c) {
     Triangles.push_back(a);
     Triangles.push_back(b);
     Triangles.push_back(c);
 }
 
-// After the first stage a column's bottom layer vertex stands on its centre, which spares the divisions that
-// finding x and z from the index takes.
+// The layer vertices come first, and a column's bottom layer vertex stands on its centre, which spares the
+// divisions that finding x and z from the index takes.
 engine::Vector3 BuildPileCollision::ColumnCenter(int column) const {
     const int first = Starts[column];
-    if (first < Starts[column + 1] && static_cast<std::size_t>(first) < Vertices.size()) {
+    if (first < Starts[column + 1]) {
         const engine::Vector3& vertex = Vertices[static_cast<std::size_t>(first)];
         return {vertex.x, 0.0f, vertex.z};
     }
     return PileGrid::Center(column % Size, column / Size, Size, Pitch);
 }
 
-int BuildPileCollision::AddVertex(float x, float y, float z) {
+int BuildPileCollision::Piece::AddVertex(float x, float y, float z) {
     Vertices.emplace_back(x, y, z);
-    return static_cast<int>(Vertices.size()) - 1;
+    return FirstVertex + static_cast<int>(Vertices.size()) - 1;
 }
 
 } // namespace velmora

@@ -4,11 +4,16 @@
 #include "coins/PileGrid.h"
 #include "coins/PileTestSupport.h"
 
+#include <oneapi/tbb/task_arena.h>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <ranges>
 #include <vector>
 
 namespace velmora {
@@ -249,6 +254,71 @@ TEST(BuildPileCollision, RebuildReplacesThePreviousMesh) {
     grid.Build();
     EXPECT_EQ(grid.vertices.size(), vertices);
     EXPECT_EQ(grid.triangles.size(), indices);
+}
+
+/// A 24 x 24 pile with a slab over a third of it, scooped in a few places and left part-way through its flow, so
+/// that it has two layers per column under the slab, empty layers, steps and walls.
+struct DugPile {
+    static constexpr int Size = 24;
+
+    DugPile()
+        : pile(Size, 0.245f, 0.055f, Size * Size * 40, 0, std::nullopt, test::GeometryOf(Size, [](int column) {
+                   if (column % Size >= 6 && column % Size < 14) {
+                       return std::vector<test::AirSpace>{{0.0f, 0.6f}, {0.8f, test::Open}};
+                   }
+                   return std::vector<test::AirSpace>{{0.0f, test::Open}};
+               })) {
+        GranularCoinPose coin;
+        for (int scoop = 0; scoop < 6; ++scoop) {
+            const int x0 = 1 + (scoop * 7) % (Size - 6);
+            const int z0 = 1 + (scoop * 5) % (Size - 6);
+            for (int cell = 0; cell < 16 * 30; ++cell) {
+                pile.ExtractTop(test::ColumnAt(x0 + cell % 4, z0 + cell / 4 % 4, Size), coin);
+            }
+        }
+        pile.TickInventory();
+    }
+
+    void Build(std::vector<engine::Vector3>& vertices, std::vector<int>& triangles) const {
+        std::vector<int> coverage;
+        BuildPileCollision job{.Starts = pile.ColumnLayerStarts(),
+                               .Counts = pile.LayerCounts(),
+                               .Columns = pile.LayerColumns(),
+                               .Bases = pile.LayerBases(),
+                               .Ceilings = pile.LayerCeilings(),
+                               .Coverage = coverage,
+                               .Vertices = vertices,
+                               .Triangles = triangles,
+                               .Size = Size,
+                               .Pitch = pile.Pitch(),
+                               .Rise = pile.PackedRise()};
+        job.Execute();
+    }
+
+    GranularPileModel pile;
+};
+
+TEST(BuildPileCollision, ADugPileBuiltOnManyThreadsGivesTheMeshOfOneThreadByteForByte) {
+    const DugPile dug;
+    std::vector<engine::Vector3> vertices;
+    std::vector<int> triangles;
+    dug.Build(vertices, triangles);
+    std::vector<engine::Vector3> singleVertices;
+    std::vector<int> singleTriangles;
+    tbb::task_arena oneThread(1);
+    oneThread.execute([&] { dug.Build(singleVertices, singleTriangles); });
+
+    ASSERT_EQ(vertices.size(), singleVertices.size());
+    EXPECT_EQ(std::memcmp(vertices.data(), singleVertices.data(), vertices.size() * sizeof(engine::Vector3)), 0);
+    ASSERT_EQ(triangles.size(), singleTriangles.size());
+    EXPECT_EQ(std::memcmp(triangles.data(), singleTriangles.data(), triangles.size() * sizeof(int)), 0);
+    const auto walls = std::ranges::count_if(std::views::iota(std::size_t{0}, triangles.size() / 3), [&](auto t) {
+        const engine::Vector3 a = vertices[static_cast<std::size_t>(triangles[t * 3])];
+        const engine::Vector3 b = vertices[static_cast<std::size_t>(triangles[t * 3 + 1])];
+        return a.x == b.x && a.z == b.z && a.y != b.y;
+    });
+    EXPECT_GT(walls, 0) << "the dug pile should have steps too high to walk";
+    EXPECT_GT(vertices.size(), static_cast<std::size_t>(dug.pile.LayerCount())) << "corner patches and caps";
 }
 
 } // namespace
