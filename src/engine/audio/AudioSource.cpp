@@ -76,24 +76,38 @@ void AudioSource::Play() {
     if (_clip == nullptr || _clip->SampleFrames() == 0) {
         return;
     }
+    UnPause();
     AudioSystem::StartVoice(*this);
 }
 
-void AudioSource::Stop() {
-    if (_voice >= 0) {
-        AudioSystem::StopVoice(*this);
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("Cannot play a one-shot on a disabled audio source.");
+        return;
     }
+    if (clip == nullptr || clip->SampleFrames() == 0) {
+        return;
+    }
+    AudioSystem::StartOneShot(*this, std::move(clip), volumeScale);
+}
+
+int AudioSource::OneShotCount() const {
+    return AudioSystem::OneShotCount(*this);
+}
+
+void AudioSource::Stop() {
+    AudioSystem::StopVoiceOf(*this);
 }
 
 void AudioSource::Pause() {
-    if (_voice >= 0 && !_paused) {
+    if (!_paused && (_voice >= 0 || OneShotCount() > 0)) {
         AudioSystem::PauseVoice(*this, true);
         Refresh();
     }
 }
 
 void AudioSource::UnPause() {
-    if (_voice >= 0 && _paused) {
+    if (_paused) {
         AudioSystem::PauseVoice(*this, false);
         Refresh();
     }

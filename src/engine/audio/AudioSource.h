@@ -52,12 +52,21 @@ public:
     /// Starts the clip from its beginning (again, if it was playing). Nothing happens without a clip, for an empty
     /// clip, or when every voice is taken by a more important one; playing a disabled voice logs a warning.
     void Play();
-    /// Stops and rewinds to the start.
+    /// Fires `clip` once, over whatever the voice plays, at `volumeScale` × the voice's volume and at the voice's
+    /// pitch of this moment, on a device voice of its own that the clip's end frees; several may overlap. Nothing
+    /// happens without a clip, for an empty clip, or when every voice is taken by a more important one; a disabled
+    /// voice logs a warning. Stop, Pause and UnPause act on these one-shots too.
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    /// One-shots still sounding or held.
+    int OneShotCount() const;
+    /// Stops and rewinds to the start, one-shots included.
     void Stop();
-    /// Holds the voice where it is; UnPause goes on from there.
+    /// Holds the voice and its one-shots where they are; UnPause goes on from there.
     void Pause();
     void UnPause();
-    /// Sounding now (false while paused or stopped).
+    /// True while held by Pause.
+    bool IsPaused() const { return _paused; }
+    /// The voice's own clip sounds now (false while paused or stopped; one-shots do not count).
     bool IsPlaying() const { return _voice >= 0 && !_paused; }
     /// Playback position in seconds within the clip.
     float Time() const { return _time; }

@@ -12,18 +12,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 namespace {
 
+/// A clip a voice fired and forgot: it sounds on a device voice of its own at the voice's place, with the pitch the
+/// voice had when it started, until the clip ends.
+struct OneShot {
+    std::shared_ptr<AudioClip> clip;
+    float volumeScale = 1.0f;
+    float pitch = 1.0f;
+    float time = 0.0f;
+    int startedFrame = -1;
+    std::uint64_t startOrder = 0;
+};
+
 struct AudioState {
     bool initialized = false;
     std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
+    /// The owner of each device voice (null: free), and the one-shot it plays when it is not the owner's own voice.
     std::vector<AudioSource*> voices = std::vector<AudioSource*>(AudioSystem::DefaultMaxVoices, nullptr);
+    std::vector<std::optional<OneShot>> shots = std::vector<std::optional<OneShot>>(AudioSystem::DefaultMaxVoices);
     double dspTime = 0.0;
     double lastRealtime = 0.0;
     std::uint64_t startCount = 0;
@@ -81,6 +95,21 @@ float AudibleGain(const AudioSource& source, const VoiceMix& mix) {
     return source.IsPlaying() && !HeldByListener(source) ? mix.gain : 0.0f;
 }
 
+VoiceMix ShotMix(const AudioSource& owner, const OneShot& shot, const ListenerPose& listener) {
+    VoiceMix mix = MixOf(owner, listener);
+    mix.gain *= shot.volumeScale;
+    mix.pitch = shot.pitch;
+    mix.loop = false;
+    return mix;
+}
+
+void FreeShot(std::size_t slot) {
+    AudioState& state = State();
+    state.device->Stop(static_cast<int>(slot));
+    state.voices[slot] = nullptr;
+    state.shots[slot].reset();
+}
+
 } // namespace
 
 void AudioSystem::Initialize() {
@@ -110,9 +139,7 @@ bool AudioSystem::IsInitialized() {
 void AudioSystem::Reset() {
     AudioState& state = State();
     for (AudioSource* source : state.sources) {
-        if (source->_voice >= 0) {
-            StopVoice(*source);
-        }
+        StopVoiceOf(*source);
     }
     std::vector<AudioSource*> sources = std::move(state.sources);
     std::vector<AudioListener*> listeners = std::move(state.listeners);
@@ -141,6 +168,7 @@ void AudioSystem::SetMaxVoices(int count) {
         throw std::logic_error("The voice count can change only while no voice plays.");
     }
     State().voices.assign(static_cast<std::size_t>(count), nullptr);
+    State().shots.assign(static_cast<std::size_t>(count), std::nullopt);
 }
 
 int AudioSystem::ActiveVoiceCount() {
@@ -153,9 +181,7 @@ void AudioSystem::Register(AudioSource& source) {
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
-    if (source._voice >= 0) {
-        StopVoice(source);
-    }
+    StopVoiceOf(source);
     std::erase(State().sources, &source);
 }
 
@@ -167,26 +193,51 @@ void AudioSystem::Unregister(AudioListener& listener) {
     std::erase(State().listeners, &listener);
 }
 
+void AudioSystem::FreeSlot(int slot) {
+    AudioState& state = State();
+    const auto index = static_cast<std::size_t>(slot);
+    if (state.shots[index]) {
+        FreeShot(index);
+    } else {
+        StopVoice(*state.voices[index]);
+    }
+}
+
+int AudioSystem::TakeSlot(int priority) {
+    AudioState& state = State();
+    auto free = std::find(state.voices.begin(), state.voices.end(), nullptr);
+    if (free != state.voices.end()) {
+        return static_cast<int>(free - state.voices.begin());
+    }
+    // Every voice is taken: the least important one sounding gives way, the oldest among equals.
+    const auto order = [&state](std::size_t slot) {
+        return state.shots[slot] ? state.shots[slot]->startOrder : state.voices[slot]->_startOrder;
+    };
+    std::size_t victim = 0;
+    for (std::size_t slot = 1; slot < state.voices.size(); ++slot) {
+        const int a = state.voices[victim]->_priority;
+        const int b = state.voices[slot]->_priority;
+        if (b > a || (b == a && order(slot) < order(victim))) {
+            victim = slot;
+        }
+    }
+    if (state.voices[victim]->_priority < priority) {
+        return -1;
+    }
+    FreeSlot(static_cast<int>(victim));
+    return static_cast<int>(victim);
+}
+
 bool AudioSystem::StartVoice(AudioSource& source) {
     Initialize();
     AudioState& state = State();
     if (source._voice < 0) {
-        auto free = std::find(state.voices.begin(), state.voices.end(), nullptr);
-        if (free == state.voices.end()) {
-            // Every voice is taken: the least important sounding voice gives way, the oldest among equals.
-            auto victim =
-                std::max_element(state.voices.begin(), state.voices.end(), [](AudioSource* a, AudioSource* b) {
-                    return a->_priority != b->_priority ? a->_priority < b->_priority : a->_startOrder > b->_startOrder;
-                });
-            if ((*victim)->_priority < source._priority) {
-                return false;
-            }
-            AudioSource& replaced = **victim;
-            StopVoice(replaced);
-            free = victim;
+        const int slot = TakeSlot(source._priority);
+        if (slot < 0) {
+            return false;
         }
-        *free = &source;
-        source._voice = static_cast<int>(free - state.voices.begin());
+        state.voices[static_cast<std::size_t>(slot)] = &source;
+        source._voice = slot;
     }
     source._paused = false;
     source._time = 0.0f;
@@ -201,6 +252,47 @@ bool AudioSystem::StartVoice(AudioSource& source) {
     return true;
 }
 
+bool AudioSystem::StartOneShot(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale) {
+    Initialize();
+    AudioState& state = State();
+    const int slot = TakeSlot(source._priority);
+    if (slot < 0) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(slot);
+    OneShot shot{std::move(clip),    std::max(volumeScale, 0.0f), source._pitch, 0.0f,
+                 Time::frameCount(), ++state.startCount};
+    state.voices[index] = &source;
+    state.device->Start(slot, *shot.clip, 0.0f, ShotMix(source, shot, CurrentListener()));
+    state.shots[index] = std::move(shot);
+    if (source._paused || HeldByListener(source)) {
+        state.device->SetPaused(slot, true);
+    }
+    return true;
+}
+
+int AudioSystem::OneShotCount(const AudioSource& source) {
+    const AudioState& state = State();
+    int count = 0;
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        count += state.voices[slot] == &source && state.shots[slot] ? 1 : 0;
+    }
+    return count;
+}
+
+void AudioSystem::StopVoiceOf(AudioSource& source) {
+    AudioState& state = State();
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        if (state.voices[slot] == &source && state.shots[slot]) {
+            FreeShot(slot);
+        }
+    }
+    if (source._voice >= 0) {
+        StopVoice(source);
+    }
+    source._paused = false;
+}
+
 void AudioSystem::StopVoice(AudioSource& source) {
     AudioState& state = State();
     state.device->Stop(source._voice);
@@ -212,8 +304,14 @@ void AudioSystem::StopVoice(AudioSource& source) {
 }
 
 void AudioSystem::PauseVoice(AudioSource& source, bool paused) {
+    AudioState& state = State();
     source._paused = paused;
-    State().device->SetPaused(source._voice, paused || HeldByListener(source));
+    const bool held = paused || HeldByListener(source);
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        if (state.voices[slot] == &source && (state.shots[slot] || static_cast<int>(slot) == source._voice)) {
+            state.device->SetPaused(static_cast<int>(slot), held);
+        }
+    }
 }
 
 void AudioSystem::SeekVoice(AudioSource& source) {
@@ -233,9 +331,12 @@ float AudioSystem::ListenerVolume() {
 void AudioSystem::SetListenerVolume(float volume) {
     AudioState& state = State();
     state.listenerVolume = std::clamp(volume, 0.0f, 1.0f);
-    for (AudioSource* source : state.voices) {
-        if (source != nullptr) {
-            RefreshVoice(*source);
+    const ListenerPose listener = CurrentListener();
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        if (state.shots[slot]) {
+            state.device->Update(static_cast<int>(slot), ShotMix(*state.voices[slot], *state.shots[slot], listener));
+        } else if (state.voices[slot] != nullptr) {
+            RefreshVoice(*state.voices[slot]);
         }
     }
 }
@@ -250,9 +351,13 @@ void AudioSystem::SetListenerPaused(bool paused) {
         return;
     }
     state.listenerPaused = paused;
-    for (AudioSource* source : state.voices) {
-        if (source != nullptr && !source->_paused && !source->IgnoreListenerPause()) {
-            state.device->SetPaused(source->_voice, state.listenerPaused);
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        AudioSource* source = state.voices[slot];
+        if (source == nullptr || source->_paused || source->IgnoreListenerPause()) {
+            continue;
+        }
+        state.device->SetPaused(static_cast<int>(slot), state.listenerPaused);
+        if (!state.shots[slot]) {
             RefreshVoice(*source);
         }
     }
@@ -265,8 +370,24 @@ void AudioSystem::Mix() {
     state.lastRealtime = now;
     state.dspTime += elapsed;
     const ListenerPose listener = CurrentListener();
-    for (AudioSource* source : std::vector<AudioSource*>(state.voices)) {
-        if (source == nullptr) {
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        if (!state.shots[slot]) {
+            continue;
+        }
+        AudioSource& owner = *state.voices[slot];
+        OneShot& shot = *state.shots[slot];
+        if (!owner._paused && !HeldByListener(owner) && shot.startedFrame != Time::frameCount()) {
+            shot.time += static_cast<float>(elapsed) * shot.pitch;
+            if (shot.time >= shot.clip->Length()) {
+                FreeShot(slot);
+                continue;
+            }
+        }
+        state.device->Update(static_cast<int>(slot), ShotMix(owner, shot, listener));
+    }
+    for (std::size_t slot = 0; slot < state.voices.size(); ++slot) {
+        AudioSource* source = state.voices[slot];
+        if (source == nullptr || state.shots[slot]) {
             continue;
         }
         const bool advances =

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 
+class AudioClip;
 class AudioListener;
 class AudioSource;
 
@@ -51,6 +53,15 @@ private:
     static void Register(AudioListener& listener);
     static void Unregister(AudioListener& listener);
     static bool StartVoice(AudioSource& source);
+    /// Fires `clip` on a device voice of its own at `source`'s place; false when every voice is more important.
+    static bool StartOneShot(AudioSource& source, std::shared_ptr<AudioClip> clip, float volumeScale);
+    static int OneShotCount(const AudioSource& source);
+    /// Stops the source's own voice and its one-shots.
+    static void StopVoiceOf(AudioSource& source);
+    /// A free device voice, taken from the least important one sounding when every one is held and that one is no
+    /// more important than `priority`; -1 otherwise.
+    static int TakeSlot(int priority);
+    static void FreeSlot(int slot);
     static void StopVoice(AudioSource& source);
     static void PauseVoice(AudioSource& source, bool paused);
     static void SeekVoice(AudioSource& source);
