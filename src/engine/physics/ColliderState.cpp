@@ -100,11 +100,15 @@ bool BuildShape(const Collider& collider, ColliderState& state) {
     case ColliderKind::TriangleMesh: {
         keepOnly(false, true, false);
         const auto& mesh = static_cast<const MeshCollider&>(collider);
-        if (!state.triangles) {
-            state.triangles = std::make_unique<TriangleMeshShape>();
-        }
-        if (!state.triangles->Rebuild(mesh.Vertices(), mesh.Indices(), scale)) {
-            return false;
+        if (std::unique_ptr<TriangleMeshShape> prepared = MeshColliderAccess::TakePrepared(mesh, scale)) {
+            state.triangles = std::move(prepared);
+        } else {
+            if (!state.triangles) {
+                state.triangles = std::make_unique<TriangleMeshShape>();
+            }
+            if (!state.triangles->Rebuild(mesh.Vertices(), mesh.Indices(), scale)) {
+                return false;
+            }
         }
         state.shape = &state.triangles->Shape();
         return true;

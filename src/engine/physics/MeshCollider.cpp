@@ -1,45 +1,33 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <climits>
-#include <cmath>
-#include <stdexcept>
+#include "engine/physics/TriangleMeshShape.h"
 
 namespace engine {
-namespace {
 
-/// Bullet's quantized tree keeps a triangle index in 21 bits.
-constexpr std::size_t MaximumTriangles = (std::size_t{1} << 21) - 1;
+MeshCollider::MeshCollider() : Collider(ColliderKind::TriangleMesh) {}
 
-} // namespace
+MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetMesh(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices) {
-    if (indices.size() % 3 != 0) {
-        throw std::invalid_argument("A mesh collider needs three indices per triangle.");
-    }
-    if (indices.size() / 3 > MaximumTriangles) {
-        throw std::invalid_argument("A mesh collider takes at most 2,097,151 triangles.");
-    }
-    if (vertices.size() > static_cast<std::size_t>(INT_MAX)) {
-        throw std::invalid_argument("A mesh collider takes at most 2,147,483,647 vertices.");
-    }
-    for (const std::uint32_t index : indices) {
-        if (index >= vertices.size()) {
-            throw std::invalid_argument("A mesh collider's index points past its last vertex.");
-        }
-    }
-    for (const Vector3& vertex : vertices) {
-        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
-            throw std::invalid_argument("A mesh collider's vertices must be finite.");
-        }
-    }
+    physics_detail::CheckTriangleMesh(vertices, indices);
     _vertices.assign(vertices.begin(), vertices.end());
     _indices.assign(indices.begin(), indices.end());
+    _prepared.reset();
+    ShapeChanged();
+}
+
+void MeshCollider::SetMesh(PreparedTriangleMesh prepared) {
+    _vertices = std::move(prepared._vertices);
+    _indices = std::move(prepared._indices);
+    _prepared = IsConvex() ? nullptr : std::move(prepared._shape);
+    _preparedScale = prepared._scale;
     ShapeChanged();
 }
 
 void MeshCollider::ClearMesh() {
     _vertices.clear();
     _indices.clear();
+    _prepared.reset();
     ShapeChanged();
 }
 
@@ -48,6 +36,7 @@ void MeshCollider::SetConvex(bool convex) {
         return;
     }
     SetKind(convex ? ColliderKind::ConvexMesh : ColliderKind::TriangleMesh);
+    _prepared.reset();
     ShapeChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/TriangleMeshShape.h"
 
 #include "engine/physics/BulletConversions.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PrimitiveGeometry.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -8,13 +9,18 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace engine::physics_detail {
 namespace {
 
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "vertices are handed to Bullet as packed float triples");
+
+/// Bullet's quantized tree keeps a triangle index in 21 bits.
+constexpr std::size_t MaximumTriangles = (std::size_t{1} << 21) - 1;
 
 constexpr int RadixBits = 10;
 constexpr int RadixBuckets = 1 << RadixBits;
@@ -34,6 +40,34 @@ std::uint32_t CodeOf(std::uint64_t entry) {
 }
 
 } // namespace
+
+void CheckTriangleMesh(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices) {
+    if (indices.size() % 3 != 0) {
+        throw std::invalid_argument("A mesh collider needs three indices per triangle.");
+    }
+    if (indices.size() / 3 > MaximumTriangles) {
+        throw std::invalid_argument("A mesh collider takes at most 2,097,151 triangles.");
+    }
+    if (vertices.size() > static_cast<std::size_t>(INT_MAX)) {
+        throw std::invalid_argument("A mesh collider takes at most 2,147,483,647 vertices.");
+    }
+    for (const std::uint32_t index : indices) {
+        if (index >= vertices.size()) {
+            throw std::invalid_argument("A mesh collider's index points past its last vertex.");
+        }
+    }
+    for (const Vector3& vertex : vertices) {
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.z)) {
+            throw std::invalid_argument("A mesh collider's vertices must be finite.");
+        }
+    }
+}
+
+std::unique_ptr<TriangleMeshShape> MeshColliderAccess::TakePrepared(const MeshCollider& collider,
+                                                                    const Vector3& scale) {
+    std::unique_ptr<TriangleMeshShape> prepared = std::move(collider._prepared);
+    return prepared && collider._preparedScale == scale ? std::move(prepared) : nullptr;
+}
 
 void QuickQuantizedBvh::Rebuild(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices,
                                 const btVector3& aabbMin, const btVector3& aabbMax) {

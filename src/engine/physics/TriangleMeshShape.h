@@ -21,7 +21,15 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+class MeshCollider;
+} // namespace engine
+
 namespace engine::physics_detail {
+
+/// Throws std::invalid_argument when the index count is not a multiple of 3, an index is out of range, a vertex is
+/// not finite, or there are more than 2,097,151 triangles (Bullet's quantized tree keeps a triangle in 21 bits).
+void CheckTriangleMesh(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices);
 
 /// Bullet's quantized BVH with a linear-time build (see the file comment).
 class QuickQuantizedBvh final : public btOptimizedBvh {
@@ -86,6 +94,13 @@ private:
     QuickQuantizedBvh _bvh;
     std::unique_ptr<BoundedShape> _shapeOwner;
     btBvhTriangleMeshShape* _shape = nullptr;
+};
+
+/// The physics scene's way to the tree a mesh collider was handed ready-made.
+struct MeshColliderAccess {
+    /// Takes the collider's prepared tree when it was built for `scale`; null otherwise. Any prepared tree is
+    /// released either way.
+    static std::unique_ptr<TriangleMeshShape> TakePrepared(const MeshCollider& collider, const Vector3& scale);
 };
 
 } // namespace engine::physics_detail

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -239,3 +240,43 @@ TEST_F(MeshColliderTest, MalformedMeshesAreRefusedAndTheOldMeshStays) {
 }
 
 } // namespace
+
+TEST_F(MeshColliderTest, AMeshPreparedOnAnotherThreadReplacesTheOldOneAndIsCastLikeASetMesh) {
+    MeshCollider& mesh = MakeMesh("surface", squareVertices, squareIndices);
+    const Surface surface = Surface::Make(65, 100, 0.7f);
+    std::optional<engine::PreparedTriangleMesh> prepared;
+    std::thread worker([&] { prepared.emplace(surface.vertices, surface.indices, Vector3{1, 1, 1}); });
+    worker.join();
+    mesh.SetMesh(std::move(*prepared));
+    ASSERT_EQ(mesh.TriangleCount(), 13000u);
+    engine::SeededRandom random(11);
+    for (int i = 0; i < 200; ++i) {
+        const float x = random.Range(0.01f, surface.columns * surface.spacing - 0.01f);
+        const float z = random.Range(0.01f, surface.rows * surface.spacing - 0.01f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({x, 10, z}, {0, -1, 0}), 20, hit));
+        EXPECT_EQ(hit.collider, &mesh);
+        EXPECT_NEAR(hit.point.y, surface.HeightAt(x, z), 1e-3f);
+    }
+}
+
+TEST_F(MeshColliderTest, APreparedMeshFollowsAScaleThatChangedAfterItWasPrepared) {
+    auto& mesh = GameObject::Create("square").AddComponent<MeshCollider>();
+    engine::PreparedTriangleMesh prepared(squareVertices, squareIndices, Vector3{1, 1, 1});
+    mesh.GetGameObject().GetTransform().SetLocalScale({2, 3, 2});
+    mesh.SetMesh(std::move(prepared));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({1.8f, 5, 0}, {0, -1, 0}), 10, hit));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-5f);
+}
+
+TEST_F(MeshColliderTest, APreparedMeshIsCheckedWhenPreparedAndAnEmptyOneLeavesTheScene) {
+    const std::vector<std::uint32_t> outOfRange{0, 1, 4};
+    EXPECT_THROW(engine::PreparedTriangleMesh(squareVertices, outOfRange, Vector3{1, 1, 1}), std::invalid_argument);
+    MeshCollider& mesh = MakeMesh("square", squareVertices, squareIndices);
+    mesh.SetMesh(engine::PreparedTriangleMesh({}, {}, Vector3{1, 1, 1}));
+    EXPECT_FALSE(mesh.IsInPhysicsScene());
+    mesh.SetMesh(engine::PreparedTriangleMesh(squareVertices, squareIndices, Vector3{1, 1, 1}));
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 10, hit));
+}
