@@ -2,6 +2,7 @@
 
 #include "run/BankingReceipt.h"
 #include "run/SaveFileText.h"
+#include "run/SaveFileWriter.h"
 #include "run/SaveStatus.h"
 
 #include "engine/core/Log.h"
@@ -23,37 +24,11 @@ engine::File::AtomicReplaceObserver& ReplaceInterruption() {
     return observer;
 }
 
-bool IsFolder(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
-// Swaps `temp` in as `target`, keeping the old target as `backup` unless that is empty.
+// Swaps `temp` in as `target` under the replace observer of the tests, keeping the old target as `backup` unless
+// that is empty.
 void Replace(const std::filesystem::path& temp, const std::filesystem::path& target,
-             const std::filesystem::path& backup,
-             const engine::File::AtomicReplaceObserver& interruption = ReplaceInterruption()) {
-    const bool replaced = interruption ? engine::File::AtomicReplaceObserved(temp, target, backup, interruption)
-                                       : engine::File::AtomicReplace(temp, target, backup);
-    if (!replaced) {
-        throw std::runtime_error("the new file could not replace " + target.string());
-    }
-}
-
-// Writes `text` to `temp`, then swaps it in as `savePath`. Touches only the files, so the save worker may run it.
-void WriteSaveFile(const std::filesystem::path& savePath, const std::filesystem::path& temp, const std::string& text,
-                   const std::filesystem::path& backup, const engine::File::AtomicReplaceObserver& interruption) {
-    if (IsFolder(savePath)) {
-        throw std::runtime_error("A save destination is a directory: " + savePath.string());
-    }
-    std::error_code error;
-    std::filesystem::create_directories(savePath.parent_path(), error);
-    if (error) {
-        throw std::runtime_error("the save folder could not be created: " + error.message());
-    }
-    if (!engine::File::WriteAllText(temp, text)) {
-        throw std::runtime_error("the save could not be written to " + temp.string());
-    }
-    Replace(temp, savePath, backup, interruption);
+             const std::filesystem::path& backup) {
+    SaveFileWriter::Replace(temp, target, backup, ReplaceInterruption());
 }
 
 // Everything the worker needs to finish a save, copied on the main thread.
@@ -66,22 +41,6 @@ struct SaveSnapshot {
     engine::File::AtomicReplaceObserver interruption;
 };
 
-// Removes a temporary file when it goes out of scope, whatever happened in between.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::filesystem::path path) : _path(std::move(path)) {}
-    ~TemporaryFile() {
-        std::error_code ignored;
-        std::filesystem::remove(_path, ignored);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 } // namespace
 
 void SaveManager::SetReplaceInterruption(engine::File::AtomicReplaceObserver observer) {
@@ -89,8 +48,8 @@ void SaveManager::SetReplaceInterruption(engine::File::AtomicReplaceObserver obs
 }
 
 void SaveManager::WriteSave(std::string_view suffix, const std::string& text, bool keepBackup) const {
-    WriteSaveFile(_savePath, Side(suffix), text, keepBackup ? Side(".bak") : std::filesystem::path(),
-                  ReplaceInterruption());
+    SaveFileWriter::Write(_savePath, Side(suffix), text, keepBackup ? Side(".bak") : std::filesystem::path(),
+                          ReplaceInterruption());
 }
 
 void SaveManager::SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) const {
@@ -131,8 +90,8 @@ bool SaveManager::QueueSave() {
             if (snapshot->pile) {
                 snapshot->data.granularPileBase64 = snapshot->pile();
             }
-            WriteSaveFile(snapshot->savePath, snapshot->temp, snapshot->data.ToJson(), snapshot->backup,
-                          snapshot->interruption);
+            SaveFileWriter::Write(snapshot->savePath, snapshot->temp, snapshot->data.ToJson(), snapshot->backup,
+                                  snapshot->interruption);
         });
         return true;
     } catch (const std::exception& error) {
@@ -206,10 +165,10 @@ bool SaveManager::StartNewGame() {
 }
 
 bool SaveManager::WriteNewGame(const GameSaveData& record) {
-    const TemporaryFile temp(Side(".new-game.tmp"));
+    const SaveFileWriter::TemporaryFile temp(Side(".new-game.tmp"));
     try {
         for (const std::filesystem::path& path : {_savePath, Side(".bak"), Side(".pre-granular"), Side(".tmp")}) {
-            if (IsFolder(path)) {
+            if (SaveFileWriter::IsFolder(path)) {
                 throw std::runtime_error("A save destination is a directory: " + path.string());
             }
         }
@@ -249,7 +208,7 @@ bool SaveManager::ContinueCompletedRun() {
     if (!_testingSave && !PreserveLifetimeCoins()) {
         return false;
     }
-    const TemporaryFile temp(Side(".freeplay.tmp"));
+    const SaveFileWriter::TemporaryFile temp(Side(".freeplay.tmp"));
     try {
         GameSaveData data = _progress->Capture("");
         data.statisticsRunId = _statisticsRunId;
