@@ -128,31 +128,36 @@ void MineSurfaceChunk::Build() {
         _worldBounds.Encapsulate(engine::Vector3{centre.x, model.Height(cell), centre.z});
     }
     _worldBounds.Expand(engine::Vector3{pitch + 0.4f, 0.4f, pitch + 0.4f});
-    const engine::Matrix4x4 worldToLocal = GetTransform().WorldToLocalMatrix();
+    const engine::Transform& transform = GetTransform();
+    const engine::Matrix4x4 worldToLocal = transform.WorldToLocalMatrix();
     for (const int cell : _cells) {
         if (model.Count(cell) >= SolidCoins) {
             AddCell(cell, worldToLocal);
         }
     }
-}
 
-void MineSurfaceChunk::Apply() {
-    _collider->ClearMesh();
     _mesh->Clear();
     _mesh->SetVertices(_vertices);
     // The bounds are computed once, below, after the normals.
     _mesh->SetTriangles(_indices, 0, false);
-    const bool any = !_vertices.empty();
-    if (any) {
+    if (!_vertices.empty()) {
         _mesh->RecalculateNormals();
         _mesh->RecalculateBounds();
         engine::Bounds bounds = _mesh->GetBounds();
         bounds.Expand(0.3f);
         _mesh->SetBounds(bounds);
-        _collider->SetMesh(_vertices, _indices);
     }
-    _renderer->SetEnabled(any);
-    _collider->SetEnabled(any);
+    _hasSurface = !_vertices.empty();
+    _collision = engine::PreparedTriangleMesh(_vertices, _indices, transform.LossyScale());
+}
+
+void MineSurfaceChunk::Apply() {
+    if (_collision) {
+        _collider->SetMesh(std::move(*_collision));
+        _collision.reset();
+    }
+    _renderer->SetEnabled(_hasSurface);
+    _collider->SetEnabled(_hasSurface);
     ++_revision;
 }
 

@@ -4,10 +4,12 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/PreparedTriangleMesh.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -36,11 +38,12 @@ public:
     /// Rebuilds mesh, collider and `WorldBounds` from the current stacks and counts the rebuild in `Revision`:
     /// `Build`, then `Apply`.
     void Refresh();
-    /// Makes the surface's vertices, triangles and `WorldBounds` from the current stacks. It touches nothing but
-    /// this chunk, so chunks may build on worker threads at once while the model and transforms stay unchanged.
+    /// Makes the surface from the current stacks: the mesh, its `WorldBounds` and the collider's prepared triangles
+    /// with their query tree. It touches nothing but this chunk and its own mesh, so chunks may build on worker
+    /// threads at once while the model and transforms stay unchanged and nothing draws.
     void Build();
-    /// Main thread, after `Build`: hands the built surface to the mesh, renderer and collider and counts the
-    /// rebuild in `Revision`.
+    /// Main thread, after `Build`: hands the prepared triangles to the collider, switches renderer and collider on
+    /// or off with the surface, and counts the rebuild in `Revision`.
     void Apply();
     /// Tells the surface shader ("_CoinCoverage" 1 or 0) whether coin instances are drawn over this chunk; an
     /// unchanged value touches nothing.
@@ -62,6 +65,9 @@ private:
     std::shared_ptr<engine::Mesh> _mesh;
     std::vector<engine::Vector3> _vertices;
     std::vector<std::uint32_t> _indices;
+    /// The collider's triangles from the last `Build`, until `Apply` hands them over.
+    std::optional<engine::PreparedTriangleMesh> _collision;
+    bool _hasSurface = false;
     engine::MaterialPropertyBlock _coverage;
     bool _hasCoverageBlock = false;
     engine::MeshRenderer* _renderer = nullptr;
