@@ -2,6 +2,8 @@
 
 #include "progression/SkillId.h"
 
+#include "engine/math/Vector.h"
+
 namespace velmora {
 
 /// The screens the heads-up display hosts but does not draw itself: the proficiency tree, its build-stats page
@@ -34,6 +36,13 @@ public:
     virtual void StopIconWarmup() = 0;
     /// A skill was learned.
     virtual void OnSkillLearned(SkillId skill) = 0;
+    /// The touch layer's two-finger step over the open tree: `pixelPan` in screen pixels (y up), `zoomFactor` the
+    /// change of the fingers' distance.
+    virtual void TreeGesture(engine::Vector2 pixelPan, float zoomFactor) = 0;
+    /// True when a screen point (pixels, origin bottom left) lies on the open tree's phone toolbar.
+    virtual bool TreeToolbarContains(engine::Vector2 point) const = 0;
+    /// Equips the locker's inspected tool while the locker is open.
+    virtual void EquipSelection() = 0;
 };
 
 } // namespace velmora

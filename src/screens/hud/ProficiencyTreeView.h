@@ -64,6 +64,11 @@ public:
     bool NeedsFit(const SkillTreeDefinition& tree) const;
     /// Keeps the pan within reach of the tree.
     void ClampPan();
+    /// Moves the pan by `step` canvas units (a phone drag), within reach of the tree.
+    void PanBy(engine::Vector2 step) {
+        _pan += step;
+        ClampPan();
+    }
     /// A two-finger step: `pixelPan` in screen pixels (y up), `zoomFactor` the change of finger distance; the zoom
     /// stays within 0.1..2.5. `screenWidth`/`screenHeight` in pixels give the canvas scale.
     void Gesture(engine::Vector2 pixelPan, float zoomFactor, float screenWidth, float screenHeight);

@@ -89,6 +89,9 @@ public:
     void StartIconWarmup() override {}
     void StopIconWarmup() override {}
     void OnSkillLearned(SkillId) override {}
+    void TreeGesture(engine::Vector2, float) override {}
+    bool TreeToolbarContains(engine::Vector2) const override { return false; }
+    void EquipSelection() override {}
     int treeDraws = 0;
     int statsDraws = 0;
     int fits = 0;
