@@ -28,6 +28,14 @@ public:
     virtual void SetSalvageAutomation(ISalvageAutomation* /*automation*/) {}
     /// The curse ending the display defers to (null unbinds); a display without the results ignores it.
     virtual void SetEnding(IVaultCurseEnding* /*ending*/) {}
+    /// Opens the run's results; a display without them ignores it.
+    virtual void ShowCompletionResults() {}
+    /// The curse ending takes the view: the results and the pause close, the toast ends, the prompt clears and the
+    /// cursor locks. A display without them ignores it.
+    virtual void BeginEndingPresentation() {}
+    /// Keep Playing's reload will not come: input and the results' buttons work again. A display without that freeze
+    /// ignores it.
+    virtual void EndContinuationFreeze() {}
     /// Opens the proficiency screen from the upgrade terminal, with its camera focus (may be null); a display without
     /// the screen ignores it.
     virtual void OpenInfrastructure(TerminalCameraFocus* /*focus*/) {}

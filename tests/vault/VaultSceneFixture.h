@@ -58,8 +58,16 @@ public:
         noticeSeconds.push_back(seconds);
     }
     void SetActiveDeposit(DepositMachine* machine) override { activeDeposits.push_back(machine); }
+    void SetEnding(IVaultCurseEnding* bound) override { ending = bound; }
+    void ShowCompletionResults() override { ++resultsShown; }
+    void BeginEndingPresentation() override { ++presentations; }
+    void EndContinuationFreeze() override { ++freezesEnded; }
 
     bool blocksSimulation = false;
+    IVaultCurseEnding* ending = nullptr;
+    int resultsShown = 0;
+    int presentations = 0;
+    int freezesEnded = 0;
     std::vector<int> pickups;
     std::vector<std::string> notices;
     std::vector<float> noticeSeconds;

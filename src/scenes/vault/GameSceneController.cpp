@@ -14,6 +14,7 @@
 #include "vault/ShopDisplayItem.h"
 #include "vault/ShopTerminal.h"
 #include "vault/UpgradeTerminal.h"
+#include "vault/VaultCurseEnding.h"
 
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
@@ -288,6 +289,13 @@ void GameSceneController::BuildFinalCoinHatch() {
     _podium = &hatch.AddComponent<FinalCoinSequence>();
     _podium->Initialize(_references.progress, _references.coinField, _references.pile, _references.hud,
                         _references.audio, _player != nullptr ? &_player->GetTransform() : nullptr);
+    // The curse ending refills a granular pile; a heightfield vault ends on the results alone.
+    CoinFieldManager* field = _references.coinField;
+    if (field != nullptr && field->UsesGranularPile() && _references.pile != nullptr) {
+        hatch.AddComponent<VaultCurseEnding>().Initialize(_references.progress, _references.pile, _podium, _camera,
+                                                          _player != nullptr ? &_player->GetTransform() : nullptr,
+                                                          _references.hud, _references.saves, _references.audio);
+    }
 }
 
 void GameSceneController::CreateAutomaticWallChutes() {

@@ -101,8 +101,10 @@ public:
     // Operations of the stations, the lift, the ending, the session and the touch layer.
     void OpenUpgradeTree();
     void OpenInventory() override;
-    void ShowCompletionResults();
-    void BeginEndingPresentation();
+    void ShowCompletionResults() override;
+    void BeginEndingPresentation() override;
+    /// Keep Playing's reload will not come: the results' buttons and input work again.
+    void EndContinuationFreeze() override { _screens.Edit().startingNewGame = false; }
     void SetSessionMenu(bool pause, bool skills);
     void PauseSessionForExternalUI();
     void MobilePause() override { PauseSessionForExternalUI(); }
