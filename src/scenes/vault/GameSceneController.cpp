@@ -2,6 +2,7 @@
 
 #include "scenes/PlayerComposition.h"
 
+#include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/VelmoraHUD.h"
 
 #include "vault/CargoElevator.h"
@@ -201,6 +202,7 @@ void GameSceneController::HandHudTheMachinery() {
         hud->SetTools(_tools);
         hud->SetDepositMachine(_keptStation);
         hud->SetCargoElevator(_keptElevator);
+        ProficiencyScreens::AttachTo(*hud, _references.progress, _tools);
     }
 }
 
