@@ -1,16 +1,18 @@
 // Lit surfaces: base colour and map, metallic and smoothness, optional emission (keyword _EMISSION), the main
-// light with its cascaded shadows, up to eight point and spot lights, ambient light and fog.
+// light with its cascaded shadows, up to eight point and spot lights, ambient light and fog. With _ALPHATEST_ON,
+// fragments whose alpha is below _Cutoff are cut away (lettering sampling a glyph atlas's coverage).
 #pragma queue Geometry
 #pragma blend [_SrcBlend] [_DstBlend]
 #pragma zwrite [_ZWrite]
 #pragma cull [_Cull]
-#pragma keywords _EMISSION
+#pragma keywords _EMISSION _ALPHATEST_ON
 #pragma property _BaseColor Color 1 1 1 1
 #pragma property _BaseMap Texture white
 #pragma property _BaseMap_ST Vector 1 1 0 0
 #pragma property _Metallic Float 0
 #pragma property _Smoothness Float 0.5
 #pragma property _EmissionColor Color 0 0 0 1
+#pragma property _Cutoff Float 0.5
 #pragma property _SrcBlend Float 1
 #pragma property _DstBlend Float 0
 #pragma property _ZWrite Float 1
@@ -38,6 +40,7 @@ uniform sampler2D _BaseMap;
 uniform float _Metallic;
 uniform float _Smoothness;
 uniform vec4 _EmissionColor;
+uniform float _Cutoff;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUV;
@@ -46,6 +49,11 @@ layout(location = 0) out vec4 outColor;
 
 void main() {
     vec4 albedo = _BaseColor * texture(_BaseMap, vUV) * vColor;
+#ifdef _ALPHATEST_ON
+    if (albedo.a < _Cutoff) {
+        discard;
+    }
+#endif
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) {
         normal = -normal;

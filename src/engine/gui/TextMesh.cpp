@@ -83,6 +83,13 @@ void TextMesh::SetRichText(bool value) {
     Change(_richText, value);
 }
 
+void TextMesh::SetMaterialOverride(std::shared_ptr<Material> material) {
+    _materialOverride = std::move(material);
+    if (!_dirty && _mesh.VertexCount() > 0) {
+        SetSharedMaterial(_materialOverride ? _materialOverride : AtlasMaterial(_generator.GlyphTexture()));
+    }
+}
+
 const Mesh& TextMesh::GeneratedMesh() {
     if (_dirty) {
         Rebuild();
@@ -95,7 +102,7 @@ void TextMesh::Rebuild() {
     std::shared_ptr<Font> font = _font ? _font : Font::Default();
     if (font != _builtFont) {
         _builtFont = font;
-        _fontRebuilt = font ? font->TextureRebuilt().Subscribe([this] { _dirty = true; }) : Subscription{};
+        _fontRebuilt = font ? font->TextureReplaced().Subscribe([this] { _dirty = true; }) : Subscription{};
     }
     _mesh.Clear();
     TextGenerationSettings settings;
@@ -120,6 +127,7 @@ void TextMesh::Rebuild() {
     std::vector<Vector3> positions;
     std::vector<Vector2> uvs;
     std::vector<Color> colors;
+    std::vector<Vector3> normals(quads.size(), Vector3{0.0f, 0.0f, -1.0f});
     std::vector<std::uint32_t> indices;
     positions.reserve(quads.size());
     uvs.reserve(quads.size());
@@ -137,8 +145,9 @@ void TextMesh::Rebuild() {
     _mesh.SetVertices(std::move(positions));
     _mesh.SetUVs(std::move(uvs));
     _mesh.SetColors(std::move(colors));
+    _mesh.SetNormals(std::move(normals));
     _mesh.SetTriangles(indices);
-    SetSharedMaterial(AtlasMaterial(_generator.GlyphTexture()));
+    SetSharedMaterial(_materialOverride ? _materialOverride : AtlasMaterial(_generator.GlyphTexture()));
 }
 
 Bounds TextMesh::WorldBounds() const {

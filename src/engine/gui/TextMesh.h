@@ -18,8 +18,10 @@ class Font;
 /// +Z), sampling its font's glyph atlas through an alpha-blended unlit material shared by every text mesh drawing
 /// from the same atlas texture. Lines and the whole block are placed around the object's origin by the anchor (an
 /// upper-left anchor puts the origin at the block's top-left corner). Rich text colours win over the text colour.
-/// The mesh is rebuilt when a setting changes or the font's atlas is rebuilt; each rebuild sets the first material
-/// to the atlas material. Without a font, the default font.
+/// The mesh is rebuilt when a setting changes or the font's atlas texture is replaced (grown or cleared); each rebuild
+/// sets the first material to the material override, or without one to the atlas material. Every vertex's normal
+/// faces the reader (-Z), so lit materials shade the text as the surface it is painted on. Without a font, the
+/// default font.
 class TextMesh : public Renderer {
 public:
     TextMesh();
@@ -51,6 +53,11 @@ public:
     bool RichText() const { return _richText; }
     void SetRichText(bool value);
 
+    /// The material every rebuild draws with instead of the shared atlas material (null: the atlas material). Its
+    /// main texture is the owner's business (the font's current `Texture()` for lettering that shows the glyphs).
+    const std::shared_ptr<Material>& MaterialOverride() const { return _materialOverride; }
+    void SetMaterialOverride(std::shared_ptr<Material> material);
+
     /// The generated mesh, rebuilt first when out of date: 4 vertices (top-left, top-right, bottom-right,
     /// bottom-left) and 6 indices per visible glyph, local units.
     const Mesh& GeneratedMesh();
@@ -76,6 +83,7 @@ private:
     Mesh _mesh;
     TextGenerator _generator;
     std::shared_ptr<Font> _builtFont;
+    std::shared_ptr<Material> _materialOverride;
     Subscription _fontRebuilt;
 };
 

@@ -95,7 +95,8 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::filesystem::path& file) {
 }
 
 Font::Font(std::string name, std::vector<std::unique_ptr<FontFace>> faces)
-    : _name(std::move(name)), _faces(std::move(faces)), _atlas(std::make_unique<GlyphAtlas>()) {}
+    : _name(std::move(name)), _faces(std::move(faces)), _atlas(std::make_unique<GlyphAtlas>()),
+      _textureReplaced(_atlas->TextureReplaced().Subscribe([this] { AnyTextureReplaced().Raise(*this); })) {}
 
 Font::~Font() = default;
 
@@ -118,6 +119,15 @@ const std::shared_ptr<Texture2D>& Font::Texture() const {
 
 engine::Event<>& Font::TextureRebuilt() {
     return _atlas->Rebuilt();
+}
+
+engine::Event<>& Font::TextureReplaced() {
+    return _atlas->TextureReplaced();
+}
+
+engine::Event<const Font&>& Font::AnyTextureReplaced() {
+    static engine::Event<const Font&> replaced;
+    return replaced;
 }
 
 std::shared_ptr<Font> Font::Default() {

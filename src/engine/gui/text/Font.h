@@ -46,6 +46,11 @@ public:
     const std::shared_ptr<Texture2D>& Texture() const;
     /// Raised when the atlas was cleared and text geometry built earlier must be rebuilt.
     engine::Event<>& TextureRebuilt();
+    /// Raised whenever `Texture()` becomes a new texture object, when the atlas grows or is cleared; geometry whose
+    /// material samples the texture directly must follow it.
+    engine::Event<>& TextureReplaced();
+    /// Raised with the font whenever any font's `TextureReplaced` is raised.
+    static engine::Event<const Font&>& AnyTextureReplaced();
 
     /// Engine-internal: the faces in lookup order, and the atlas.
     const std::vector<std::unique_ptr<FontFace>>& Faces() const { return _faces; }
@@ -67,6 +72,7 @@ private:
     std::string _name;
     std::vector<std::unique_ptr<FontFace>> _faces;
     std::unique_ptr<GlyphAtlas> _atlas;
+    Subscription _textureReplaced;
 };
 
 } // namespace engine::gui

@@ -139,6 +139,7 @@ void GlyphAtlas::Grow() {
     _height = height;
     _texture = MakeTexture(width, height);
     _dirty = true;
+    _textureReplaced.Raise();
 }
 
 void GlyphAtlas::Clear() {
@@ -149,6 +150,7 @@ void GlyphAtlas::Clear() {
     _revision = NextRevision();
     _dirty = true;
     _full = false;
+    _textureReplaced.Raise();
 }
 
 void GlyphAtlas::Flush() {

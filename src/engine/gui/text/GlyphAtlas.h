@@ -30,7 +30,8 @@ struct AtlasGlyph {
 /// texture starts at 512 x 512 and doubles (up to 4096 x 4096) when full; growing makes a new texture object with
 /// the old glyphs at the same texel positions, so geometry already built against the old object still draws.
 /// When even the largest texture is full, new glyphs are skipped for the rest of the frame and the atlas is
-/// cleared between frames (raising `Rebuilt`, so retained text rebuilds its geometry).
+/// cleared between frames (raising `Rebuilt`, so retained text rebuilds its geometry). Every replacement of the
+/// texture object, by growth or by a clear, raises `TextureReplaced` at once.
 class GlyphAtlas {
 public:
     GlyphAtlas();
@@ -54,6 +55,8 @@ public:
 
     /// Raised when the atlas was cleared.
     engine::Event<>& Rebuilt() { return _rebuilt; }
+    /// Raised when `Texture()` became a new texture object (the atlas grew or was cleared).
+    engine::Event<>& TextureReplaced() { return _textureReplaced; }
 
     /// Copies new glyphs into the texture (before drawing).
     void Flush();
@@ -96,6 +99,7 @@ private:
     bool _dirty = false;
     bool _full = false;
     engine::Event<> _rebuilt;
+    engine::Event<> _textureReplaced;
 };
 
 } // namespace engine::gui
