@@ -14,10 +14,11 @@ public:
     virtual void ResolveThumperImpact(float drop) = 0;
     /// A slam ended without touching ground, or the body was carried or moved away.
     virtual void CancelThumperImpact() = 0;
-    /// A leap landed at `point` (world) at game time `now` seconds after a drop of `drop` metres.
-    virtual void ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) = 0;
+    /// A leap landed at `point` (world) at game time `now` seconds after a drop of `drop` metres; a listener
+    /// without leaps ignores it.
+    virtual void ResolveJackhammerImpact(const engine::Vector3& /*point*/, float /*now*/, float /*drop*/) {}
     /// A leap ended without landing.
-    virtual void CancelJackhammerImpact() = 0;
+    virtual void CancelJackhammerImpact() {}
 };
 
 } // namespace velmora

@@ -2,18 +2,22 @@
 
 #include "tools/IDepositHopper.h"
 #include "tools/IPlayerHud.h"
+#include "tools/player/FirstPersonController.h"
 
 #include "presentation/audio/GameAudio.h"
 #include "presentation/audio/MenuAudio.h"
 #include "progression/ItemCatalog.h"
 #include "run/GameProgressManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 
@@ -46,8 +50,47 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
 }
 
 void ToolController::ResetEquipmentActions() {
-    // After a load every cooldown starts again from the load time.
-    _nextUseTime = Now();
+    // After a load every cooldown starts again from the load time, and nothing a tool was doing survives.
+    CancelContinuousEquipment();
+    _specialReady.clear();
+    ClearRicochetProjectiles();
+    _visualActions.clear();
+    ClearWorldToolEffects();
+    const float now = Now();
+    _nextUseTime = now;
+    _nextTrapPulse = now;
+    _trapFlightUntil = now;
+    _drillHeat = 0.0f;
+    _drillLockedUntil = 0.0f;
+    _suctionPressure = 0.0f;
+    _overloadTime = 0.0f;
+    _pressureRepair = 0.0f;
+    _equipmentMessageUntil = 0.0f;
+    _suctionClock = 0.0f;
+    _trackingMissTime = 0.0f;
+    _suctionThrottle = 0.45f;
+    _trapReturning = false;
+    _pressureEngaged = false;
+    _lastDistinctTool = ToolId::Hands;
+    _spillPickupDelay = 2.5f;
+    ClearSpillVisuals();
+    _rakePosition = GetTransform().Position();
+    for (const engine::Weak<engine::LineRenderer>& beam : _beams) {
+        if (beam) {
+            beam->SetEnabled(false);
+        }
+    }
+    // A trap restored with the run rests where it lies and pulses at once.
+    if (_trapVisual) {
+        _trapVisual->SetActive(_progress != nullptr && _progress->TrapDeployed());
+    }
+}
+
+void ToolController::CancelContinuousEquipment() {
+    _visualTriggerHeld = false;
+    _pressureTriggerHeld = false;
+    _tethered = false;
+    CancelReworkGestures();
 }
 
 ToolDefinition ToolController::GetEffectiveTool(ToolId id) const {
@@ -74,9 +117,39 @@ bool ToolController::IsUnlocked(ToolId id) const {
 
 void ToolController::CancelForUnstuck() {
     StopVacuumSound();
+    CancelContinuousEquipment();
+    _thumperPending = false;
+}
+
+bool ToolController::Ready(ToolId id) const {
+    const auto ready = _specialReady.find(id);
+    return ready == _specialReady.end() || Now() >= ready->second;
+}
+
+void ToolController::SetEquipmentMessage(std::string message) {
+    _equipmentMessage = std::move(message);
+    _equipmentMessageUntil = Now() + 2.0f;
+}
+
+FirstPersonController* ToolController::Body() const {
+    return GetGameObject().GetComponent<FirstPersonController>();
+}
+
+void ToolController::DestroyEquipmentObject(engine::GameObject* object) {
+    if (object != nullptr) {
+        engine::Object::Destroy(*object);
+    }
+}
+
+void ToolController::DestroyLine(engine::Weak<engine::LineRenderer>& line) {
+    if (line) {
+        DestroyEquipmentObject(&line->GetGameObject());
+    }
+    line.Reset();
 }
 
 void ToolController::RecordToolAction(ToolId id) {
+    ++_visualActions[id];
     if (_audio != nullptr) {
         _audio->PlayToolAction(id);
     }
@@ -90,6 +163,16 @@ void ToolController::StopVacuumSound() {
 
 void ToolController::OnDisable() {
     StopVacuumSound();
+    CancelContinuousEquipment();
+}
+
+void ToolController::OnDestroy() {
+    ClearSpillVisuals();
+    _runRestored.Reset();
+    DestroyDistinctVisuals();
+    if (_trapVisual) {
+        DestroyEquipmentObject(_trapVisual.Get());
+    }
 }
 
 void ToolController::OnApplicationFocus(bool focused) {

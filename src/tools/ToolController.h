@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/EquipmentReadout.h"
+#include "tools/IToolMotionImpacts.h"
 #include "tools/PlayerWorldRaycast.h"
 
 #include "coins/GranularCoinPose.h"
@@ -12,24 +13,34 @@
 #include "engine/core/Event.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 class Camera;
 class Collider;
+struct Color;
 class GameObject;
+class LineRenderer;
+class ParticleSystem;
+class Material;
+class TrailRenderer;
 } // namespace engine
 
 namespace velmora {
 
 class CoinFieldManager;
 class CosmeticCoinPool;
+class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
 class HeldToolDisplay;
@@ -40,7 +51,7 @@ struct ToolReadoutState;
 /// which one is held and its selection by shortcut or cycling, and the firing of the held tool under the shared
 /// cooldown, each frame after the input snapshot. Coins move only through the run state's bag reservations and the
 /// coin field's extractions. Tool timing reads the game clock once per frame. Main thread only.
-class ToolController : public engine::Component {
+class ToolController : public engine::Component, public IToolMotionImpacts {
 public:
     /// Shortest cooldown of a scoop, seconds.
     static constexpr float MinimumUseInterval = 0.02f;
@@ -79,9 +90,16 @@ public:
     /// The extraction part of the scoop: reserve bag space for the row's strength, take coins around the aimed
     /// point, else one exposed coin along the ray, else one near the aimed point, and commit what was taken.
     int CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool);
-    /// The shovel's scoop along the aim: only when the aimed hit within its reach is a coin, at most `budget`
-    /// coins within reach of the eye.
-    int CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget);
+    /// Extraction along the aim into the bag, at most `budget` coins. The shovel scoops only when the aimed hit
+    /// within its reach is a coin; every other tool extracts along the ray up to the first wall within its reach
+    /// (a cone when `cone`), the railgun drawing its beam `beam` first.
+    int CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget, int beam = 0,
+                          bool cone = true);
+    /// Loose coins around `target` first, then a reserved sphere extraction there, committed into the bag with the
+    /// pickup sound, the display's counter and cosmetic flights: the coins taken, at most `budget`.
+    int CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget, bool surfaceOnly);
+    /// The bare sphere extraction of at most `maximum` coins at `target`, without reservation or commit.
+    int ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum, bool surfaceOnly);
     /// Commits a reservation with the coins removed; a pickup plays the collection sound and shows on the display.
     int FinishSpecial(int reserved, int removed, const ToolDefinition& tool);
 
@@ -133,11 +151,226 @@ public:
     /// What the authored model of `item` animates from.
     ToolMotionState MotionState(ItemId item, bool deployed, bool triggerHeld) const;
 
+    // ---- Special tools: dispatch and aimed patterns (ToolControllerSpecial.cpp) ----
+
+    /// One use of a special tool with an effective row: the unlock, deposit, bag and per-tool cooldown gates, then
+    /// the route by its pattern. Returns the coins put into the bag by this use (0 for the patterns that act later).
+    int UseSpecialTool(const ToolDefinition& tool);
+    /// The frame's "Primary" edges for the tools that read the trigger themselves; true when the held tool is one.
+    bool HandleDistinctInput(bool pressed, bool held, bool released);
+    /// The aimed surface point within `reach` metres, 0.12 m off it; false without a hit (or, with `horizontal`, on
+    /// a surface steeper than a floor), `point` then the aim's point at the reach.
+    bool TrySurfacePoint(float reach, engine::Vector3& point, bool horizontal);
+    /// The special tool's own cooldown has passed (or never started).
+    bool Ready(ToolId id) const;
+    /// Seconds of continuous drilling, 0..2.
+    float DrillHeat() const { return _drillHeat; }
+    bool DrillOverheated() const { return Now() < _drillLockedUntil; }
+    /// A short message that replaces the equipment readout for 2 s.
+    void SetEquipmentMessage(std::string message);
+
+    // ---- Shared effects (ToolControllerEffects.cpp) ----
+
+    /// Scene authoring: the template path of the winch model whose part "ANIM_WinchHook" is shown at a latch
+    /// (empty or unknown: no hook).
+    void ConfigureWinchVisual(std::string templatePath) { _winchTemplate = std::move(templatePath); }
+    /// The collector beam `index` (made on first need) from `from` to `to`; every beam goes dark 0.12 s later.
+    void ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index);
+    /// A new world-space line of `points` points and width multiplier `width` in the equipment material, placed in
+    /// the controller's scene under `name`.
+    engine::LineRenderer& EffectLine(const std::string& name, int points, float width);
+    /// Tints `line` through the one shared property block.
+    void TintLine(engine::LineRenderer& line, const engine::Color& color);
+    /// The unlit equipment material of beams, lines, orbs and fallback models.
+    const std::shared_ptr<engine::Material>& EquipmentMaterial();
+    /// The reeling cable from `from` to the latch `to`, sagging 5.5 cm in the middle, and the hook there.
+    void ShowWinchCable(const engine::Vector3& from, const engine::Vector3& to);
+    /// Starts the ground shock ring growing to `radius` metres around `center`; a new ring replaces a running one.
+    void ShowGroundShockwave(const engine::Vector3& center, float radius);
+    /// A root copy, named `label`, of the first node of the template at `templatePath` (its root or beneath it,
+    /// inactive ones included) named `part`; null for an unknown template or without such a node.
+    engine::GameObject* CloneWorkingPart(const std::string& templatePath, const std::string& part,
+                                         const std::string& label);
+    /// Where the held tool's effects leave it: the held guns are aimed first.
+    engine::Vector3 ToolMuzzle(ToolId id);
+    /// Turns the held railgun, blunderbuss or prism toward the aimed point.
+    void AimHeldGun();
+    /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
+    void ClearWorldToolEffects();
+
+    // ---- Pressure vacuum (ToolControllerVacuum.cpp) ----
+
+    /// The pressure step of one frame of `dt` seconds with "Primary" `held`, in sub-steps of at most 0.025 s.
+    void StepSuction(float dt, bool held);
+    /// The pressure vessel bursts: the bag spills where the player stands and the vacuum repairs for 8 s.
+    void BurstSuction();
+    /// Spilled coins within 2.2 m of the eye in clear view come back into the bag (after 2.5 s), and their markers
+    /// follow the run's spill list.
+    void TickSpilledGold(float dt);
+    float SuctionPressure() const { return _suctionPressure; }
+    float SuctionThrottle() const { return _suctionThrottle; }
+    /// The overload as a fraction of the burst limit.
+    float SuctionOverload() const { return _overloadTime / OverloadLimit; }
+    float SuctionRepairRemaining() const { return _pressureRepair; }
+    /// The vacuum may fire this frame: suction runs and the bag is not full.
+    bool PressureTriggerHeld() const { return _pressureTriggerHeld; }
+    void SetPressureTriggerHeld(bool held) { _pressureTriggerHeld = held; }
+    /// Centre of the moving target zone, 0.175..0.825.
+    float SuctionTarget() const;
+    /// Full width of the target zone, narrowing from 0.18 to 0.13 over 25 s of suction.
+    float SuctionTargetWidth() const;
+    bool SuctionTracking() const;
+    /// Strength multiplier of a use: 1.8 on target, 0.035 off.
+    float SuctionEfficiency() const { return SuctionTracking() ? 1.8f : 0.035f; }
+
+    // ---- Vacuum grenade (ToolControllerGrenade.cpp) ----
+
+    /// Scene authoring: the template path of the thrown grenade's model (empty or unknown: a sphere stands in).
+    void ConfigureGrenadeVisual(std::string templatePath) { _grenadeTemplate = std::move(templatePath); }
+    /// Throws the grenade whatever tool is held; true when a trap is out afterwards.
+    bool TryThrowGrenade();
+    /// The grenade is owned, none is out and its cooldown has passed.
+    bool CanThrowGrenade() const;
+    bool GrenadeDeployed() const;
+    bool GrenadeReturning() const { return _trapReturning; }
+    /// The grenade's point in the camera's viewport (for the display's marker); false behind the camera, off screen,
+    /// while it returns or with none out.
+    bool TryGetGrenadeViewport(engine::Vector3& viewport) const;
+    /// Calls the grenade back to the hand; false when none is out, it already returns, the bag has no room for its
+    /// coins, or the path is blocked without the Wormhole Coil.
+    bool TryRecallGrenade();
+
+    // ---- Seismic thumper and ricochet prism (ToolControllerThumperPrism.cpp) ----
+
+    /// One orb of the ricochet prism, flying or bursting.
+    struct RicochetShot {
+        engine::Weak<engine::GameObject> Visual;
+        engine::Weak<engine::TrailRenderer> Trail;
+        engine::Vector3 Position{0.0f};
+        /// Unit length.
+        engine::Vector3 Direction{0.0f};
+        ToolDefinition Tool;
+        /// Collision radius, metres; after the burst the blast radius.
+        float Radius = 0.1f;
+        /// Seconds in flight, and since the burst.
+        float Life = 0.0f;
+        float BurstTime = 0.0f;
+        int Contacts = 0;
+        int Id = 0;
+        bool Exploded = false;
+    };
+    /// A flying orb as the display lists it.
+    struct RicochetReadout {
+        int Id = 0;
+        int Contacts = 0;
+        friend bool operator==(const RicochetReadout&, const RicochetReadout&) = default;
+    };
+
+    /// The harvest multiplier of a slam landing after `drop` metres: 1 + min(40, (0.24 d)^1.2), d = drop - 1.5.
+    static float ThumperMultiplier(float drop);
+    void ResolveThumperImpact(float drop) override;
+    void CancelThumperImpact() override;
+    /// A slam is under way and its landing not yet resolved.
+    bool ThumperActive() const { return _thumperPending; }
+    /// Metres of the last landing's drop, and its coins (bag plus banked).
+    float LastThumperDrop() const { return _lastThumperDrop; }
+    int LastThumperHarvest() const { return _lastThumperHarvest; }
+    /// Launches an orb from the ray's origin along it; nothing with eight orbs alive.
+    void LaunchRicochet(const engine::Ray& ray, const ToolDefinition& tool);
+    /// Clears `result` and lists every orb not yet burst, in launch order.
+    void GetRicochetReadouts(std::vector<RicochetReadout>& result) const;
+    /// Orbs not yet burst.
+    int RicochetProjectileCount() const;
+    /// The orbs, flying or bursting, in launch order.
+    const std::vector<RicochetShot>& RicochetShots() const { return _ricochetShots; }
+    /// Wall contacts and coins of the last orb that burst.
+    int LastRicochetContacts() const { return _lastRicochetContacts; }
+    int LastRicochetHarvest() const { return _lastRicochetHarvest; }
+
+    // ---- Tesla stormfork and gold transmitter (ToolControllerStorm.cpp) ----
+
+    bool StormFiring() const { return _stormStrike >= 0; }
+    bool StormAiming() const { return _stormAiming; }
+    int StormTargetCount() const { return static_cast<int>(_stormTargets.size()); }
+    /// The patches of the current or last storm, the aimed one first.
+    const std::vector<engine::Vector3>& StormTargets() const { return _stormTargets; }
+    bool TransmitterActive() const { return _transmitAge < TransmitEffectSeconds; }
+    /// Draws `line` as a closed horizontal loop of 32 points of `radius` metres around `center`.
+    static void DrawCircle(engine::LineRenderer& line, const engine::Vector3& center, float radius);
+
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 
 private:
+    /// The burst limit of the vacuum's overload, seconds.
+    static constexpr float OverloadLimit = 1.4f;
+    /// Seconds the transmitter's rift shows after a transmission.
+    static constexpr float TransmitEffectSeconds = 0.5f;
+
+    /// The self-running tools' step: spilled gold, then the equipment tick; nothing while the simulation is paused.
+    void TickSimulation(float dt, bool allowInput);
+    /// Ends every held action without touching cooldowns.
+    void CancelContinuousEquipment();
+    /// Destroys `object` at the end of the frame; nothing for null.
+    static void DestroyEquipmentObject(engine::GameObject* object);
+    /// Destroys the line's object and forgets it.
+    static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
+    FirstPersonController* Body() const;
+    bool VisualsPaused() const;
+
+    // Dispatch and aimed patterns.
+    bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
+    int FireSpread(const ToolDefinition& tool, const engine::Ray& aim);
+    int Rake(const ToolDefinition& tool, const engine::Ray& aim);
+    int SnapAt(const ToolDefinition& tool, const engine::Ray& aim);
+    int ReelTether(const ToolDefinition& tool, const engine::Ray& aim);
+    void TickDrillHeat(float dt, bool allowInput);
+    void TickEquipment(float dt, bool allowInput);
+
+    // Shared effects.
+    void TickWorldToolEffects(float dt);
+    void TickShockRing(float dt);
+    void HideWinchCable();
+    void DestroyDistinctVisuals();
+    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
+    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
+
+    // Pressure vacuum.
+    void StepSuctionOnce(float dt, bool held);
+    /// The vacuum's gate and scaling of a use: false while repairing or with the trigger off.
+    bool ScaleVacuumUse(ToolDefinition& tool) const;
+    void PressureBurstEffect();
+    void ClearSpillVisuals();
+    engine::GameObject& MakeSpillMarker();
+
+    // Vacuum grenade.
+    void ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim);
+    void TickTrap(bool allowInput);
+    void TickTrapReturn(float dt);
+    void EnsureTrapVisual();
+    engine::Vector3 TrapArcPoint() const;
+
+    // Thumper and prism.
+    void TickRicochetProjectiles(float dt);
+    void StepRicochet(RicochetShot& shot, float travel);
+    void ExplodeRicochet(RicochetShot& shot, const engine::Vector3& target);
+    void ClearRicochetProjectiles();
+    void ShowSlamDebris(const engine::Vector3& center, float power);
+
+    // Stormfork and transmitter.
+    void HandleStormInput(const ToolDefinition& tool, bool pressed, bool held);
+    void HandleTransmitterInput(const ToolDefinition& tool, bool pressed, bool held);
+    int FireStorm(const ToolDefinition& tool);
+    int TransmitGold(const ToolDefinition& tool);
+    void TickStorm(float dt);
+    void TickTransmitter(float dt);
+    void DrawReworkVisuals();
+    void DrawTransmitter();
+    void CancelReworkGestures();
+    void ClearReworks();
+
     void ResetEquipmentActions();
     void HandleToolSelection();
     void SelectIndex(std::size_t index);
@@ -190,6 +423,83 @@ private:
     std::vector<SurfacePickupBatch*> _batchPool;
     /// Surface coins one batch reserved.
     std::vector<SurfaceCoinRenderer::CoinHit> _reservedCoins;
+
+    /// Ready times of the special tools, game seconds.
+    std::map<ToolId, float> _specialReady;
+    /// Uses recorded per tool, the models' animation sequence.
+    std::map<ToolId, int> _visualActions;
+    bool _visualTriggerHeld = false;
+    std::string _equipmentMessage;
+    float _equipmentMessageUntil = 0.0f;
+
+    // Dispatch and aimed patterns.
+    ToolId _lastDistinctTool = ToolId::Hands;
+    engine::Vector3 _rakePosition{0.0f};
+    bool _tethered = false;
+    engine::Vector3 _tetherPoint{0.0f};
+    float _drillHeat = 0.0f;
+    float _drillLockedUntil = 0.0f;
+
+    // Shared effects.
+    std::vector<engine::Weak<engine::LineRenderer>> _beams;
+    float _beamUntil = 0.0f;
+    std::shared_ptr<engine::Material> _equipmentMaterial;
+    std::unique_ptr<engine::MaterialPropertyBlock> _lineTint;
+    std::string _winchTemplate;
+    engine::Weak<engine::LineRenderer> _winchCable;
+    engine::Weak<engine::GameObject> _winchHook;
+    engine::Weak<engine::LineRenderer> _shockwave;
+    /// Seconds since the ring started (10: no ring), its final radius in metres and its centre.
+    float _shockAge = 10.0f;
+    float _shockRadius = 0.0f;
+    engine::Vector3 _shockCenter{0.0f};
+
+    // Pressure vacuum.
+    float _suctionPressure = 0.0f;
+    float _suctionThrottle = 0.45f;
+    float _overloadTime = 0.0f;
+    float _pressureRepair = 0.0f;
+    float _spillPickupDelay = 2.5f;
+    float _suctionClock = 0.0f;
+    float _trackingMissTime = 0.0f;
+    bool _pressureEngaged = false;
+    bool _pressureTriggerHeld = false;
+    std::vector<engine::Weak<engine::GameObject>> _spillVisuals;
+    std::shared_ptr<engine::Material> _spillMaterial;
+    std::shared_ptr<engine::Material> _pressureFxMaterial;
+
+    // Vacuum grenade.
+    std::string _grenadeTemplate;
+    engine::Weak<engine::GameObject> _trapVisual;
+    engine::Vector3 _trapLaunch{0.0f};
+    float _trapFlightUntil = 0.0f;
+    float _nextTrapPulse = 0.0f;
+    bool _trapReturning = false;
+
+    // Thumper and prism.
+    bool _thumperPending = false;
+    ToolDefinition _thumperTool;
+    float _lastThumperDrop = 0.0f;
+    int _lastThumperHarvest = 0;
+    std::vector<RicochetShot> _ricochetShots;
+    int _nextRicochetId = 0;
+    int _lastRicochetContacts = 0;
+    int _lastRicochetHarvest = 0;
+
+    // Stormfork and transmitter.
+    std::vector<engine::Vector3> _stormTargets;
+    std::vector<engine::Weak<engine::LineRenderer>> _stormMarkers;
+    engine::Weak<engine::LineRenderer> _stormLightning;
+    int _stormStrike = -1;
+    float _stormStep = 0.0f;
+    float _stormAfterglow = 0.0f;
+    bool _stormAiming = false;
+    engine::Weak<engine::LineRenderer> _transmitSource;
+    engine::Weak<engine::LineRenderer> _transmitReceiver;
+    engine::Weak<engine::LineRenderer> _transmitLink;
+    engine::Vector3 _transmitPoint{0.0f};
+    engine::Vector3 _transmitNormal{0.0f, 1.0f, 0.0f};
+    float _transmitAge = 10.0f;
 };
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 
 #include "coins/CoinFieldManager.h"
 #include "presentation/audio/GameAudio.h"
+#include "progression/ItemCatalog.h"
 #include "run/GameProgressManager.h"
 
 #include "engine/core/Transform.h"
@@ -93,24 +94,84 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     return amount;
 }
 
-int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget) {
+int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget, int beam,
+                                      bool cone) {
     if (_coinField == nullptr || _progress == nullptr) {
         return 0;
     }
-    const float distance = std::min(tool.reach, ShovelReachCap);
-    engine::RaycastHit hit;
-    if (!_worldRay.CastPickup(GetTransform(), ray, distance, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
-        return 0;
+    const engine::Transform& player = GetTransform();
+    if (tool.id == ToolId::Shovel) {
+        const float distance = std::min(tool.reach, ShovelReachCap);
+        engine::RaycastHit hit;
+        if (!_worldRay.CastPickup(player, ray, distance, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
+            return 0;
+        }
+        const int maximum = _progress->ReserveCarrySpace(budget);
+        if (maximum <= 0) {
+            return 0;
+        }
+        const engine::Vector3 point = hit.point + hit.normal * ScoopSurfaceOffset;
+        const int taken = _coinField->ExtractGranular(point, tool.radius, maximum, _granularFeedback, false, -Infinity,
+                                                      ray.origin, distance);
+        FlySpecialFeedback(tool, ToolIntake(tool.id));
+        return FinishSpecial(maximum, taken, tool);
+    }
+    // Beams and cones stop at the first wall.
+    engine::RaycastHit blocker;
+    const float distance = _worldRay.CastCoinBlocker(player, ray, tool.reach, blocker) && blocker.distance < tool.reach
+                               ? blocker.distance
+                               : tool.reach;
+    const ItemDefinition* item = ItemCatalog::Get(tool.id);
+    if (item != nullptr && item->Pattern() == CollectorPattern::Ray) {
+        engine::RaycastHit hit;
+        const engine::Vector3 end =
+            _worldRay.CastPickup(player, ray, distance, hit) ? hit.point : ray.GetPoint(distance);
+        ShowBeam(ToolMuzzle(tool.id), end, beam);
     }
     const int maximum = _progress->ReserveCarrySpace(budget);
     if (maximum <= 0) {
         return 0;
     }
-    const engine::Vector3 point = hit.point + hit.normal * ScoopSurfaceOffset;
-    const int taken = _coinField->ExtractGranular(point, tool.radius, maximum, _granularFeedback, false, -Infinity,
-                                                  ray.origin, distance);
-    FlySpecialFeedback(tool, ToolIntake(tool.id));
+    int taken = 0;
+    if (_coinField->UsesGranularPile()) {
+        taken = _coinField->ExtractGranularRay(ray, distance, tool.radius, maximum, _granularFeedback, cone);
+        FlySpecialFeedback(tool, ToolIntake(tool.id));
+    } else if (distance >= 0.1f) {
+        // The heightfield has no beam: spheres along the ray, a radius (at least 0.2 m) apart.
+        _granularFeedback.clear();
+        for (float s = 0.1f; taken < maximum && s <= distance; s += std::max(tool.radius, 0.2f)) {
+            taken += _coinField->RemoveSphere(ray.GetPoint(s), tool.radius, maximum - taken, maximum - taken).Coins;
+        }
+    }
     return FinishSpecial(maximum, taken, tool);
+}
+
+int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget,
+                                     bool surfaceOnly) {
+    if (_progress == nullptr) {
+        return 0;
+    }
+    const int loose = CollectLooseCoins(target, tool.radius, tool, budget);
+    const int maximum = _progress->ReserveCarrySpace(budget - loose);
+    if (maximum <= 0) {
+        return loose;
+    }
+    const int removed = ExtractSpecialAt(target, tool, maximum, surfaceOnly);
+    FlySpecialFeedback(tool, ToolIntake(tool.id));
+    return loose + FinishSpecial(maximum, removed, tool);
+}
+
+int ToolController::ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum,
+                                     bool surfaceOnly) {
+    _granularFeedback.clear();
+    if (_coinField == nullptr || maximum <= 0) {
+        return 0;
+    }
+    if (_coinField->UsesGranularPile()) {
+        return _coinField->ExtractGranular(target, tool.radius, maximum, _granularFeedback,
+                                           surfaceOnly && tool.id == ToolId::Magnet, -Infinity, std::nullopt, Infinity);
+    }
+    return _coinField->RemoveSphere(target, tool.radius, maximum, maximum).Coins;
 }
 
 int ToolController::FinishSpecial(int reserved, int removed, const ToolDefinition& tool) {

@@ -13,6 +13,8 @@
 
 #include "coins/CoinFieldManager.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -41,8 +43,12 @@ bool IsScoopTool(ToolId id) {
 
 void ToolController::Update() {
     _coinTargetInRange = false;
+    const float dt = engine::Time::deltaTime();
     if (_tools.empty() || (_hud != nullptr && _hud->BlocksGameplay()) || !PresentationSettings::WindowHasFocus()) {
         StopVacuumSound();
+        CancelContinuousEquipment();
+        // The self-running tools go on while only gameplay is blocked.
+        TickSimulation(dt, false);
         return;
     }
     if (_progress == nullptr) {
@@ -54,24 +60,52 @@ void ToolController::Update() {
     }
     HandleToolSelection();
     RefreshCoinTarget();
+    const bool pressed = GameInput::Pressed("Primary");
+    const bool held = GameInput::Held("Primary");
+    _visualTriggerHeld = held;
+    StepSuction(dt, held);
+    if (_audio != nullptr) {
+        _audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _suctionPressure : 0.5f);
+    }
+    TickSimulation(dt, true);
     if (ToolUseBlockedByDeposit()) {
+        _visualTriggerHeld = false;
         StopVacuumSound();
         return;
     }
-    const ToolDefinition& tool = CurrentTool();
-    const bool held = GameInput::Held("Primary");
+    if (GameInput::Pressed("Grenade")) {
+        TryThrowGrenade();
+    }
+    const ToolDefinition tool = CurrentTool();
     if (!held) {
         _progress->InterruptHandRhythm();
     }
-    // The pressure vacuum fires only from its pressure trigger, which no frame raises yet.
-    const bool wantsUse = tool.id != ToolId::Vacuum && tool.WantsUse(GameInput::Pressed("Primary"), held);
+    if (HandleDistinctInput(pressed, held, GameInput::Released("Primary"))) {
+        return;
+    }
+    const bool wantsUse = tool.id == ToolId::Vacuum ? _pressureTriggerHeld : tool.WantsUse(pressed, held);
     if (_audio != nullptr) {
-        _audio->SetSuctionRunning(tool.id, ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull());
+        const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull() &&
+                             (tool.id != ToolId::DrillVac || !DrillOverheated());
+        _audio->SetSuctionRunning(tool.id, running);
     }
     if (!wantsUse || Now() < _nextUseTime) {
         return;
     }
     UseTool(tool);
+}
+
+void ToolController::TickSimulation(float dt, bool allowInput) {
+    if (_tools.empty() || dt <= 0.0f || _progress == nullptr || engine::Time::timeScale() <= 0.0f ||
+        !PresentationSettings::SimulationHasFocus() || VisualsPaused()) {
+        return;
+    }
+    TickSpilledGold(dt);
+    TickEquipment(dt, allowInput);
+}
+
+bool ToolController::VisualsPaused() const {
+    return _hud != nullptr && _hud->BlocksSimulation();
 }
 
 void ToolController::HandleToolSelection() {
@@ -129,8 +163,15 @@ void ToolController::RejectSelection(ToolId id) {
 }
 
 void ToolController::UseTool(const ToolDefinition& tool) {
-    // The other patterns are the special tools, which fire through their own dispatch.
-    if (ToolUseBlockedByDeposit() || !IsScoopTool(tool.id) || _progress->IsCarryFull()) {
+    if (ToolUseBlockedByDeposit()) {
+        return;
+    }
+    if (!IsScoopTool(tool.id)) {
+        // Special tools keep their own gates and cooldowns.
+        UseSpecialTool(_progress->ApplyToolSkills(tool));
+        return;
+    }
+    if (_progress->IsCarryFull()) {
         return;
     }
     const ToolDefinition effective = _progress->ApplyToolSkills(tool);

@@ -3,6 +3,7 @@
 #include "tools/ToolController.h"
 
 #include "tools/ToolReadoutState.h"
+#include "tools/player/FirstPersonController.h"
 
 #include "run/GameProgressManager.h"
 
@@ -21,12 +22,39 @@ ToolReadoutState ToolController::ReadoutState() const {
     for (const ToolDefinition& row : _tools) {
         state.effectiveTools.push_back(_progress != nullptr ? _progress->ApplyToolSkills(row) : row);
     }
+    state.specialReady.assign(_specialReady.begin(), _specialReady.end());
+    for (const auto& [id, count] : _visualActions) {
+        state.visualActions.emplace_back(static_cast<ItemId>(id), count);
+    }
+    state.visualsPaused = VisualsPaused();
     if (_progress != nullptr) {
         state.bagFull = _progress->IsCarryFull();
         state.bagCoins = _progress->CarriedCoins();
         state.stationDeployed = _progress->StationDeployed();
+        state.trapDeployed = _progress->TrapDeployed();
+        state.trapCoins = _progress->TrapCoins();
     }
     state.blockedByDeposit = ToolUseBlockedByDeposit();
+    state.equipmentMessage = _equipmentMessage;
+    state.equipmentMessageUntil = _equipmentMessageUntil;
+    state.thumperPending = _thumperPending;
+    if (const FirstPersonController* body = Body()) {
+        state.slamDropHeight = body->SlamDropHeight();
+    }
+    state.lastThumperDrop = _lastThumperDrop;
+    state.pressureRepair = _pressureRepair;
+    state.suctionPressure = _suctionPressure;
+    state.overloadTime = _overloadTime;
+    state.suctionTracking = SuctionTracking();
+    state.pressureTriggerHeld = _pressureTriggerHeld;
+    state.drillLockedUntil = _drillLockedUntil;
+    state.drillHeat = _drillHeat;
+    state.stormStrike = _stormStrike;
+    state.stormAiming = _stormAiming;
+    state.stormTargets = StormTargetCount();
+    state.trapFlightUntil = _trapFlightUntil;
+    state.tethered = _tethered;
+    state.transmitAge = _transmitAge;
     return state;
 }
 

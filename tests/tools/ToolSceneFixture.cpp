@@ -40,8 +40,11 @@ namespace velmora::test {
 namespace {
 
 /// The items the test level's skills grant, each by the node 1000001 + its position here.
-constexpr ItemId GrantedItems[] = {ItemId::Shovel,  ItemId::Magnet,      ItemId::TinyMagnet, ItemId::Vacuum,
-                                   ItemId::Cyclone, ItemId::Singularity, ItemId::HoverRig,   ItemId::VacuumGrenade};
+constexpr ItemId GrantedItems[] = {
+    ItemId::Shovel,      ItemId::Magnet,        ItemId::TinyMagnet,    ItemId::Vacuum,    ItemId::Cyclone,
+    ItemId::Singularity, ItemId::HoverRig,      ItemId::VacuumGrenade, ItemId::Vortex,    ItemId::CoinRake,
+    ItemId::CoinRailgun, ItemId::DrillVac,      ItemId::CoinShotgun,   ItemId::TeslaFork, ItemId::SeismicThumper,
+    ItemId::PrismRail,   ItemId::GravityAnchor, ItemId::RecallCoil,    ItemId::Pouch,     ItemId::Backpack};
 constexpr std::int32_t RootNode = 1000000;
 
 std::shared_ptr<const LevelDefinition> ToolsLevel() {
@@ -146,7 +149,7 @@ void ToolScene::MakePile(int size, int coinsPerColumn, const engine::Vector3& po
     pile->RefreshInstances();
 }
 
-void ToolScene::MakePlayer(const engine::Vector3& feet, bool withBody) {
+void ToolScene::MakePlayer(const engine::Vector3& feet, bool withBody, bool recordImpacts) {
     player = &engine::GameObject::Create("Player");
     player->SetLayer(engine::Physics::IgnoreRaycastLayer);
     player->GetTransform().SetPosition(feet);
@@ -161,11 +164,14 @@ void ToolScene::MakePlayer(const engine::Vector3& feet, bool withBody) {
     camera->SetFieldOfView(70.0f);
     if (withBody) {
         body = &player->AddComponent<FirstPersonController>();
+        // Ahead of the tool controller, so the body reports to the recorder.
+        if (recordImpacts) {
+            impacts = &player->AddComponent<RecordingImpacts>();
+        }
     }
     tools = &player->AddComponent<ToolController>();
     if (withBody) {
         interaction = &player->AddComponent<PlayerInteraction>();
-        impacts = &player->AddComponent<RecordingImpacts>();
         body->Initialize(eye.GetTransform(), hud, audio, field);
         interaction->Initialize(camera, hud);
     }

@@ -98,7 +98,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Learns the skills of the test level that grant `items` (any of the tools, the pocket bank, the balloon rig).
+    /// Learns the skills of the test level that grant `items` (any of the tools, the pocket bank, the balloon rig, the
+    /// Wormhole Coil).
     void Unlock(std::initializer_list<ItemId> items);
 
     /// A static box: centre, full size.
@@ -111,8 +112,9 @@ protected:
     void MakePile(int size, int coinsPerColumn, const engine::Vector3& position);
     /// The player's object (on the layer casts skip) with the capsule of 1.8 m x 0.35 m standing at `feet` and
     /// the camera 1.6 m above them; the tool controller and, with `withBody`, the body before it, the interaction
-    /// after it and a recorder of the body's motion reports, all initialised.
-    void MakePlayer(const engine::Vector3& feet, bool withBody);
+    /// after it and (with `recordImpacts`) a recorder of the body's motion reports, all initialised. Without the
+    /// recorder the body reports its slams to the tool controller.
+    void MakePlayer(const engine::Vector3& feet, bool withBody, bool recordImpacts = true);
     /// A sound-effect player with eight voices of its own.
     void MakeAudio();
 

@@ -41,7 +41,8 @@ Bounds ParticleSystem::WorldBounds() const {
     float largest = 0.0f;
     for (const Particle& particle : _particles) {
         bounds.Encapsulate(ToWorld(particle.position));
-        largest = std::max(largest, particle.startSize);
+        const Vector3& axes = particle.startSizeAxes;
+        largest = std::max(largest, particle.startSize * std::max({axes.x, axes.y, axes.z}));
     }
     const float stretch = _renderer.renderMode == ParticleSystemRenderMode::Stretch ? _renderer.lengthScale : 1.0f;
     bounds.Expand(largest * std::max(stretch, 1.0f) * 2.0f);
@@ -81,8 +82,9 @@ void ParticleSystem::CollectDraws(DrawList& list) {
         InstanceBlock block = ActiveDevice().AllocateInstances(ParticleCount(), true);
         for (std::size_t i = 0; i < _particles.size(); ++i) {
             const ParticleLook particle = look(_particles[i]);
+            const Particle& source = _particles[i];
             block.matrices[i] =
-                Mat4::TRS(particle.position, Quat::Euler(_particles[i].rotation3D), Vector3{particle.size});
+                Mat4::TRS(particle.position, Quat::Euler(source.rotation3D), source.startSizeAxes * particle.size);
             block.colors[i] = particle.color.ToVector4();
         }
         DrawItem item;

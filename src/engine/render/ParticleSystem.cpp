@@ -202,6 +202,10 @@ Particle ParticleSystem::MakeParticle(const ParticleEmitParams* params) {
                             : direction * _main.startSpeed.Evaluate(t, _random.Value());
     particle.startSize =
         params != nullptr && params->startSize ? *params->startSize : _main.startSize.Evaluate(t, _random.Value());
+    if (_main.startSize3D && particle.startSize != 0.0f) {
+        particle.startSizeAxes.y = _main.startSizeY.Evaluate(t, _random.Value()) / particle.startSize;
+        particle.startSizeAxes.z = _main.startSizeZ.Evaluate(t, _random.Value()) / particle.startSize;
+    }
     particle.startLifetime =
         std::max(params != nullptr && params->startLifetime ? *params->startLifetime
                                                             : _main.startLifetime.Evaluate(t, _random.Value()),

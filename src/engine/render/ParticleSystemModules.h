@@ -61,6 +61,10 @@ struct ParticleMainModule {
     MinMaxCurve startLifetime{5.0f};
     MinMaxCurve startSpeed{5.0f};
     MinMaxCurve startSize{1.0f};
+    /// Sizes per axis for mesh particles: with `startSize3D`, `startSize` is the x size and these the y and z.
+    bool startSize3D = false;
+    MinMaxCurve startSizeY{1.0f};
+    MinMaxCurve startSizeZ{1.0f};
     /// Rotation about the view axis in degrees; with `startRotation3D`, the x, y and z Euler angles instead.
     bool startRotation3D = false;
     MinMaxCurve startRotationX{0.0f};
@@ -165,6 +169,8 @@ struct Particle {
     /// Euler angles in degrees; z is the rotation about the view axis of camera-facing billboards.
     Vector3 rotation3D{0.0f};
     float startSize = 1.0f;
+    /// The start size per axis as multiples of `startSize` (1 each for a uniform particle); mesh particles apply it.
+    Vector3 startSizeAxes{1.0f};
     /// 8 bits per channel: channel values above 1 saturate.
     Color32 startColor{255, 255, 255, 255};
     float startLifetime = 1.0f;

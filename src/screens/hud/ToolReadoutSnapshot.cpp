@@ -19,8 +19,21 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     if (tools == nullptr) {
         return;
     }
-    // The controller has no vacuum, ricochet orbs, grenade or two-handed grip yet: their parts stay empty.
+    // The controller has no two-handed grip yet: its timing stays empty.
     CoinTargetInRange = tools->CoinTargetInRange();
+    SuctionRepairRemaining = tools->SuctionRepairRemaining();
+    SuctionTarget = tools->SuctionTarget();
+    SuctionTargetWidth = tools->SuctionTargetWidth();
+    SuctionOverload = tools->SuctionOverload();
+    CanThrowGrenade = tools->CanThrowGrenade();
+    if (engine::Vector3 viewport; tools->TryGetGrenadeViewport(viewport)) {
+        GrenadeViewport = engine::Vector2{viewport.x, viewport.y};
+    }
+    for (const ToolController::RicochetShot& orb : tools->RicochetShots()) {
+        if (!orb.Exploded) {
+            Orbs.push_back(Orb{orb.Id, orb.Contacts});
+        }
+    }
     const EquipmentReadout readout = tools->Readout();
     Equipment& equipment = Readout.emplace();
     equipment.Item = readout.Item;

@@ -1,5 +1,7 @@
 #include "tools/visuals/HeldToolDisplay.h"
 
+#include "tools/ToolController.h"
+
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/IAuthoredToolArt.h"
 #include "tools/visuals/ToolModels.h"
@@ -249,6 +251,10 @@ void HeldToolDisplay::UseResourceMeshes() {
 void HeldToolDisplay::LateUpdate() {
     if (_playerRoot == nullptr) {
         return;
+    }
+    // The held guns point where the player aims, after every update of the frame.
+    if (auto* tools = _playerRoot->GetComponent<ToolController>()) {
+        tools->AimHeldGun();
     }
     const float deltaTime = engine::Time::deltaTime();
     if (deltaTime <= 0.0f) {

@@ -134,5 +134,23 @@ TEST_F(ParticleSystemTest, ALoopingCycleEmitsItsBurstAgain) {
     EXPECT_EQ(particles->ParticleCount(), 8);
 }
 
+TEST_F(ParticleSystemTest, PerAxisStartSizesAreKeptOnEachParticleAsMultiplesOfItsSize) {
+    particles->Emit(1);
+    ParticleMainModule& main = particles->Main();
+    main.startSize3D = true;
+    main.startSize = 0.1f;
+    main.startSizeY = 0.015f;
+    main.startSizeZ = 0.1f;
+    particles->Emit(1);
+    ASSERT_EQ(particles->ParticleCount(), 2);
+    const Particle& uniform = particles->Particles()[0];
+    EXPECT_EQ(uniform.startSizeAxes, Vector3(1.0f)) << "a system without per-axis sizes stays uniform";
+    const Particle& flat = particles->Particles()[1];
+    EXPECT_FLOAT_EQ(flat.startSize, 0.1f);
+    EXPECT_FLOAT_EQ(flat.startSizeAxes.x, 1.0f);
+    EXPECT_NEAR(flat.startSizeAxes.y, 0.15f, 1e-6f);
+    EXPECT_NEAR(flat.startSizeAxes.z, 1.0f, 1e-6f);
+}
+
 } // namespace
 } // namespace velmora::test

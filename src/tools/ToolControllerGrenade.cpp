@@ -1,0 +1,235 @@
+// The vacuum grenade: thrown with any tool held, it flies to the aimed point and pulls gold into its own storage,
+// straight from the coin stock, until the player walks up to it or calls it back into the bag.
+#include "tools/ToolController.h"
+
+#include "tools/IPlayerHud.h"
+
+#include "input/GameInput.h"
+#include "presentation/audio/GameAudio.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+/// Seconds of the throw's arc, its height in metres, and how far off the aimed surface the grenade lands.
+constexpr float FlightSeconds = 0.45f;
+constexpr float ArcHeight = 0.45f;
+constexpr float LandingOffset = 0.22f;
+/// Seconds between pulls of gold.
+constexpr float PulseSeconds = 0.25f;
+/// Metres within which walking up to the grenade collects it.
+constexpr float WalkUpDistance = 2.0f;
+/// Speed of the return, m/s, and how far short of a wall a stopped return rests, metres.
+constexpr float ReturnSpeed = 18.0f;
+constexpr float WallClearance = 0.12f;
+
+} // namespace
+
+bool ToolController::CanThrowGrenade() const {
+    return _progress != nullptr && _progress->OwnsItem(ItemId::VacuumGrenade) && !_progress->TrapDeployed() &&
+           Ready(ToolId::VacuumGrenade);
+}
+
+bool ToolController::GrenadeDeployed() const {
+    return _progress != nullptr && _progress->TrapDeployed();
+}
+
+bool ToolController::TryThrowGrenade() {
+    if (!CanThrowGrenade()) {
+        return false;
+    }
+    // A throw never delays the held tool.
+    const float heldReady = _nextUseTime;
+    UseSpecialTool(GetEffectiveTool(ToolId::VacuumGrenade));
+    _nextUseTime = heldReady;
+    return _progress->TrapDeployed();
+}
+
+void ToolController::ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim) {
+    if (_progress->TrapDeployed()) {
+        SetEquipmentMessage("Recall the deployed grenade first");
+        return;
+    }
+    const engine::Transform& player = GetTransform();
+    engine::RaycastHit hit;
+    engine::Vector3 landing = aim.GetPoint(tool.reach);
+    if (_worldRay.CastPickup(player, aim, tool.reach, hit)) {
+        landing = hit.point + hit.normal * LandingOffset;
+    } else if (_worldRay.CastPickup(player, engine::Ray(landing, engine::Vec3::Down), 30.0f, hit)) {
+        landing = hit.point + hit.normal * LandingOffset;
+    }
+    if (!_progress->DeployTrap(tool.id, landing)) {
+        return;
+    }
+    RecordToolAction(tool.id);
+    _trapLaunch = aim.origin + aim.direction * 0.4f;
+    _trapFlightUntil = Now() + FlightSeconds;
+    _nextTrapPulse = _trapFlightUntil;
+}
+
+engine::Vector3 ToolController::TrapArcPoint() const {
+    const float t = 1.0f - engine::Mathf::Clamp01((_trapFlightUntil - Now()) / FlightSeconds);
+    return _trapLaunch + (_progress->TrapPosition() - _trapLaunch) * t +
+           engine::Vec3::Up * std::sin(engine::Mathf::PI * t) * ArcHeight;
+}
+
+void ToolController::TickTrap(bool allowInput) {
+    if (!_progress->TrapDeployed()) {
+        if (_trapVisual) {
+            _trapVisual->SetActive(false);
+        }
+        return;
+    }
+    EnsureTrapVisual();
+    engine::Transform& model = _trapVisual->GetTransform();
+    _trapVisual->SetActive(true);
+    const float dt = engine::Time::deltaTime();
+    if (_trapReturning) {
+        TickTrapReturn(dt);
+        return;
+    }
+    const float now = Now();
+    model.SetPosition(TrapArcPoint());
+    if (now < _trapFlightUntil) {
+        model.SetRotation(model.Rotation() * engine::Quat::Euler(70.0f * dt, 90.0f * dt, 0.0f));
+        return;
+    }
+    model.SetRotation(engine::Quat::Identity);
+    if (now >= _nextTrapPulse) {
+        _nextTrapPulse = now + PulseSeconds;
+        const ToolDefinition row = GetEffectiveTool(_progress->TrapTool());
+        const int maximum = std::min(
+            {std::max(1, row.strength / 12), row.strength - _progress->TrapCoins(), _progress->UnclaimedWorldCoins()});
+        if (maximum > 0) {
+            // Straight from the stock into the grenade: no bag reservation.
+            const int taken =
+                _progress->StoreTrapCoins(ExtractSpecialAt(_progress->TrapPosition(), row, maximum, true));
+            _specialVisuals = 0;
+            FlySpecialFeedback(row, _trapVisual.Get());
+            if (taken > 0 && _audio != nullptr) {
+                _audio->PlayCollection(taken, _progress->TrapTool());
+            }
+        }
+    }
+    if (_camera == nullptr) {
+        return;
+    }
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    const engine::Vector3 trap = _progress->TrapPosition();
+    const float distance = engine::Vec3::Distance(eye, trap);
+    engine::RaycastHit blocker;
+    const bool blocked = _worldRay.CastCoinBlocker(GetTransform(), engine::Ray(eye, trap - eye), distance, blocker);
+    if (distance <= WalkUpDistance && !blocked) {
+        TryRecallGrenade();
+    } else if (allowInput && GameInput::Pressed("Secondary")) {
+        if (!blocked || _progress->OwnsItem(ItemId::RecallCoil)) {
+            TryRecallGrenade();
+        } else {
+            SetEquipmentMessage("Recall needs a clear path \u00b7 or a Wormhole Coil");
+        }
+    }
+}
+
+bool ToolController::TryRecallGrenade() {
+    if (_progress == nullptr || !_progress->TrapDeployed() || _trapReturning) {
+        return false;
+    }
+    // Only a bag without room refuses a grenade that holds coins: the 999,999 cap of the stock does not concern
+    // coins already collected, so the last coins of a vault can always be called back.
+    const int room = _progress->CarryCapacity() - _progress->CarriedCoins() - _progress->ReservedCarryCoins();
+    if (_progress->TrapCoins() > 0 && room <= 0) {
+        return false;
+    }
+    EnsureTrapVisual();
+    if (_camera == nullptr || (!ClearPath(_camera->GetTransform().Position(), _trapVisual->GetTransform().Position()) &&
+                               !_progress->OwnsItem(ItemId::RecallCoil))) {
+        return false;
+    }
+    _trapReturning = true;
+    return true;
+}
+
+void ToolController::TickTrapReturn(float dt) {
+    if (dt <= 0.0f || _camera == nullptr) {
+        return;
+    }
+    const engine::Transform& eye = _camera->GetTransform();
+    const engine::Vector3 hand = eye.Position() + eye.Forward() * 0.35f + eye.Right() * 0.18f - eye.Up() * 0.2f;
+    engine::Transform& model = _trapVisual->GetTransform();
+    const engine::Vector3 from = model.Position();
+    engine::Vector3 next = engine::Vec3::MoveTowards(from, hand, ReturnSpeed * dt);
+    const engine::Vector3 step = next - from;
+    if (!_progress->OwnsItem(ItemId::RecallCoil) && engine::Vec3::SqrMagnitude(step) > 0.0001f) {
+        engine::RaycastHit wall;
+        const engine::Ray path(from, step);
+        if (_worldRay.CastCoinBlocker(GetTransform(), path, engine::Vec3::Magnitude(step), wall)) {
+            // Stopped short of the wall, where it stays out and keeps pulsing.
+            _trapReturning = false;
+            next = wall.point - path.direction * WallClearance;
+        }
+    }
+    model.SetPosition(next);
+    model.SetRotation(model.Rotation() * engine::Quat::Euler(120.0f * dt, 240.0f * dt, 0.0f));
+    _progress->MoveReturningTrap(next);
+    _trapLaunch = next;
+    _trapFlightUntil = Now();
+    if (engine::Vec3::SqrMagnitude(next - hand) > 0.01f) {
+        return;
+    }
+    _trapReturning = false;
+    const int taken = _progress->RetrieveTrapCoins();
+    if (taken > 0) {
+        CreditPickup(taken, ToolId::VacuumGrenade);
+    }
+    if (!_progress->TrapDeployed()) {
+        _trapVisual->SetActive(false);
+    }
+}
+
+void ToolController::EnsureTrapVisual() {
+    if (_trapVisual) {
+        return;
+    }
+    if (!_grenadeTemplate.empty() && engine::SceneManager::HasTemplate(_grenadeTemplate)) {
+        if (engine::GameObject* model = engine::SceneManager::Instantiate(_grenadeTemplate)) {
+            model->SetName("Deployed vacuum grenade");
+            model->GetTransform().SetLocalScale(engine::Vector3{0.8f});
+            _trapVisual = model;
+            return;
+        }
+    }
+    engine::GameObject& sphere =
+        engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Deployed coin trap");
+    sphere.GetTransform().SetLocalScale(engine::Vector3{0.4f});
+    if (auto* renderer = sphere.GetComponent<engine::MeshRenderer>()) {
+        renderer->SetSharedMaterial(EquipmentMaterial());
+    }
+    _trapVisual = &sphere;
+}
+
+bool ToolController::TryGetGrenadeViewport(engine::Vector3& viewport) const {
+    viewport = engine::Vector3{0.0f};
+    if (_progress == nullptr || !_progress->TrapDeployed() || _camera == nullptr || _trapReturning) {
+        return false;
+    }
+    viewport = _camera->WorldToViewportPoint(TrapArcPoint() + engine::Vec3::Up * 0.3f);
+    return viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f && viewport.z > 0.0f;
+}
+
+} // namespace velmora
