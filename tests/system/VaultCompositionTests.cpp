@@ -1,6 +1,7 @@
 #include "VaultFixture.h"
 
 #include "run/RunSkillNodes.h"
+#include "screens/hud/VelmoraHUD.h"
 #include "tools/coins/LooseCoinPickup.h"
 #include "tools/coins/ThrowableObject.h"
 #include "vault/InfrastructureFeatureVisual.h"
@@ -54,6 +55,21 @@ TEST_F(VaultTest, ThePlayerStartsOnTheTopGalleryAndStaysThere) {
     EXPECT_NEAR(Feet().y, spawn.y, 0.05f);
     EXPECT_NEAR(Feet().x, spawn.x, 0.05f);
     EXPECT_NEAR(Feet().z, spawn.z, 0.05f);
+}
+
+TEST_F(VaultTest, TheHudIsHandedTheToolsBothTerminalsTheTopStationAndTheLift) {
+    LoadVault();
+    const auto* hud = engine::SceneManager::FindObjectOfType<VelmoraHUD>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(composition->Tools(), nullptr);
+    ASSERT_NE(composition->KeptUpgradeTerminal(), nullptr);
+    ASSERT_NE(composition->KeptInfrastructureTerminal(), nullptr);
+    ASSERT_NE(composition->KeptCargoElevator(), nullptr);
+    EXPECT_EQ(hud->Tools(), composition->Tools());
+    EXPECT_EQ(hud->BoundUpgradeTerminal(), composition->KeptUpgradeTerminal());
+    EXPECT_EQ(hud->BoundDepositMachine(), Station(0));
+    EXPECT_EQ(hud->BoundInfrastructureTerminal(), composition->KeptInfrastructureTerminal());
+    EXPECT_EQ(hud->BoundCargoElevator(), static_cast<ICargoElevator*>(composition->KeptCargoElevator()));
 }
 
 TEST_F(VaultTest, ComposingASecondTimeAddsNothing) {

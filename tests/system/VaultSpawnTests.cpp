@@ -1,4 +1,5 @@
-// The composition root over a small pile: where it puts a player spawned in or above the coins.
+// The composition root over a small pile: where it puts a player spawned in or above the coins, which station it
+// keeps, and the test-mode notice.
 #include "VaultFixture.h"
 
 #include "coins/GranularCoinPile.h"
@@ -9,8 +10,12 @@
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/coins/PhysicsCoinBurstPool.h"
 
+#include "vault/DepositMachine.h"
+
+#include "engine/core/Application.h"
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
 
@@ -67,6 +72,13 @@ protected:
 
     engine::Vector3 Spawned() const { return composition->Player()->GetTransform().Position(); }
 
+    /// A station of `rank` standing on the floor.
+    static DepositMachine& Station(const std::string& name, int rank) {
+        auto& station = engine::GameObject::Create(name).AddComponent<DepositMachine>();
+        station.Configure(DepositMachine::DefaultCoinsPerSecond, rank);
+        return station;
+    }
+
     GameSceneReferences references;
 };
 
@@ -83,6 +95,42 @@ TEST_F(VaultSpawnTest, APlayerSpawnedAboveTheCoinsStaysWhereHeWasPut) {
     const float surface = Surface(0.3f, -0.2f);
     ComposeAt({0.3f, surface + 1.0f, -0.2f});
     EXPECT_FLOAT_EQ(Spawned().y, surface + 1.0f);
+}
+
+TEST_F(VaultSpawnTest, TheKeptStationIsTheFirstFoundOfTheLowestRank) {
+    Station("Ranked", 2);
+    DepositMachine& first = Station("First", 0);
+    Station("Second", 0);
+    ComposeAt({0.0f, 3.0f, 0.0f});
+    EXPECT_EQ(composition->KeptDepositStation(), &first);
+    EXPECT_EQ(references.hud->BoundDepositMachine(), &first);
+}
+
+constexpr const char* TestModeNotice = "TEST MODE · 1,000 Proficiencies points [Q] · Separate test save enabled";
+
+TEST_F(VaultSpawnTest, InDeveloperModeTheScenesTestingLoadoutShowsTheTestModeNoticeForFiveSeconds) {
+    engine::Application::SetEditorForTests(true);
+    references.testingLoadout = true;
+    ComposeAt({0.0f, 3.0f, 0.0f});
+    const double composed = engine::Time::unscaledTime();
+    EXPECT_TRUE(references.progress->TestingLoadoutActive());
+    EXPECT_EQ(references.hud->Notification(), std::optional<std::string>(TestModeNotice));
+    while (engine::Time::unscaledTime() < composed + GameSceneController::TestModeSeconds - 0.1) {
+        Frame();
+    }
+    EXPECT_EQ(references.hud->Notification(), std::optional<std::string>(TestModeNotice));
+    while (engine::Time::unscaledTime() < composed + GameSceneController::TestModeSeconds + 0.05) {
+        Frame();
+    }
+    EXPECT_FALSE(references.hud->Notification().has_value());
+    engine::Application::SetEditorForTests(false);
+}
+
+TEST_F(VaultSpawnTest, OutsideDeveloperModeTheScenesTestingLoadoutIsIgnored) {
+    references.testingLoadout = true;
+    ComposeAt({0.0f, 3.0f, 0.0f});
+    EXPECT_FALSE(references.progress->TestingLoadoutActive());
+    EXPECT_FALSE(references.hud->Notification().has_value());
 }
 
 } // namespace

@@ -178,10 +178,10 @@ void GameSceneController::PlacePlayerAboveCoins() {
 }
 
 void GameSceneController::ComposePlayer() {
-    const PlayerParts parts = PlayerComposition::Compose(
-        GetGameObject().GetScene(), _references.spawnPoint, _references.spawnYawDegrees,
-        PlayerServices{_references.coinField, _references.progress, _references.audio, _references.hud,
-                       _references.flyingCoins});
+    const PlayerParts parts =
+        PlayerComposition::Compose(GetGameObject().GetScene(), _references.spawnPoint, _references.spawnYawDegrees,
+                                   PlayerServices{_references.coinField, _references.progress, _references.audio,
+                                                  _references.hud, _references.flyingCoins});
     _player = parts.object;
     _tools = parts.tools;
     _camera = parts.camera;
@@ -200,7 +200,9 @@ void GameSceneController::InitializeHud() {
 void GameSceneController::HandHudTheMachinery() {
     if (VelmoraHUD* hud = _references.hud) {
         hud->SetTools(_tools);
+        hud->SetUpgradeTerminal(_keptUpgradeTerminal);
         hud->SetDepositMachine(_keptStation);
+        hud->SetInfrastructureTerminal(_keptInfrastructureTerminal);
         hud->SetCargoElevator(_keptElevator);
         ProficiencyScreens::AttachTo(*hud, _references.progress, _tools);
     }
@@ -327,8 +329,13 @@ void GameSceneController::FollowRun() {
 }
 
 void GameSceneController::ApplyTestingLoadout() {
-    if (_testing && _references.progress != nullptr) {
-        _references.progress->SetTestingLoadout(true);
+    if (!_testing || _references.progress == nullptr) {
+        return;
+    }
+    _references.progress->SetTestingLoadout(true);
+    // The loadout grants the tools, so the one the run had equipped is taken up again.
+    if (_tools != nullptr) {
+        _tools->Select(_references.progress->EquippedTool());
     }
 }
 

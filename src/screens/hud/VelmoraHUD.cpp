@@ -115,6 +115,10 @@ void VelmoraHUD::OpenUpgradeTree() {
     _screens.OpenProficiency(_progress != nullptr);
 }
 
+void VelmoraHUD::OpenInfrastructure(TerminalCameraFocus* /*focus*/) {
+    OpenUpgradeTree();
+}
+
 void VelmoraHUD::OpenCargoElevator(ICargoElevator* elevator) {
     if (_progress == nullptr || elevator == nullptr) {
         return;

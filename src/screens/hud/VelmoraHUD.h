@@ -40,8 +40,10 @@ class IProficiencyScreens;
 class ISalvageAutomation;
 class IShopDisplayOffer;
 class IVaultCurseEnding;
+class InfrastructureTerminal;
 class SaveManager;
 class ToolController;
+class UpgradeTerminal;
 
 /// The heads-up display and in-level screen controller, one per level scene: every frame it answers whether
 /// gameplay and the simulation are blocked, routes menu input with one Back step per press, keeps the cursor and
@@ -84,13 +86,17 @@ public:
     /// With a run state and a lift: binds it, opens its panel and frees the cursor (no time-scale change).
     void OpenCargoElevator(ICargoElevator* elevator) override;
     void SetElevatorMoving(bool moving) override { _screens.Edit().elevatorMoving = moving; }
+    /// The upgrade terminal's opener: the proficiency screen, exactly as `OpenUpgradeTree`; the focus is not used.
+    void OpenInfrastructure(TerminalCameraFocus* focus) override;
 
     // Bindings written by the composition root and the machines.
     void SetTools(ToolController* tools) { _tools = tools; }
+    void SetUpgradeTerminal(UpgradeTerminal* terminal) { _upgradeTerminal = terminal; }
     void SetDepositMachine(DepositMachine* machine) { _depositMachine = machine; }
+    void SetInfrastructureTerminal(InfrastructureTerminal* terminal) { _infrastructureTerminal = terminal; }
     void SetCargoElevator(ICargoElevator* elevator) { _cargoElevator = elevator; }
-    void SetEnding(IVaultCurseEnding* ending) { _screens.SetEnding(ending); }
-    void SetSalvageAutomation(ISalvageAutomation* automation) { _salvageAutomation = automation; }
+    void SetEnding(IVaultCurseEnding* ending) override { _screens.SetEnding(ending); }
+    void SetSalvageAutomation(ISalvageAutomation* automation) override { _salvageAutomation = automation; }
     /// The player's body, for Unstuck.
     void SetPlayerBody(FirstPersonController* body) { _body = body; }
     /// The proficiency screens, the build-stats page and the locker; none: their openers do nothing.
@@ -99,7 +105,7 @@ public:
     void SetSkillTreeOnly(bool value) { _screens.skillTreeOnly = value; }
 
     // Operations of the stations, the lift, the ending, the session and the touch layer.
-    void OpenUpgradeTree();
+    void OpenUpgradeTree() override;
     void OpenInventory() override;
     void ShowCompletionResults() override;
     void BeginEndingPresentation() override;
@@ -124,6 +130,12 @@ public:
 
     // What is shown, for the scene's hosts and tests.
     const HudScreenState& Screens() const { return _screens; }
+    /// The machinery the composition root handed over (null until then).
+    ToolController* Tools() const { return _tools; }
+    UpgradeTerminal* BoundUpgradeTerminal() const { return _upgradeTerminal; }
+    DepositMachine* BoundDepositMachine() const { return _depositMachine; }
+    InfrastructureTerminal* BoundInfrastructureTerminal() const { return _infrastructureTerminal; }
+    ICargoElevator* BoundCargoElevator() const { return _cargoElevator; }
     HudScreenState& EditScreens() { return _screens; }
     const std::optional<std::string>& InteractionPrompt() const { return _interactionPrompt; }
     /// The toast on show at unscaled time now, or none.
@@ -202,7 +214,9 @@ private:
     SaveManager* _saveManager = nullptr;
     GameAudio* _audio = nullptr;
     ToolController* _tools = nullptr;
+    UpgradeTerminal* _upgradeTerminal = nullptr;
     DepositMachine* _depositMachine = nullptr;
+    InfrastructureTerminal* _infrastructureTerminal = nullptr;
     ICargoElevator* _cargoElevator = nullptr;
     ISalvageAutomation* _salvageAutomation = nullptr;
     IShopDisplayOffer* _shopPreview = nullptr;
