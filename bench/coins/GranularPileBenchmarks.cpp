@@ -151,7 +151,8 @@ void PoseUpdateAfterChange(benchmark::State& state) {
 }
 BENCHMARK(PoseUpdateAfterChange)->Iterations(ScoopIterations)->Unit(benchmark::kMicrosecond);
 
-// The side pass alone over the vault pile's layers right after a scoop, before any flow has filled the hole.
+// The side pass alone over the vault pile's layers right after a scoop, before any flow has filled the hole, with
+// every column listed again (as after a restore); after an ordinary change only the columns around it are.
 void SidePassAfterScoop(benchmark::State& state) {
     GranularPileModel pile = VaultPile();
     Scoop scoop;
@@ -165,7 +166,8 @@ void SidePassAfterScoop(benchmark::State& state) {
     }
     std::vector<GranularCoinPose> sides;
     std::vector<int> sideStarts(static_cast<std::size_t>(pile.LayerCount()) + 1);
-    std::vector<SideJob::DepthRange> ranges;
+    std::vector<std::vector<GranularCoinPose>> columnSides;
+    std::vector<int> columnSideStarts(static_cast<std::size_t>(pile.LayerCount()));
     for (auto _ : state) {
         SideJob job{.Starts = pile.ColumnLayerStarts(),
                     .LayerCounts = pile.LayerCounts(),
@@ -174,7 +176,9 @@ void SidePassAfterScoop(benchmark::State& state) {
                     .Buffers = store,
                     .Sides = sides,
                     .SideStarts = sideStarts,
-                    .Ranges = ranges,
+                    .ColumnSides = columnSides,
+                    .ColumnSideStarts = columnSideStarts,
+                    .Changed = store.ChangedColumns(),
                     .Size = pile.Size(),
                     .Pitch = pile.Pitch(),
                     .Rise = pile.PackedRise()};

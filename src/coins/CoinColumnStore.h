@@ -2,6 +2,7 @@
 
 #include "coins/StoredPileCoin.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace velmora {
 /// The pile's private store of coin buffers (the "Isolated granular coin pile"): one contiguous, growable buffer of
 /// `StoredPileCoin` per column. Within a column the coins lie bottom layer first and, within a layer, bottom coin
 /// first, so the top coin of a layer is the last element of its segment. Inserting or removing shifts only the elements
-/// above the position.
+/// above the position. The store remembers which columns changed since the pile's passes last looked, so that they
+/// can visit those alone.
 class CoinColumnStore {
 public:
     /// Creates `columns` empty buffers.
@@ -23,7 +25,8 @@ public:
     /// Releases every buffer; the store then holds no columns.
     void Dispose();
 
-    /// The coins of `column`, bottom first. The view is invalidated by any change of that column.
+    /// The coins of `column`, bottom first. The view is invalidated by any change of that column. Writing through the
+    /// view is not recorded as a change; it follows a `Resize` of the column, which is.
     std::span<StoredPileCoin> Column(int column) { return _columns[column]; }
     std::span<const StoredPileCoin> Column(int column) const { return _columns[column]; }
     /// Number of coins stored in `column`.
@@ -32,7 +35,10 @@ public:
     /// Makes room for at least `capacity` coins in `column` without changing its contents.
     void Reserve(int column, int capacity);
     /// Appends `coin` on top of `column`.
-    void Append(int column, StoredPileCoin coin) { _columns[column].push_back(coin); }
+    void Append(int column, StoredPileCoin coin) {
+        MarkChanged(column);
+        _columns[column].push_back(coin);
+    }
     /// Inserts `coin` at `index` (0 .. length) of `column`, shifting the elements above it up.
     void Insert(int column, int index, StoredPileCoin coin);
     /// Removes and returns the element at `index` of `column`, shifting the elements above it down.
@@ -40,10 +46,31 @@ public:
     /// Removes `count` elements starting at `index` of `column`.
     void RemoveRange(int column, int index, int count);
     /// Cuts `column` to `length` elements or extends it with zero ids, keeping its first elements.
-    void Resize(int column, int length) { _columns[column].resize(static_cast<std::size_t>(length)); }
+    void Resize(int column, int length) {
+        MarkChanged(column);
+        _columns[column].resize(static_cast<std::size_t>(length));
+    }
+
+    /// The columns changed since the last `ClearChanged`, each once, in the order of their first change. Every
+    /// operation above that changes a column records it.
+    std::span<const int> ChangedColumns() const { return _changedList; }
+    /// Records a change of `column` that its buffer does not show (its coins were shared out between its layers
+    /// anew).
+    void MarkChanged(int column) {
+        if (_changed[static_cast<std::size_t>(column)] == 0) {
+            _changed[static_cast<std::size_t>(column)] = 1;
+            _changedList.push_back(column);
+        }
+    }
+    /// Records every column as changed.
+    void MarkAllChanged();
+    /// Forgets the recorded changes.
+    void ClearChanged();
 
 private:
     std::vector<std::vector<StoredPileCoin>> _columns;
+    std::vector<std::uint8_t> _changed;
+    std::vector<int> _changedList;
     bool _created = true;
 };
 

@@ -48,8 +48,9 @@ void GranularFlowSystem::Flow(CoinColumnStore& cells, std::span<int> counts, std
 void GranularFlowSystem::Pose(const CoinColumnStore& cells, std::span<const int> starts,
                               std::span<const int> layerCounts, std::span<const float> bases,
                               std::span<const float> ceilings, std::span<GranularCoinPose> poses,
-                              std::span<engine::Vector3> positions, std::span<std::uint8_t> valid, int size,
-                              float pitch, float rise, float dt, int firstId) {
+                              std::span<engine::Vector3> positions, std::span<std::uint8_t> valid,
+                              std::span<const int> visit, std::span<std::uint8_t> easing, int size, float pitch,
+                              float rise, float dt, int firstId) {
     VELMORA_PROFILE("Velmora.Pile.Pose");
     PoseJob job{.Starts = starts,
                 .LayerCounts = layerCounts,
@@ -59,6 +60,8 @@ void GranularFlowSystem::Pose(const CoinColumnStore& cells, std::span<const int>
                 .Poses = poses,
                 .Positions = positions,
                 .Valid = valid,
+                .Visit = visit,
+                .Easing = easing,
                 .Size = size,
                 .FirstId = firstId,
                 .Pitch = pitch,
@@ -70,8 +73,13 @@ void GranularFlowSystem::Pose(const CoinColumnStore& cells, std::span<const int>
 void GranularFlowSystem::Sides(const CoinColumnStore& cells, std::span<const int> starts,
                                std::span<const int> layerCounts, std::span<const float> bases,
                                std::span<const float> ceilings, std::vector<GranularCoinPose>& sides,
-                               std::span<int> sideStarts, int size, float pitch, float rise) {
+                               std::span<int> sideStarts, std::span<const int> changed, int size, float pitch,
+                               float rise) {
     VELMORA_PROFILE("Velmora.Pile.Sides");
+    if (_sideColumnStarts.size() + 1 != sideStarts.size()) {
+        _sideColumnStarts.assign(sideStarts.size() - 1, 0);
+        _sideColumns.clear();
+    }
     SideJob job{.Starts = starts,
                 .LayerCounts = layerCounts,
                 .Bases = bases,
@@ -79,7 +87,9 @@ void GranularFlowSystem::Sides(const CoinColumnStore& cells, std::span<const int
                 .Buffers = cells,
                 .Sides = sides,
                 .SideStarts = sideStarts,
-                .Ranges = _ranges,
+                .ColumnSides = _sideColumns,
+                .ColumnSideStarts = _sideColumnStarts,
+                .Changed = changed,
                 .Size = size,
                 .Pitch = pitch,
                 .Rise = rise};

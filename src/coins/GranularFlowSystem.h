@@ -22,16 +22,18 @@ public:
               std::span<const float> bases, std::span<const float> ceilings, int& moved, int size, float pitch,
               float rise, int phase);
 
-    /// One pose pass over the top five coins of every layer, easing heights by `dt` seconds (1 snaps to rest).
+    /// One pose pass over the top five coins of every layer of the columns in `visit`, easing heights by `dt`
+    /// seconds (1 snaps to rest); `easing` receives, for each of them, whether its coins are still on their way.
     void Pose(const CoinColumnStore& cells, std::span<const int> starts, std::span<const int> layerCounts,
               std::span<const float> bases, std::span<const float> ceilings, std::span<GranularCoinPose> poses,
-              std::span<engine::Vector3> positions, std::span<std::uint8_t> valid, int size, float pitch, float rise,
-              float dt, int firstId);
+              std::span<engine::Vector3> positions, std::span<std::uint8_t> valid, std::span<const int> visit,
+              std::span<std::uint8_t> easing, int size, float pitch, float rise, float dt, int firstId);
 
-    /// One side pass: rebuilds `sides` and `sideStarts`.
+    /// One side pass: rebuilds `sides` and `sideStarts`, listing again only the columns around `changed`
+    /// (the columns changed since the last side pass; every column on the first pass).
     void Sides(const CoinColumnStore& cells, std::span<const int> starts, std::span<const int> layerCounts,
                std::span<const float> bases, std::span<const float> ceilings, std::vector<GranularCoinPose>& sides,
-               std::span<int> sideStarts, int size, float pitch, float rise);
+               std::span<int> sideStarts, std::span<const int> changed, int size, float pitch, float rise);
 
     /// Rest orientation of coin `id`: a yaw and a small tilt drawn from an integer hash of the id.
     static engine::Quaternion Rotation(int id);
@@ -47,7 +49,9 @@ public:
                                           float support);
 
 private:
-    std::vector<SideJob::DepthRange> _ranges;
+    // The side pass's lists per column and each layer's start within its column's list, kept between passes.
+    std::vector<std::vector<GranularCoinPose>> _sideColumns;
+    std::vector<int> _sideColumnStarts;
 };
 
 } // namespace velmora

@@ -87,6 +87,7 @@ GranularPileModel::GranularPileModel(int size, float pitch, float rise, int init
     _positions.assign(static_cast<std::size_t>(initialCoins), engine::Vector3{0.0f, 0.0f, 0.0f});
     _poseValid.assign(static_cast<std::size_t>(initialCoins), 0);
     _poses.assign(layers * ShellLayers, GranularCoinPose::Empty());
+    _columnEasing.assign(static_cast<std::size_t>(size * size), 0);
     _sidePoses.reserve(InitialSidePoseCapacity);
     _sideStarts.assign(layers + 1, 0);
 
@@ -209,6 +210,9 @@ void GranularPileModel::Dispose() {
     _positions = {};
     _poseValid = {};
     _poses = {};
+    _easingColumns = {};
+    _columnEasing = {};
+    _poseVisit = {};
     _sidePoses = {};
     _sideStarts = {};
     _initialLayers = {};

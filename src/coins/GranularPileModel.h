@@ -267,6 +267,11 @@ private:
     std::vector<engine::Vector3> _positions;
     std::vector<std::uint8_t> _poseValid;
     std::vector<GranularCoinPose> _poses;
+    // Columns whose top coins have not all reached their rest height, as a list and as a flag per column.
+    std::vector<int> _easingColumns;
+    std::vector<std::uint8_t> _columnEasing;
+    // Scratch: the columns the next pose pass visits.
+    std::vector<int> _poseVisit;
     std::vector<GranularCoinPose> _sidePoses;
     std::vector<int> _sideStarts;
     std::vector<int> _initialLayers;

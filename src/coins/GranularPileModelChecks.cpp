@@ -99,7 +99,10 @@ bool GranularPileModel::SetEndingFill(float fraction) {
                     ? initial
                     : std::min(initial,
                                std::max(0, engine::Mathf::FloorToInt((level - LayerBase(layer)) / _packedRise)));
-            changed = changed || count != _layerCounts[j];
+            if (count != _layerCounts[j]) {
+                changed = true;
+                _world.MarkChanged(column);
+            }
             _layerCounts[j] = count;
             total += count;
             initialTotal += initial;

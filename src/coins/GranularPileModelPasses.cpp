@@ -73,6 +73,7 @@ void GranularPileModel::UpdatePoses(float dt) {
     RunPosePass(_poseTimeLeft == 0.0f ? SnapStep : std::clamp(dt, 0.0f, MaximumPoseStep));
     if (changed) {
         RunSidePass();
+        _world.ClearChanged();
     }
     _posedRevision = _revision;
     _poseRevision = Next(_poseRevision);
@@ -80,18 +81,33 @@ void GranularPileModel::UpdatePoses(float dt) {
 
 void GranularPileModel::ResetPoses() {
     std::fill(_poseValid.begin(), _poseValid.end(), std::uint8_t{0});
+    _world.MarkAllChanged();
     _posedRevision = -1;
     UpdatePoses(0.0f);
 }
 
 void GranularPileModel::RunPosePass(float dt) {
+    // A column whose coins did not change and lie at rest would keep every pose, so only the changed columns and
+    // those still easing are visited. A column still easing is already listed once.
+    _poseVisit.assign(_easingColumns.begin(), _easingColumns.end());
+    for (const int column : _world.ChangedColumns()) {
+        if (_columnEasing[static_cast<std::size_t>(column)] == 0) {
+            _poseVisit.push_back(column);
+        }
+    }
     _system.Pose(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _poses, _positions,
-                 _poseValid, _size, _pitch, _packedRise, dt, _firstId);
+                 _poseValid, _poseVisit, _columnEasing, _size, _pitch, _packedRise, dt, _firstId);
+    _easingColumns.clear();
+    for (const int column : _poseVisit) {
+        if (_columnEasing[static_cast<std::size_t>(column)] != 0) {
+            _easingColumns.push_back(column);
+        }
+    }
 }
 
 void GranularPileModel::RunSidePass() {
     _system.Sides(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _sidePoses,
-                  _sideStarts, _size, _pitch, _packedRise);
+                  _sideStarts, _world.ChangedColumns(), _size, _pitch, _packedRise);
 }
 
 } // namespace velmora

@@ -21,30 +21,37 @@ namespace {
 constexpr float EaseReach = 2.0f;
 // Easing rate of a coin's height towards rest, per second.
 constexpr float EaseRate = 18.0f;
+// A column takes well under a microsecond, so a handful of changed columns are posed on the calling thread alone.
+constexpr std::size_t ColumnsPerTask = 32;
 
 } // namespace
 
 void PoseJob::Execute() {
-    // A column writes only its own layers' slots and its own coins' eased positions, so columns run in any order
-    // and on any thread with the same result.
-    tbb::parallel_for(tbb::blocked_range<int>(0, Size * Size), [&](const tbb::blocked_range<int>& range) {
-        for (int c = range.begin(); c != range.end(); ++c) {
-            const engine::Vector3 center = PileGrid::Center(c % Size, c / Size, Size, Pitch);
-            const std::span<const StoredPileCoin> coins = Buffers.Column(c);
-            int offset = 0;
-            for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
-                PoseLayer(layer, offset, center, coins);
-                offset += LayerCounts[layer];
-            }
-        }
-    });
+    // A column writes only its own layers' slots, its own coins' eased positions and its own easing flag, so
+    // columns run in any order and on any thread with the same result.
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, Visit.size(), ColumnsPerTask),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              const int c = Visit[i];
+                              const engine::Vector3 center = PileGrid::Center(c % Size, c / Size, Size, Pitch);
+                              const std::span<const StoredPileCoin> coins = Buffers.Column(c);
+                              int offset = 0;
+                              bool atRest = true;
+                              for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
+                                  atRest = PoseLayer(layer, offset, center, coins) && atRest;
+                                  offset += LayerCounts[layer];
+                              }
+                              Easing[static_cast<std::size_t>(c)] = atRest ? 0 : 1;
+                          }
+                      });
 }
 
-void PoseJob::PoseLayer(int layer, int offset, const engine::Vector3& center, std::span<const StoredPileCoin> coins) {
+bool PoseJob::PoseLayer(int layer, int offset, const engine::Vector3& center, std::span<const StoredPileCoin> coins) {
     const int count = LayerCounts[layer];
     const float base = Bases[layer];
     const float ceiling = Ceilings[layer];
     const float blend = std::min(Dt * EaseRate, 1.0f);
+    bool atRest = true;
     for (int k = 0; k < GranularPileModel::ShellLayers; ++k) {
         GranularCoinPose& slot = Poses[static_cast<std::size_t>(layer * GranularPileModel::ShellLayers + k)];
         if (k >= count) {
@@ -64,6 +71,7 @@ void PoseJob::PoseLayer(int layer, int offset, const engine::Vector3& center, st
         y = std::clamp(y, rest.y - 0.25f * Rise, rest.y + 0.25f * Rise);
         y = std::max(y, base + 0.1f * Rise);
         eased = {rest.x, y, rest.z};
+        atRest = atRest && y == rest.y;
         Valid[static_cast<std::size_t>(index)] = 1;
         // The orientation depends on the id alone, so a slot that keeps its coin keeps its rotation.
         if (slot.Id != id) {
@@ -72,6 +80,7 @@ void PoseJob::PoseLayer(int layer, int offset, const engine::Vector3& center, st
         }
         slot.Position = eased;
     }
+    return atRest;
 }
 
 } // namespace velmora

@@ -12,7 +12,8 @@ namespace velmora {
 
 /// One pose pass: gives the top five coins of every layer their rest pose, easing each coin's height from its
 /// last position towards rest. x and z are always those of the rest pose; a coin that moved far, or whose old
-/// height lies outside its new air space, snaps.
+/// height lies outside its new air space, snaps. Only the listed columns are visited: a column whose coins did not
+/// change and already lie at rest would keep every pose as it is.
 struct PoseJob {
     /// First layer of each column, plus the layer count as the last entry.
     std::span<const int> Starts;
@@ -28,6 +29,11 @@ struct PoseJob {
     /// Last eased local position and its validity flag per coin, indexed by id - FirstId.
     std::span<engine::Vector3> Positions;
     std::span<std::uint8_t> Valid;
+    /// The columns to pose, each at most once, in any order.
+    std::span<const int> Visit;
+    /// Per column, written for the visited ones: 1 while some coin of the column's top five has not yet reached its
+    /// rest height, else 0.
+    std::span<std::uint8_t> Easing;
     /// Columns per side.
     int Size = 0;
     /// Id of the pile's first coin.
@@ -43,7 +49,8 @@ struct PoseJob {
     void Execute();
 
 private:
-    void PoseLayer(int layer, int offset, const engine::Vector3& center, std::span<const StoredPileCoin> coins);
+    /// Poses the layer's top five coins; true when all of them lie at their rest height.
+    bool PoseLayer(int layer, int offset, const engine::Vector3& center, std::span<const StoredPileCoin> coins);
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velmora {
 
@@ -19,68 +20,79 @@ constexpr float CoinMiddle = 0.45f;
 // Room the range list starts with; a stack rarely faces more openings than this.
 constexpr std::size_t InitialRanges = 32;
 constexpr float QuickRejectCoins = 5.2f;
+// A column takes a fraction of a microsecond, so the few columns around a change are listed on the calling thread.
+constexpr std::size_t ColumnsPerTask = 32;
 
 } // namespace
 
 void SideJob::Execute() {
-    // Each row of columns lists its side poses on its own; the rows are then joined in order, so the list is the
-    // one a single pass over the columns gives.
-    std::vector<std::vector<GranularCoinPose>> rows(static_cast<std::size_t>(Size));
-    tbb::parallel_for(tbb::blocked_range<int>(0, Size), [&](const tbb::blocked_range<int>& range) {
-        std::vector<DepthRange> ranges;
-        ranges.reserve(InitialRanges);
-        for (int z = range.begin(); z != range.end(); ++z) {
-            SideJob row{.Starts = Starts,
-                        .LayerCounts = LayerCounts,
-                        .Bases = Bases,
-                        .Ceilings = Ceilings,
-                        .Buffers = Buffers,
-                        .Sides = rows[static_cast<std::size_t>(z)],
-                        .SideStarts = SideStarts,
-                        .Ranges = ranges,
-                        .Size = Size,
-                        .Pitch = Pitch,
-                        .Rise = Rise};
-            row.AddRow(z);
+    const int columns = Size * Size;
+    std::vector<std::uint8_t> rebuild(static_cast<std::size_t>(columns), 0);
+    if (ColumnSides.size() != static_cast<std::size_t>(columns)) {
+        ColumnSides.assign(static_cast<std::size_t>(columns), {});
+        std::ranges::fill(rebuild, std::uint8_t{1});
+    }
+    // The block of three by three columns around a changed one holds all six of its neighbours.
+    for (const int column : Changed) {
+        const int x = column % Size;
+        const int z = column / Size;
+        for (int nz = std::max(0, z - 1); nz <= std::min(Size - 1, z + 1); ++nz) {
+            for (int nx = std::max(0, x - 1); nx <= std::min(Size - 1, x + 1); ++nx) {
+                rebuild[static_cast<std::size_t>(nx + nz * Size)] = 1;
+            }
         }
-    });
+    }
+    std::vector<int> listed;
+    for (int column = 0; column < columns; ++column) {
+        if (rebuild[static_cast<std::size_t>(column)] != 0) {
+            listed.push_back(column);
+        }
+    }
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, listed.size(), ColumnsPerTask),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          std::vector<DepthRange> ranges;
+                          ranges.reserve(InitialRanges);
+                          for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                              AddColumn(listed[i], ColumnSides[static_cast<std::size_t>(listed[i])], ranges);
+                          }
+                      });
     Sides.clear();
-    for (int z = 0; z < Size; ++z) {
+    for (int column = 0; column < columns; ++column) {
         const int offset = static_cast<int>(Sides.size());
-        for (int layer = Starts[z * Size]; layer < Starts[(z + 1) * Size]; ++layer) {
-            SideStarts[static_cast<std::size_t>(layer)] += offset;
+        for (int layer = Starts[column]; layer < Starts[column + 1]; ++layer) {
+            SideStarts[static_cast<std::size_t>(layer)] = offset + ColumnSideStarts[static_cast<std::size_t>(layer)];
         }
-        const std::vector<GranularCoinPose>& row = rows[static_cast<std::size_t>(z)];
-        Sides.insert(Sides.end(), row.begin(), row.end());
+        const std::vector<GranularCoinPose>& listedSides = ColumnSides[static_cast<std::size_t>(column)];
+        Sides.insert(Sides.end(), listedSides.begin(), listedSides.end());
     }
     SideStarts.back() = static_cast<int>(Sides.size());
 }
 
-void SideJob::AddRow(int z) {
-    for (int c = z * Size; c < (z + 1) * Size; ++c) {
-        const std::span<const StoredPileCoin> coins = Buffers.Column(c);
-        int offset = 0;
-        for (int layer = Starts[c]; layer < Starts[c + 1]; ++layer) {
-            SideStarts[static_cast<std::size_t>(layer)] = static_cast<int>(Sides.size());
-            if (LayerCounts[layer] > GranularPileModel::ShellLayers) {
-                AddFacingCoins(c, layer, offset, coins);
-            }
-            offset += LayerCounts[layer];
+void SideJob::AddColumn(int column, std::vector<GranularCoinPose>& sides, std::vector<DepthRange>& ranges) const {
+    sides.clear();
+    const std::span<const StoredPileCoin> coins = Buffers.Column(column);
+    int offset = 0;
+    for (int layer = Starts[column]; layer < Starts[column + 1]; ++layer) {
+        ColumnSideStarts[static_cast<std::size_t>(layer)] = static_cast<int>(sides.size());
+        if (LayerCounts[layer] > GranularPileModel::ShellLayers) {
+            AddFacingCoins(column, layer, offset, coins, sides, ranges);
         }
+        offset += LayerCounts[layer];
     }
 }
 
-void SideJob::AddFacingCoins(int column, int layer, int offset, std::span<const StoredPileCoin> coins) {
+void SideJob::AddFacingCoins(int column, int layer, int offset, std::span<const StoredPileCoin> coins,
+                             std::vector<GranularCoinPose>& sides, std::vector<DepthRange>& ranges) const {
     const int count = LayerCounts[layer];
     const float bottom = Bases[layer];
     const float top = bottom + Rise * static_cast<float>(count);
     const int x = column % Size;
     const int z = column / Size;
     const int d = PileGrid::DiagonalX(x, z);
-    Ranges.clear();
+    ranges.clear();
     const auto collect = [&](int nx, int nz) {
         if (nx >= 0 && nx < Size && nz >= 0 && nz < Size) {
-            CollectOpenings(nx + nz * Size, bottom, top, count);
+            CollectOpenings(nx + nz * Size, bottom, top, count, ranges);
         }
     };
     collect(x - 1, z);
@@ -89,14 +101,14 @@ void SideJob::AddFacingCoins(int column, int layer, int offset, std::span<const 
         collect(x, row);
         collect(d, row);
     }
-    std::sort(Ranges.begin(), Ranges.end(), RangeComparer{});
+    std::sort(ranges.begin(), ranges.end(), RangeComparer{});
 
     const engine::Vector3 center = PileGrid::Center(x, z, Size, Pitch);
     int covered = GranularPileModel::ShellLayers - 1;
-    for (const DepthRange& range : Ranges) {
+    for (const DepthRange& range : ranges) {
         for (int k = std::max(range.First, covered + 1); k <= range.Last; ++k) {
             const int id = coins[static_cast<std::size_t>(offset + count - 1 - k)].Id;
-            Sides.push_back(
+            sides.push_back(
                 GranularCoinPose{.Id = id,
                                  .Position = GranularFlowSystem::RestPositionAt(id, center, count - k, Rise, bottom),
                                  .Rotation = GranularFlowSystem::Rotation(id)});
@@ -106,7 +118,8 @@ void SideJob::AddFacingCoins(int column, int layer, int offset, std::span<const 
 }
 
 // Adds the depth range of the stack's coins whose middles face open air in each air space of the neighbour.
-void SideJob::CollectOpenings(int neighbour, float bottom, float top, int count) {
+void SideJob::CollectOpenings(int neighbour, float bottom, float top, int count,
+                              std::vector<DepthRange>& ranges) const {
     for (int n = Starts[neighbour]; n < Starts[neighbour + 1]; ++n) {
         const float base = Bases[n];
         const float lo = std::max({bottom, base, base + Rise * static_cast<float>(LayerCounts[n]) - Rise * 0.5f});
@@ -120,7 +133,7 @@ void SideJob::CollectOpenings(int neighbour, float bottom, float top, int count)
             std::max(GranularPileModel::ShellLayers, static_cast<int>(std::ceil((top - hi) / Rise - CoinMiddle)));
         const int last = std::min(count - 1, static_cast<int>(std::floor((top - lo) / Rise - CoinMiddle)));
         if (first <= last) {
-            Ranges.push_back({first, last});
+            ranges.push_back({first, last});
         }
     }
 }
