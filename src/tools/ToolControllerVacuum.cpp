@@ -193,7 +193,8 @@ void ToolController::PressureBurstEffect() {
 
 void ToolController::TickSpilledGold(float dt) {
     _spillPickupDelay = std::max(0.0f, _spillPickupDelay - dt);
-    const auto maximum = std::max(1, static_cast<int>(std::ceil(dt * SpillRecoveryPerSecond)));
+    // A frame of 1/60 s recovers 50, whatever the last bit of its float product says.
+    const auto maximum = std::max(1, static_cast<int>(std::ceil(dt * SpillRecoveryPerSecond - 1e-3f)));
     if (_spillPickupDelay <= 0.0f && _camera != nullptr) {
         const engine::Vector3 eye = _camera->GetTransform().Position();
         // From the last spill to the first, so an emptied spill's removal keeps the indices of the rest.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The special tools' scene: the floor, a wall, a square pile in front of the player with every special tool, the
-// Wormhole Coil and two bags (3,775 coins of room) learned, a manual game clock run one frame at a time and the
-// effect objects found by name.
+// Wormhole Coil (unless a case leaves it out) and two bags (3,775 coins of room) learned, a manual game clock run one
+// frame at a time and the effect objects found by name.
 
 #include "tools/ToolSceneFixture.h"
 
@@ -36,8 +36,10 @@ protected:
         middle = PileTop(PileSize / 2, PileSize / 2);
         Unlock({ItemId::Vortex, ItemId::CoinRake, ItemId::CoinRailgun, ItemId::DrillVac, ItemId::CoinShotgun,
                 ItemId::TeslaFork, ItemId::SeismicThumper, ItemId::PrismRail, ItemId::GravityAnchor,
-                ItemId::VacuumGrenade, ItemId::Vacuum, ItemId::TinyMagnet, ItemId::RecallCoil, ItemId::Pouch,
-                ItemId::Backpack});
+                ItemId::VacuumGrenade, ItemId::Vacuum, ItemId::TinyMagnet, ItemId::Pouch, ItemId::Backpack});
+        if (recallCoil) {
+            Unlock({ItemId::RecallCoil});
+        }
         startCoins = PileCoins();
     }
 
@@ -82,6 +84,8 @@ protected:
         EXPECT_EQ(startCoins - PileCoins(), run().CollectedCoins());
         EXPECT_EQ(run().ReservedCarryCoins(), 0);
     }
+    /// Set before `SetUp` to play without the Wormhole Coil.
+    bool recallCoil = true;
     engine::Vector3 middle;
     int startCoins = 0;
 };
