@@ -1,12 +1,14 @@
 // Save and load figures of the vault's pile string (56 x 56 columns, 1,000,000 coins): the run save captures it on
-// every save and restores it once per load. Measured on a fresh pile, whose ids still run in order, and on a pile
-// after a long dig, whose flow has shuffled coins between columns (the string then compresses less well).
+// every save (the main thread copies its raw stream, a worker encodes it) and restores it once per load. Measured on a
+// fresh pile, whose ids still run in order, and on a pile after a long dig, whose flow has shuffled coins between
+// columns (the string then compresses less well).
 #include "coins/GranularPileModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -42,6 +44,20 @@ void PileCapture(benchmark::State& state) {
     state.counters["stringBytes"] = static_cast<double>(length);
 }
 BENCHMARK(PileCapture)->ArgName("dug")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The copy of the pile's raw stream that a save takes on the main thread; the worker encodes it.
+void PileCaptureStream(benchmark::State& state) {
+    GranularPileModel pile(56, 0.245f, 0.055f, 1'000'000, 0);
+    Prepare(pile, state);
+    std::size_t length = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> stream = pile.CaptureStream();
+        length = stream.size();
+        benchmark::DoNotOptimize(stream.data());
+    }
+    state.counters["streamBytes"] = static_cast<double>(length);
+}
+BENCHMARK(PileCaptureStream)->ArgName("dug")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Restore includes its validation of every id and the snap of every pose to rest.
 void PileRestore(benchmark::State& state) {

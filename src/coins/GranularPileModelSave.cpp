@@ -98,9 +98,7 @@ std::vector<std::uint8_t> GranularPileModel::CaptureStream() const {
     const std::span<const float> ceilings = _geometry.Ceilings();
     for (int column = 0; column < static_cast<int>(_counts.size()); ++column) {
         writer.WriteInt(_counts[static_cast<std::size_t>(column)]);
-        for (const StoredPileCoin& coin : _world.Column(column)) {
-            writer.WriteInt(coin.Id);
-        }
+        writer.WriteIds(_world.Column(column));
         writer.WriteInt(LayerEnd(column) - LayerStart(column));
         for (int layer = LayerStart(column); layer < LayerEnd(column); ++layer) {
             const auto j = static_cast<std::size_t>(layer);
@@ -109,7 +107,7 @@ std::vector<std::uint8_t> GranularPileModel::CaptureStream() const {
             writer.WriteInt(_layerCounts[j]);
         }
     }
-    return writer.Bytes();
+    return writer.TakeBytes();
 }
 
 bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining) {
