@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Matrix.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -63,21 +64,29 @@ bool IsCoinStock(const engine::GameObject& object) {
     return object.GetComponent<GranularCoinPile>() != nullptr || object.GetComponent<CoinFieldManager>() != nullptr;
 }
 
-engine::Bounds TriangleBounds(const engine::Transform& transform, const std::vector<engine::Vector3>& vertices,
-                              std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    engine::Bounds box = engine::Bounds::FromCenterSize(transform.TransformPoint(vertices[a]), engine::Vector3{});
-    box.Encapsulate(transform.TransformPoint(vertices[b]));
-    box.Encapsulate(transform.TransformPoint(vertices[c]));
-    return box;
+/// The mesh's vertices in world space, transformed once for all of its triangles.
+std::vector<engine::Vector3> WorldVertices(const engine::Transform& transform, const engine::Mesh& mesh) {
+    const engine::Matrix4x4 toWorld = transform.LocalToWorldMatrix();
+    const std::vector<engine::Vector3>& vertices = mesh.Vertices();
+    std::vector<engine::Vector3> world(vertices.size());
+    std::transform(vertices.begin(), vertices.end(), world.begin(), [&toWorld](const engine::Vector3& v) {
+        return engine::Vector3(toWorld * engine::Vector4(v, 1.0f));
+    });
+    return world;
 }
 
 /// World boxes of the triangles of `indices` (every third index starts one).
-void AddTriangles(const engine::Transform& transform, const engine::Mesh& mesh, std::span<const std::uint32_t> indices,
+void AddTriangles(const std::vector<engine::Vector3>& world, std::span<const std::uint32_t> indices,
                   std::vector<engine::Bounds>& boxes) {
-    const std::vector<engine::Vector3>& vertices = mesh.Vertices();
+    boxes.reserve(boxes.size() + indices.size() / 3);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] < vertices.size() && indices[i + 1] < vertices.size() && indices[i + 2] < vertices.size()) {
-            boxes.push_back(TriangleBounds(transform, vertices, indices[i], indices[i + 1], indices[i + 2]));
+        const std::uint32_t a = indices[i];
+        const std::uint32_t b = indices[i + 1];
+        const std::uint32_t c = indices[i + 2];
+        if (a < world.size() && b < world.size() && c < world.size()) {
+            const engine::Vector3 low = glm::min(glm::min(world[a], world[b]), world[c]);
+            const engine::Vector3 high = glm::max(glm::max(world[a], world[b]), world[c]);
+            boxes.push_back(engine::Bounds::FromMinMax(low, high));
         }
     }
 }
@@ -115,11 +124,12 @@ WallChutePlacement::WallChutePlacement(const engine::Scene& scene) {
             }
             const engine::MeshFilter* filter = object.GetComponent<engine::MeshFilter>();
             const engine::Mesh* mesh = filter != nullptr ? filter->SharedMesh().get() : nullptr;
-            const engine::Transform& transform = object.GetTransform();
+            const std::vector<engine::Vector3> world =
+                mesh != nullptr ? WorldVertices(object.GetTransform(), *mesh) : std::vector<engine::Vector3>{};
             if (mesh != nullptr) {
                 VisibleGeometry geometry{renderer->WorldBounds(), {}};
                 for (int subMesh = 0; subMesh < mesh->SubMeshCount(); ++subMesh) {
-                    AddTriangles(transform, *mesh, mesh->GetTriangles(subMesh), geometry.triangles);
+                    AddTriangles(world, mesh->GetTriangles(subMesh), geometry.triangles);
                 }
                 _visibleGeometry.push_back(std::move(geometry));
             }
@@ -134,7 +144,7 @@ WallChutePlacement::WallChutePlacement(const engine::Scene& scene) {
                 }
                 if (mesh->SubMeshCount() > 0) {
                     const int subMesh = std::min(static_cast<int>(index), mesh->SubMeshCount() - 1);
-                    AddTriangles(transform, *mesh, mesh->GetTriangles(subMesh), _concrete);
+                    AddTriangles(world, mesh->GetTriangles(subMesh), _concrete);
                 }
             }
         }
