@@ -24,6 +24,7 @@ VaultMaterials VaultMaterials::Make() {
     VaultMaterials materials;
     materials.concrete = LitMaterial("CastConcrete floor", engine::Color{0.5f, 0.48f, 0.45f, 1.0f});
     materials.wall = LitMaterial("CastConcrete wall", engine::Color{0.38f, 0.36f, 0.34f, 1.0f});
+    materials.farWall = LitMaterial("Chute wall", engine::Color{0.38f, 0.36f, 0.34f, 1.0f});
     materials.steel = LitMaterial("Painted steel", engine::Color{0.28f, 0.3f, 0.33f, 1.0f});
     materials.railing = LitMaterial("Safety yellow railing", engine::Color{0.85f, 0.66f, 0.12f, 1.0f});
     materials.lamp = LitMaterial("Signal lamp glass", engine::Color{1.0f, 0.75f, 0.3f, 1.0f});

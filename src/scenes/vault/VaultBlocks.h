@@ -15,10 +15,12 @@ class Scene;
 namespace velmora {
 
 /// The vault's surface materials, made once per scene build. Structure materials carry "CastConcrete" in their
-/// names: the wall chutes are placed on such surfaces.
+/// names: the wall chutes keep their bodies clear of such surfaces. The pile's far wall, where the chutes hang with
+/// their backs set into it, has a material of its own without that name.
 struct VaultMaterials {
     std::shared_ptr<engine::Material> concrete;
     std::shared_ptr<engine::Material> wall;
+    std::shared_ptr<engine::Material> farWall;
     std::shared_ptr<engine::Material> steel;
     std::shared_ptr<engine::Material> railing;
     std::shared_ptr<engine::Material> lamp;

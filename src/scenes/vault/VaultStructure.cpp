@@ -68,7 +68,7 @@ void BuildVaultHall(engine::Scene& scene, const VaultMaterials& materials) {
     const float x = VaultLayout::HalfWidth + VaultLayout::WallThickness * 0.5f;
     const float z = VaultLayout::HalfDepth + VaultLayout::WallThickness * 0.5f;
     VaultBlock(scene, nullptr, "North wall", {0.0f, height * 0.5f, z}, {width, height, VaultLayout::WallThickness},
-               materials.wall);
+               materials.farWall);
     VaultBlock(scene, nullptr, "South wall", {0.0f, height * 0.5f, -z}, {width, height, VaultLayout::WallThickness},
                materials.wall);
     VaultBlock(scene, nullptr, "East wall", {x, height * 0.5f, 0.0f}, {VaultLayout::WallThickness, height, depth},
