@@ -1,23 +1,20 @@
 // One frame of the vault's machines on the full pile of 1,000,000 coins: six stations from the station template,
 // one banking a large bag at the top presentation speed, one pulling pile coins in during a gold rush and four
 // waiting for their rank, each with its counter, animation, lamp and path coins; and the risen final-coin podium.
+#include "VaultBenchScene.h"
+
 #include "vault/DepositMachine.h"
 #include "vault/DepositMachineVisual.h"
 #include "vault/FinalCoinSequence.h"
 #include "vault/VaultAssets.h"
 
-#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
-#include "run/LevelDefinition.h"
-#include "tools/PlayerWorldRaycast.h"
 
-#include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/BoxCollider.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,59 +31,22 @@ constexpr std::int32_t GoldRush = 1208;
 constexpr std::int32_t FastDeposit = 1230;
 constexpr std::int32_t EndlessBag = 1103;
 
-AuthoredSkill Node(std::int32_t id, std::int32_t branch, std::int32_t parent) {
-    AuthoredSkill node;
-    node.id = id;
-    node.name = "Skill " + std::to_string(id);
-    node.branch = branch;
-    node.tier = parent < 0 ? 0 : 1;
-    node.parentId = parent;
-    return node;
-}
-
 /// The vault with the skills the machines are timed under: a bag of 1,000,000, deposits 1,000 times faster and
 /// the gold rush.
 std::shared_ptr<const LevelDefinition> BenchLevel() {
-    auto tree = std::make_shared<SkillTreeDefinition>();
-    tree->id = "vault-machines-bench";
-    for (std::int32_t branch = 0; branch < 7; ++branch) {
-        tree->branches.push_back({"BRANCH " + std::to_string(branch), 1000 + 100 * branch});
-        tree->nodes.push_back(Node(1000 + 100 * branch, branch, -1));
-    }
-    tree->nodes.push_back(Node(EndlessBag, 1, 1100));
-    tree->nodes.back().bonuses.CarryGrowth = std::log(40000.0f);
-    tree->nodes.push_back(Node(GoldRush, 2, 1200));
-    tree->nodes.push_back(Node(FastDeposit, 2, 1200));
-    tree->nodes.back().bonuses.DepositGrowth = std::log(1000.0f);
-    auto level = std::make_shared<LevelDefinition>();
-    level->id = "vault";
-    level->title = "vault";
-    level->skillTree = std::move(tree);
-    return level;
+    AuthoredSkill bag = bench::Node(EndlessBag, 1, 1100);
+    bag.bonuses.CarryGrowth = std::log(40000.0f);
+    AuthoredSkill fast = bench::Node(FastDeposit, 2, 1200);
+    fast.bonuses.DepositGrowth = std::log(1000.0f);
+    return bench::Level({bag, bench::Node(GoldRush, 2, 1200), fast});
 }
 
 struct VaultMachines {
     /// With `intake`, the gold-rush station pulls coins from the pile; without, it only shows the rush.
     explicit VaultMachines(bool intake) {
-        CoinAssets::Register();
         VaultAssets::Register();
-        engine::GameObject& floor = engine::GameObject::Create("Floor");
-        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-        floor.AddComponent<engine::BoxCollider>().SetSize({80.0f, 1.0f, 80.0f});
-        engine::GameObject& fieldObject = engine::GameObject::Create("Coin field");
-        engine::GameObject& pileObject = fieldObject.CreateChild("Granular pile");
-        {
-            engine::BuildScope build;
-            pile = &pileObject.AddComponent<GranularCoinPile>();
-            auto mesh = std::make_shared<engine::Mesh>("Coin");
-            mesh->SetBounds(engine::Bounds::FromCenterSize({0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.03f}));
-            pile->Configure(mesh, nullptr, {0.7f, 0.7f, 0.7f}, {270.0f, 0.0f, 0.0f});
-            pile->SetWorldCasts(std::make_unique<PlayerWorldRaycast>());
-            field = &fieldObject.AddComponent<CoinFieldManager>();
-        }
-        field->ConfigureGranular(*pile);
-        pile->Model()->SettleForSpawn();
-        pile->RefreshCollision();
+        pile = stock.pile;
+        field = stock.field;
 
         run = &engine::GameObject::Create("Run state").AddComponent<GameProgressManager>();
         run->SetGameClock([] { return 100.0f; });
@@ -132,6 +92,7 @@ struct VaultMachines {
         podium->Tick(Frame);
     }
 
+    bench::FullPile stock;
     GranularCoinPile* pile = nullptr;
     CoinFieldManager* field = nullptr;
     GameProgressManager* run = nullptr;
