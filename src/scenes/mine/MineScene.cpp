@@ -3,8 +3,14 @@
 #include "scenes/PlayerComposition.h"
 #include "scenes/mine/MineSceneParts.h"
 
+#include "mine/MineCart.h"
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinRenderer.h"
+#include "mine/MineLevelController.h"
+#include "mine/MineSaveStore.h"
+
+#include "run/GameProgressManager.h"
+#include "run/LevelCatalog.h"
 
 #include "tools/ToolController.h"
 #include "tools/player/FirstPersonController.h"
@@ -48,9 +54,9 @@ void Light(engine::Scene& scene) {
     light.SetColor(engine::Color{1.0f, 0.93f, 0.82f, 1.0f});
 }
 
-/// The player at the entrance, facing into the mine. Only his body's place matters until the level driver plays
-/// him, so his body, tools and interaction stay switched off.
-engine::Camera& Player(engine::Scene& scene) {
+/// The player at the entrance, facing into the mine. The level driver wakes his body once the mine is built; the
+/// mine has only the hands, which the driver works itself, so the tools and the interaction stay switched off.
+PlayerParts Player(engine::Scene& scene) {
     const engine::Vector3 towards = MineScene::EntranceTarget - MineScene::EntranceFeet;
     const float yaw = std::atan2(towards.x, towards.z) * 57.29578f;
     const PlayerParts player = PlayerComposition::Compose(scene, MineScene::EntranceFeet, yaw, PlayerServices{});
@@ -60,7 +66,7 @@ engine::Camera& Player(engine::Scene& scene) {
     player.camera->SetFarClipPlane(300.0f);
     player.camera->SetBackgroundColor(engine::Color{0.08f, 0.09f, 0.12f, 1.0f});
     player.camera->GetTransform().LookAt(MineScene::EntranceTarget);
-    return *player.camera;
+    return player;
 }
 
 } // namespace
@@ -68,10 +74,13 @@ engine::Camera& Player(engine::Scene& scene) {
 void MineScene::Register() {
     engine::SceneManager::RegisterScene(std::string(Path), [](engine::Scene& scene) {
         Light(scene);
+        auto& progress = scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+        progress.ConfigureLevel(LevelCatalog::Get(MineSaveStore::LevelId));
         engine::GameObject& geometry = mine_scene::BuildGeometry(scene);
         std::vector<MineCoinDeposit*> deposits = mine_scene::BuildDeposits(scene);
-        mine_scene::BuildCarts(scene);
-        engine::Camera& view = Player(scene);
+        std::vector<MineCart*> carts = mine_scene::BuildCarts(scene);
+        const PlayerParts player = Player(scene);
+        engine::Camera& view = *player.camera;
 
         engine::GameObject& mine = scene.CreateGameObject("Mine coins");
         auto& renderer = mine.AddComponent<MineCoinRenderer>();
@@ -83,6 +92,12 @@ void MineScene::Register() {
         field.Configure(std::move(deposits), &geometry,
                         std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Mine/HeapSurface")),
                         &renderer);
+
+        // The level: its save store and driver on one object, where the driver adds the heads-up display.
+        engine::GameObject& level = scene.CreateGameObject("Mine level");
+        auto& saves = level.AddComponent<MineSaveStore>();
+        level.AddComponent<MineLevelController>().Configure(&progress, &field, &renderer, &saves, player.body, &view,
+                                                            std::move(carts), CoinMaterial(false, false));
     });
 }
 

@@ -6,9 +6,10 @@
 
 namespace velmora {
 
-/// The mine level's scene, "Scenes/Mine": an open-topped blockout of floors, walls, ramps, pillars and ledges, the
-/// fifty authored deposits over it, the banking carts, the player's body at the entrance (inert until the level
-/// driver plays it) and the coin field with its renderer, which build the million coins when the scene starts.
+/// The mine level's scene, "Scenes/Mine": the run state of "level-2", an open-topped blockout of floors, walls,
+/// ramps, pillars and ledges, the fifty authored deposits over it, the banking carts, the player at the entrance,
+/// the coin field with its renderer, which build the million coins when the scene starts, and the level object with
+/// the save store and the level driver, which loads the slot's run and plays the player under the heads-up display.
 class MineScene {
 public:
     MineScene() = delete;

@@ -5,6 +5,11 @@
 #include "mine/MineCoinDeposit.h"
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinRenderer.h"
+#include "mine/MineLevelController.h"
+#include "mine/MineSaveStore.h"
+
+#include "run/GameProgressManager.h"
+#include "run/LevelDefinition.h"
 
 #include "tools/coins/LooseCoinPickup.h"
 #include "tools/player/FirstPersonController.h"
@@ -100,15 +105,28 @@ TEST_F(MineSceneTest, HasCartsOfTheirReachWithTheOneBySpawnActiveAndNoLooseCoinP
     EXPECT_TRUE(All<LooseCoinPickup>().empty());
 }
 
-TEST_F(MineSceneTest, ThePlayersBodyStandsInertAtTheEntranceWithItsCollidersOnTheIgnoredLayer) {
+TEST_F(MineSceneTest, ThePlayersBodyPlaysFromTheEntranceWithItsCollidersOnTheIgnoredLayer) {
     const auto players = All<FirstPersonController>();
     ASSERT_EQ(players.size(), 1u);
-    EXPECT_FALSE(players.front()->Enabled());
+    EXPECT_TRUE(players.front()->Enabled());
     EXPECT_LT(engine::Vec3::Distance(players.front()->GetTransform().Position(), MineScene::EntranceFeet), 0.05f);
     for (const engine::Collider* collider :
          players.front()->GetGameObject().GetComponentsInChildren<engine::Collider>(true)) {
         EXPECT_EQ(collider->GetGameObject().Layer(), engine::Physics::IgnoreRaycastLayer);
     }
+}
+
+TEST_F(MineSceneTest, TheLevelDriverIsReadyOverTheMinesRunStateWithTheHeadsUpDisplay) {
+    const auto drivers = All<MineLevelController>();
+    ASSERT_EQ(drivers.size(), 1u);
+    const MineLevelController& driver = *drivers.front();
+    EXPECT_TRUE(driver.IsReady());
+    ASSERT_NE(driver.Progress(), nullptr);
+    EXPECT_EQ(driver.Progress()->Level()->id, "level-2");
+    EXPECT_NE(driver.Hud(), nullptr);
+    EXPECT_EQ(driver.Carts().size(), All<MineCart>().size());
+    EXPECT_TRUE(driver.Saves()->CanSave());
+    EXPECT_EQ(driver.Field(), All<MineCoinField>().front());
 }
 
 TEST_F(MineSceneTest, BuildsTheMillionCoinsOfThePinnedLayout) {
