@@ -5,6 +5,7 @@
 #include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/VelmoraHUD.h"
 
+#include "vault/BuriedDiscovery.h"
 #include "vault/CargoElevator.h"
 #include "vault/DepositMachine.h"
 #include "vault/FinalCoinSequence.h"
@@ -16,6 +17,7 @@
 #include "vault/ShopTerminal.h"
 #include "vault/UpgradeTerminal.h"
 #include "vault/VaultCurseEnding.h"
+#include "vault/WorkshopFeedback.h"
 
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
@@ -100,6 +102,19 @@ void GameSceneController::Compose() {
     FollowRun();
     ApplyTestingLoadout();
     ShowTestModeNotice();
+    DressWorkshop();
+}
+
+void GameSceneController::DressWorkshop() {
+    if (_references.hud == nullptr) {
+        return;
+    }
+    engine::GameObject& hudObject = _references.hud->GetGameObject();
+    auto* dressing = hudObject.GetComponent<WorkshopFeedback>();
+    if (dressing == nullptr) {
+        dressing = &hudObject.AddComponent<WorkshopFeedback>();
+    }
+    dressing->Initialize(_camera != nullptr ? &_camera->GetTransform() : nullptr);
 }
 
 void GameSceneController::Notify(const std::string& text, float seconds) const {
@@ -249,6 +264,9 @@ void GameSceneController::InitializeMachinery() {
         if (_keptElevator == nullptr) {
             _keptElevator = elevator;
         }
+    }
+    for (BuriedDiscovery* discovery : engine::SceneManager::FindObjectsOfType<BuriedDiscovery>()) {
+        discovery->Initialize(_references.coinField, _references.progress);
     }
 }
 

@@ -113,6 +113,8 @@ private:
     void FollowRun();
     void ApplyTestingLoadout();
     void ShowTestModeNotice();
+    /// The HUD's object carries the workshop's dressing, seen through the player camera.
+    void DressWorkshop();
 
     GameSceneReferences _references;
     engine::GameObject* _player = nullptr;

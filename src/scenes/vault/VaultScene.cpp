@@ -4,6 +4,7 @@
 #include "scenes/vault/VaultBlocks.h"
 #include "scenes/vault/VaultGeometry.h"
 #include "scenes/vault/VaultLayout.h"
+#include "scenes/vault/VaultSetPieces.h"
 
 #include "screens/hud/VelmoraHUD.h"
 #include "vault/VaultAssets.h"
@@ -116,6 +117,7 @@ void BuildVault(engine::Scene& scene) {
     BuildVaultStations(scene);
     BuildVaultTerminals(scene, materials);
     BuildVaultDressing(scene, materials);
+    BuildVaultSetPieces(scene, materials);
     BuildVaultLights(scene);
 
     GameSceneReferences references;
