@@ -12,6 +12,7 @@
 #include "vault/ISalvageAutomation.h"
 #include "vault/IShopDisplayOffer.h"
 #include "vault/IVaultCurseEnding.h"
+#include "vault/WorkshopFeedback.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -220,6 +221,9 @@ bool VelmoraHUD::TryBuyTool(IShopDisplayItem& item) {
     _interactionPrompt = std::string();
     if (_audio != nullptr) {
         _audio->PlayShopBuy();
+    }
+    if (auto* dressing = GetGameObject().GetComponent<WorkshopFeedback>()) {
+        dressing->Celebrate(offer->CelebrationPoint());
     }
     ShowNotification(offer->Offer().DisplayName() +
                          (offer->IsPassive() ? " · Bonus active" : " · Equip with the mouse wheel"),
