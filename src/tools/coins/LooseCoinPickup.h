@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/coins/PickupReservation.h"
+
 #include "progression/ToolId.h"
 
 #include "engine/core/Component.h"
@@ -28,9 +30,9 @@ public:
     void CancelPickup();
 
     /// A flight is running.
-    bool Collecting() const { return _collecting; }
+    bool Collecting() const { return _flight.collecting; }
     /// Bag space held for this coin, 0 or 1.
-    int CarryReservation() const { return _carryReservation; }
+    int CarryReservation() const { return _flight.carryReservation; }
 
     void Update() override;
     void OnDisable() override;
@@ -38,17 +40,8 @@ public:
 private:
     void Land();
 
-    engine::Weak<engine::GameObject> _target;
-    engine::Weak<GameProgressManager> _progress;
-    engine::Weak<GameAudio> _audio;
-    IPlayerHud* _hud = nullptr;
-    engine::Vector3 _start{0.0f};
+    PickupReservation _flight;
     engine::Vector3 _startScale{1.0f};
-    float _age = 0.0f;
-    ToolId _tool = ToolId::Hands;
-    float _flightDuration = 0.08f;
-    bool _collecting = false;
-    int _carryReservation = 0;
 };
 
 } // namespace velmora

@@ -34,27 +34,13 @@ void PhysicsBurstCoin::Initialize(PhysicsCoinBurstPool& pool, engine::Rigidbody&
 bool PhysicsBurstCoin::BeginPickup(engine::GameObject* target, CoinFieldManager* field, GameProgressManager* progress,
                                    GameAudio* audio, IPlayerHud* hud, ToolId tool, float flightDuration) {
     // Without a target the flight could never land, so it is refused like a switched-off coin.
-    if (_collecting || !GetGameObject().ActiveInHierarchy() || target == nullptr) {
+    if (_flight.collecting || !GetGameObject().ActiveInHierarchy() || target == nullptr) {
         return false;
     }
-    if (progress == nullptr) {
-        _carryReservation = 0;
+    if (!_flight.Begin(target, progress, audio, hud, tool, flightDuration, GetTransform().Position())) {
         return false;
     }
-    _carryReservation = progress->ReserveCarrySpace(1);
-    if (_carryReservation == 0) {
-        return false;
-    }
-    _collecting = true;
-    _target = target;
     _field = field;
-    _progress = progress;
-    _audio = audio;
-    _hud = hud;
-    _start = GetTransform().Position();
-    _pickupAge = 0.0f;
-    _tool = tool;
-    _flightDuration = std::max(flightDuration, 0.08f);
     if (_body != nullptr) {
         _body->SetVelocity(engine::Vec3::Zero);
         _body->SetAngularVelocity(engine::Vec3::Zero);
@@ -73,7 +59,7 @@ void PhysicsBurstCoin::Launch(const SurfaceCoinRenderer::CoinHit& sourceCoin, co
     pose.SetPositionAndRotation(sourceCoin.Position, sourceCoin.Rotation);
     pose.SetLocalScale(_fullScale);
     GetGameObject().SetActive(true);
-    _collecting = false;
+    _flight.collecting = false;
     if (_collider != nullptr) {
         _collider->SetEnabled(true);
     }
@@ -87,14 +73,7 @@ void PhysicsBurstCoin::Launch(const SurfaceCoinRenderer::CoinHit& sourceCoin, co
 }
 
 void PhysicsBurstCoin::ResetForPool() {
-    if (_carryReservation > 0) {
-        if (GameProgressManager* progress = _progress.Get()) {
-            progress->CancelCarryReservation(_carryReservation);
-        }
-    }
-    _target.Reset();
-    _carryReservation = 0;
-    _collecting = false;
+    _flight.Cancel();
     if (_body != nullptr) {
         _body->SetKinematic(true);
     }
@@ -105,21 +84,20 @@ void PhysicsBurstCoin::Update() {
     if (_pool == nullptr) {
         return;
     }
-    if (!_collecting) {
+    if (!_flight.collecting) {
         if (engine::Time::time() >= _returnAt || GetTransform().Position().y < FloorHeight) {
             _pool->Return(*this, true);
         }
         return;
     }
-    const engine::GameObject* target = _target.Get();
-    if (target == nullptr || !_progress) {
+    const engine::GameObject* target = _flight.target.Get();
+    if (target == nullptr || !_flight.progress) {
         // The reservation is cancelled on the way back into the pool; the surface coin shows again.
         _pool->Return(*this, true);
         return;
     }
-    _pickupAge += engine::Time::deltaTime();
-    const float progress = std::min(_pickupAge / _flightDuration, 1.0f);
-    StepPickupFlight(GetTransform(), target->GetTransform(), _start, _fullScale, _tool, progress,
+    const float progress = _flight.Advance(engine::Time::deltaTime());
+    StepPickupFlight(GetTransform(), target->GetTransform(), _flight.start, _fullScale, _flight.tool, progress,
                      engine::Time::deltaTime(), BurstStyle);
     if (progress >= 1.0f) {
         Land();
@@ -134,14 +112,7 @@ void PhysicsBurstCoin::Land() {
         _pool->Return(*this, true);
         return;
     }
-    _progress->CommitCarryReservation(_carryReservation, 1);
-    _carryReservation = 0;
-    if (GameAudio* audio = _audio.Get()) {
-        audio->PlayCollection(1, _tool);
-    }
-    if (_hud != nullptr) {
-        _hud->ShowPickup(1);
-    }
+    _flight.Commit();
     _pool->Return(*this, false);
 }
 

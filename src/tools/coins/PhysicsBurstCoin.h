@@ -1,6 +1,8 @@
 #pragma once
 
 #include "coins/SurfaceCoinRenderer.h"
+#include "tools/coins/PickupReservation.h"
+
 #include "progression/ToolId.h"
 
 #include "engine/core/Component.h"
@@ -38,9 +40,9 @@ public:
     /// The surface coin this coin stands in for.
     const SurfaceCoinRenderer::CoinHit& SourceCoin() const { return _sourceCoin; }
     /// A pickup flight is running.
-    bool Collecting() const { return _collecting; }
+    bool Collecting() const { return _flight.collecting; }
     /// Bag space held for this coin, 0 or 1.
-    int CarryReservation() const { return _carryReservation; }
+    int CarryReservation() const { return _flight.carryReservation; }
 
     /// Pool-internal: binds the pool and the coin's own body and collider and records its full scale.
     void Initialize(PhysicsCoinBurstPool& pool, engine::Rigidbody& body);
@@ -60,18 +62,9 @@ private:
     engine::Rigidbody* _body = nullptr;
     engine::Collider* _collider = nullptr;
     engine::Weak<CoinFieldManager> _field;
-    engine::Weak<GameProgressManager> _progress;
-    engine::Weak<GameAudio> _audio;
-    IPlayerHud* _hud = nullptr;
-    engine::Weak<engine::GameObject> _target;
-    engine::Vector3 _start{0.0f};
+    PickupReservation _flight;
     engine::Vector3 _fullScale{1.0f};
-    ToolId _tool = ToolId::Hands;
-    float _pickupAge = 0.0f;
     double _returnAt = 0.0;
-    float _flightDuration = 0.08f;
-    bool _collecting = false;
-    int _carryReservation = 0;
     SurfaceCoinRenderer::CoinHit _sourceCoin;
 };
 
