@@ -1,12 +1,19 @@
-// Draws a deposit station and the risen final-coin podium through OpenGL in a real window (under Xvfb with Mesa's
-// software renderer in CI) and checks the screenshot: the station's counter shows 0999999 in lit segments, the
-// podium stands in brass and the final coin in gold behind its open lid.
+// Draws the vault's machines through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and
+// checks the screenshots: the station's counter shows 0999999 in lit segments beside the risen podium and its gold
+// coin; the curse ending's jade sigil round the coin, then the gold refill between the letterbox bars; and a wall
+// chute's lamps red while overdrive is ready and dark while it is not.
 #include "vault/DepositMachine.h"
 #include "vault/DepositMachineVisual.h"
 #include "vault/FinalCoinSequence.h"
+#include "vault/PassiveWallChutes.h"
 #include "vault/VaultAssets.h"
+#include "vault/VaultCurseEnding.h"
+
+#include "VaultSceneFixture.h"
 
 #include "coins/CoinAssets.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
 #include "run/RunServices.h"
 
@@ -16,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -42,8 +50,8 @@ namespace {
 
 using namespace engine;
 
-constexpr int Width = 640;
-constexpr int Height = 400;
+constexpr int Width = 1280;
+constexpr int Height = 800;
 
 /// The counter's lit orange, far redder than brass.
 bool IsLitSegment(const Color32& c) {
@@ -52,6 +60,19 @@ bool IsLitSegment(const Color32& c) {
 
 bool IsGold(const Color32& c) {
     return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
+}
+
+/// The curse's glow: green well above red.
+bool IsJade(const Color32& c) {
+    return c.g > 120 && c.g > c.r + 70 && c.b > c.r + 20;
+}
+
+bool IsLampRed(const Color32& c) {
+    return c.r > 120 && c.r > c.g + 80 && c.r > c.b + 80;
+}
+
+bool IsBlack(const Color32& c) {
+    return c.r < 6 && c.g < 6 && c.b < 6;
 }
 
 /// A screen rectangle, pixels from the bottom left.
@@ -70,6 +91,7 @@ protected:
         }
         ASSERT_TRUE(RenderSystem::Start());
         ASSERT_FALSE(RenderSystem::IsHeadless());
+        ASSERT_TRUE(gui::GuiSystem::Start());
         _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         Physics::Reset();
         RunServices::Reset();
@@ -85,6 +107,7 @@ protected:
         Physics::Reset();
         AudioSystem::Reset();
         Resources::Reset();
+        gui::GuiSystem::Shutdown();
         RenderSystem::Reset();
         Window::Close();
     }
@@ -130,6 +153,49 @@ protected:
             }
         }
         return inside > 0 ? static_cast<float>(matching) / static_cast<float>(inside) : 0.0f;
+    }
+
+    /// A lit floor of `size` metres a side and the main camera, in `scene`.
+    void MakeStage(Scene& scene, float size) {
+        RenderSettings::SetAmbientLight(Color{0.9f, 0.9f, 0.9f, 1.0f});
+        GameObject& sun = scene.CreateGameObject("Sun");
+        sun.GetTransform().SetEulerAngles(Vector3{40.0f, 20.0f, 0.0f});
+        sun.AddComponent<Light>().SetType(LightType::Directional);
+        GameObject& floor = scene.CreateGameObject("Floor");
+        floor.GetTransform().SetLocalScale(Vector3{size / 10.0f});
+        floor.AddComponent<MeshFilter>(Primitives::SharedMesh(PrimitiveType::Plane));
+        auto grey = std::make_shared<Material>(Shader::Find("Velmora/Lit"));
+        grey->SetMainColor(Color{0.3f, 0.32f, 0.34f, 1.0f});
+        floor.AddComponent<MeshRenderer>(grey);
+        GameObject& eye = scene.CreateGameObject("Main Camera");
+        camera = &eye.AddComponent<Camera>();
+        camera->SetIsMainCamera(true);
+        camera->SetBackgroundColor(Color{0.05f, 0.08f, 0.12f, 1.0f});
+    }
+
+    /// A pile of `size` x `size` columns of the game's coins, `coinsPerColumn` each, centred on the origin.
+    static GranularCoinPile& MakeCoinPile(Scene& scene, int size, int coinsPerColumn) {
+        GameObject& object = scene.CreateGameObject("Granular pile");
+        BuildScope build;
+        GranularCoinPile& pile = object.AddComponent<GranularCoinPile>();
+        pile.ConfigureVolume(size, 0.245f, 0.055f);
+        pile.ConfigureInventory(size * size * coinsPerColumn, 0);
+        pile.Configure(Resources::Load<Mesh>(CoinAssets::CoinMeshPath),
+                       Resources::Load<Material>(CoinAssets::CoinMaterialPath), {0.7f, 0.7f, 0.7f},
+                       {270.0f, 0.0f, 0.0f});
+        return pile;
+    }
+
+    /// Takes every coin out of the pile, as a completed run leaves it.
+    static void Empty(GranularCoinPile& pile) {
+        GranularPileModel& model = *pile.Model();
+        GranularCoinPose coin;
+        for (int cell = 0; cell < model.Size() * model.Size(); ++cell) {
+            while (model.ExtractTop(cell, coin)) {
+            }
+        }
+        pile.RefreshInstances();
+        pile.RefreshCollision();
     }
 
     std::shared_ptr<Texture2D> Capture(const std::string& name) {
@@ -222,6 +288,93 @@ TEST_F(VaultMachinesScreenshotTest, TheStationShowsTheBankedTotalBesideTheRisenP
         shot->GetPixel(static_cast<int>((coin.left + coin.right) / 2), static_cast<int>((coin.bottom + coin.top) / 2)));
     EXPECT_GT(Share(*shot, coin, IsGold), 0.3f)
         << "the final coin; its middle reads " << int{centre.r} << ", " << int{centre.g} << ", " << int{centre.b};
+}
+
+TEST_F(VaultMachinesScreenshotTest, TheCurseGlowsJadeRoundTheCoinThenTheVaultRefillsWithGoldBetweenLetterboxBars) {
+    GameProgressManager* run = nullptr;
+    FinalCoinSequence* podium = nullptr;
+    GranularCoinPile* pile = nullptr;
+    SceneManager::RegisterScene("Tests/VaultCurse", [&](Scene& scene) {
+        MakeStage(scene, 40.0f);
+        run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+        pile = &MakeCoinPile(scene, 40, 24);
+        podium = &scene.CreateGameObject("Final coin vault hatch").AddComponent<FinalCoinSequence>();
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Tests/VaultCurse"));
+    Empty(*pile);
+    podium->Initialize(run, nullptr, nullptr, nullptr, nullptr, nullptr);
+    run->BankWorldCoins(GameProgressManager::OrdinaryCoinGoal);
+    podium->Tick(4.0f);
+    podium->Interact();
+    podium->Tick(1.1f);
+    podium->Interact();
+    ASSERT_EQ(run->DepositCoins(1, true), 1);
+    ASSERT_TRUE(run->IsComplete());
+    auto& ending = podium->GetGameObject().AddComponent<VaultCurseEnding>();
+    ending.Initialize(run, pile, podium, camera, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(ending.Begin());
+
+    ending.Tick(2.0f);
+    const std::shared_ptr<Texture2D> sigil = Capture("vault-curse-sigil.png");
+    ASSERT_NE(sigil, nullptr);
+    const Vector3 coin = camera->WorldToScreenPoint(podium->CoinDisplayPosition());
+    const float reach = 0.3f * Height;
+    const ScreenArea round{coin.x - reach, coin.x + reach, coin.y - reach, coin.y + reach};
+    EXPECT_GT(Count(*sigil, round, IsJade), 400) << "the rings, runes and sparks of the sigil glow jade";
+
+    ending.Tick(3.2f);
+    const std::shared_ptr<Texture2D> refill = Capture("vault-curse-refill.png");
+    ASSERT_NE(refill, nullptr);
+    const int bar = static_cast<int>(Height * VaultCurseEnding::LetterboxShare);
+    ASSERT_EQ(bar, 68);
+    const ScreenArea top{0.0f, static_cast<float>(Width), static_cast<float>(Height - bar + 1),
+                         static_cast<float>(Height)};
+    const ScreenArea bottom{0.0f, static_cast<float>(Width), 0.0f, static_cast<float>(bar - 1)};
+    EXPECT_GT(Share(*refill, top, IsBlack), 0.99f) << "the top bar";
+    EXPECT_GT(Share(*refill, bottom, IsBlack), 0.99f) << "the bottom bar";
+    const ScreenArea inside{0.0f, static_cast<float>(Width), static_cast<float>(bar + 2),
+                            static_cast<float>(Height - bar - 2)};
+    EXPECT_LT(Share(*refill, inside, IsBlack), 0.5f) << "the view between the bars";
+    EXPECT_GT(Share(*refill, inside, IsGold), 0.15f) << "the refill pile fills the vault with gold";
+}
+
+TEST_F(VaultMachinesScreenshotTest, AWallChutesLampsGlowRedWhileOverdriveIsReadyAndStayDarkOtherwise) {
+    GameProgressManager* run = nullptr;
+    GranularCoinPile* pile = nullptr;
+    GameObject* listener = nullptr;
+    SceneManager::RegisterScene("Tests/WallChute", [&](Scene& scene) {
+        MakeStage(scene, 20.0f);
+        run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+        run->ConfigureLevel(VaultTestLevel());
+        pile = &MakeCoinPile(scene, 12, 40);
+        listener = &camera->GetGameObject();
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Tests/WallChute"));
+    const std::vector<SkillId> ready{ToSkillId(VaultSkills::Chutes), ToSkillId(VaultSkills::ChuteOverdrive)};
+    run->RestoreSkills(ready, true, true);
+    auto& chutes =
+        SceneManager::ActiveScene().CreateGameObject("Automatic wall chutes").AddComponent<PassiveWallChutes>();
+    const std::vector<float> floors{0.0f};
+    chutes.Initialize(run, pile, nullptr, nullptr, nullptr, floors, nullptr, &listener->GetTransform());
+    ASSERT_EQ(chutes.Mounts().size(), 1u);
+    Empty(*pile);
+    ASSERT_TRUE(run->ChuteOverdriveReady());
+    const GameObject& chute = *chutes.Mounts()[0];
+    const Vector3 front = chute.GetTransform().TransformPoint({0.0f, 0.6f, -2.6f});
+    camera->GetTransform().SetPosition(front);
+    camera->GetTransform().LookAt(chute.GetTransform().Position());
+    const Renderer& hopper = *chute.FindDescendant("Open tapered hopper")->GetComponent<Renderer>();
+
+    const std::shared_ptr<Texture2D> lit = Capture("vault-chute-ready.png");
+    ASSERT_NE(lit, nullptr);
+    const int red = Count(*lit, AreaOf(hopper), IsLampRed);
+    EXPECT_GT(red, 30) << "the lamps pulse red while overdrive is ready";
+
+    run->RestoreSkills(std::vector<SkillId>{ToSkillId(VaultSkills::Chutes)}, true, true);
+    ASSERT_FALSE(run->ChuteOverdriveReady());
+    const std::shared_ptr<Texture2D> dark = Capture("vault-chute-idle.png");
+    ASSERT_NE(dark, nullptr);
+    EXPECT_LT(Count(*dark, AreaOf(hopper), IsLampRed), red / 10) << "without overdrive the lamps stay dark";
 }
 
 } // namespace

@@ -28,6 +28,8 @@ AuthoredSkill Node(std::int32_t id, std::int32_t branch, std::int32_t tier, std:
     return node;
 }
 
+} // namespace
+
 std::shared_ptr<const LevelDefinition> VaultTestLevel() {
     static const std::shared_ptr<const LevelDefinition> level = [] {
         auto tree = std::make_shared<SkillTreeDefinition>();
@@ -63,8 +65,6 @@ std::shared_ptr<const LevelDefinition> VaultTestLevel() {
     }();
     return level;
 }
-
-} // namespace
 
 void VaultScene::SetUp() {
     PileScene::SetUp();

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace velmora {
 class CoinFieldManager;
 class DepositMachine;
 class GameProgressManager;
+struct LevelDefinition;
 } // namespace velmora
 
 namespace velmora::test {
@@ -41,6 +43,9 @@ inline constexpr std::int32_t OverflowPump = 1328;
 inline constexpr std::int32_t Chutes = 1600; ///< chute rank 1: a coin a second
 inline constexpr std::int32_t ChuteOverdrive = 1621;
 } // namespace VaultSkills
+
+/// The vault test level: a bag of 25 and the skills above, each under its branch root.
+std::shared_ptr<const LevelDefinition> VaultTestLevel();
 
 /// A heads-up display that keeps what the machines tell it.
 class RecordingVaultHud : public engine::Component, public IVaultHud {
