@@ -9,6 +9,7 @@
 #include "vault/TerminalCameraFocus.h"
 #include "vault/UpgradeTerminal.h"
 
+#include "engine/gui/TextMesh.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Application.h"
@@ -46,6 +47,28 @@ TEST_F(VaultTest, TheLiftStartsAtTheTopStopAndEveryOtherStopIsBlockedByTheGold) 
     for (int stop = 0; stop < 5; ++stop) {
         EXPECT_EQ(lift->GetFloorState(stop), LiftFloorState::GoldBlocked) << lift->GetLayerName(stop);
     }
+}
+
+TEST_F(VaultTest, EveryLiftButtonCarriesItsStopsNameAndEveryFloorDisplayReadsTheCarsStop) {
+    LoadVault();
+    Frames(2);
+    int labels = 0;
+    int displays = 0;
+    for (engine::gui::TextMesh* text : engine::SceneManager::FindObjectsOfType<engine::gui::TextMesh>()) {
+        const std::string& name = text->GetGameObject().Name();
+        for (const std::string button : {"Lift call ", "Lift button "}) {
+            if (name.rfind(button, 0) == 0) {
+                EXPECT_EQ(name, button + text->Text() + " label");
+                ++labels;
+            }
+        }
+        if (name.rfind("Lift display ", 0) == 0 || name == "Lift cabin display") {
+            EXPECT_EQ(text->Text(), "00") << name;
+            ++displays;
+        }
+    }
+    EXPECT_EQ(labels, 2 * VaultLayout::FloorCount) << "a call button at every landing and a ride button for every stop";
+    EXPECT_EQ(displays, VaultLayout::FloorCount + 1) << "a display over every landing and one in the car";
 }
 
 TEST_F(VaultTest, ThePlayerStartsOnTheTopGalleryAndStaysThere) {

@@ -1,6 +1,7 @@
-// Draws the vault's first view through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and
-// checks the screenshot: gold where the pile lies in the lower view, the top station's lit counter, and the
-// heads-up display's texts over the scene.
+// Draws the vault through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and checks the
+// screenshots: in the first view gold where the pile lies in the lower view, the top station's lit counter, and the
+// heads-up display's texts over the scene; at the top landing the lift's floor display and its call button's name.
+#include "scenes/vault/VaultLayout.h"
 #include "scenes/vault/VaultScene.h"
 
 #include "coins/CoinAssets.h"
@@ -9,6 +10,7 @@
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
+#include "tools/player/FirstPersonController.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/PlayerLoop.h"
@@ -16,9 +18,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
@@ -97,21 +101,27 @@ protected:
         Window::Close();
     }
 
+    /// Takes a screenshot after a frame, keeps it as a test artefact and loads it.
+    static std::shared_ptr<Texture2D> Screenshot(const std::string& name) {
+        TempDir folder;
+        const std::filesystem::path file = folder / name;
+        ScreenCapture::CaptureScreenshot(file);
+        PlayerLoop::RunFrame(FrameSeconds);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
+            artifacts != nullptr && std::filesystem::exists(file)) {
+            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return Texture2D::LoadFromFile(file);
+    }
+
     Subscription _present;
 };
 
 TEST_F(VaultScreenshotTest, TheFirstViewShowsThePileTheTopStationsCounterAndTheDisplay) {
     PlayerLoop::RunFrames(10, FrameSeconds);
-    TempDir folder;
-    const std::filesystem::path file = folder / "vault-first-view.png";
-    ScreenCapture::CaptureScreenshot(file);
-    PlayerLoop::RunFrame(FrameSeconds);
-    ASSERT_TRUE(std::filesystem::exists(file));
-    if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-        std::filesystem::copy_file(file, std::filesystem::path(artifacts) / "vault-first-view.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::shared_ptr<Texture2D> shot = Texture2D::LoadFromFile(file);
+    const std::shared_ptr<Texture2D> shot = Screenshot("vault-first-view.png");
     ASSERT_NE(shot, nullptr);
     int goldBelow = 0;
     int segments = 0;
@@ -127,6 +137,31 @@ TEST_F(VaultScreenshotTest, TheFirstViewShowsThePileTheTopStationsCounterAndTheD
     EXPECT_GT(goldBelow, Width * Height / 2 / 8) << "the pile lies below the gallery";
     EXPECT_GT(segments, 20) << "the top station's counter glows";
     EXPECT_GT(texts, 50) << "the display's texts";
+}
+
+TEST_F(VaultScreenshotTest, AtTheTopLandingTheLiftsDisplayAndItsCallButtonsNameAreLit) {
+    // The player stands on the top gallery before the lift's landing, facing the shaft.
+    auto* body = SceneManager::FindObjectOfType<velmora::FirstPersonController>();
+    ASSERT_NE(body, nullptr);
+    const float top = VaultLayout::FloorHeights().back();
+    body->GetTransform().SetPositionAndRotation(
+        {VaultLayout::ShaftX - 0.5f, top, VaultLayout::ShaftZ - VaultLayout::ShaftSide * 0.5f - 2.6f},
+        Quat::AngleAxis(0.0f, Vec3::Up));
+    PlayerLoop::RunFrames(10, FrameSeconds);
+    const std::shared_ptr<Texture2D> shot = Screenshot("vault-top-landing.png");
+    ASSERT_NE(shot, nullptr);
+    int display = 0;
+    int labels = 0;
+    // Above the display's bag dock and below its coin total (rows count from the bottom).
+    for (int y = Height / 3; y < Height * 7 / 8; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Color32 c = Color32::FromColor(shot->GetPixel(x, y));
+            display += IsLitSegment(c) ? 1 : 0;
+            labels += IsText(c) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(display, 40) << "the floor display's amber reading";
+    EXPECT_GT(labels, 20) << "the call button's stop name";
 }
 
 } // namespace

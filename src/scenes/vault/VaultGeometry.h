@@ -35,7 +35,8 @@ void BuildVaultGalleries(engine::Scene& scene, const VaultMaterials& materials);
 std::vector<engine::Vector3> BuildVaultStairs(engine::Scene& scene, const VaultMaterials& materials);
 /// The shaft's frame posts, the car at the top stop with its cabin gates, and the lift that moves it.
 VaultShaft BuildVaultShaft(engine::Scene& scene, const VaultMaterials& materials);
-/// At each stop a landing barrier and a call button, and in the car a ride button per stop.
+/// At each stop a landing barrier, a call button and a floor display over the barrier; in the car a ride button per
+/// stop and a floor display over them. Every button carries its stop's name.
 void BuildVaultLiftControls(engine::Scene& scene, const VaultShaft& shaft, const VaultMaterials& materials);
 /// One deposit station per floor, its rank the floor's number, each under its own spawn root ("Deposit station 00"
 /// on the top gallery to "Deposit station 05" on the hall floor), facing the pit.
