@@ -59,6 +59,10 @@ public:
     /// Blocks until every queued save is on disk or failed and raises their outcomes; false when the last of them
     /// failed, true when it was written or nothing was queued.
     bool WaitForPendingSave();
+    /// The outcome of the saves asked for with `QueueSave`, once the worker has written or failed every save in
+    /// flight (raising their outcomes first): true when the last was written. Empty while a save is still in
+    /// flight, when none was queued, and once taken.
+    std::optional<bool> TakeQueuedSaveOutcome();
     /// Replaces the save by a fresh run (after crediting the old run's coins to the ledger); saving stays disabled
     /// until the next load.
     bool StartNewGame();
@@ -113,6 +117,7 @@ private:
     GameSaveData FreshRecord() const;
     void SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) const;
     void WriteSave(std::string_view suffix, const std::string& text, bool keepBackup) const;
+    bool SubmitSave();
     bool RaiseSaveReports();
     bool WriteNewGame(const GameSaveData& record);
     void EnsureLedgerOwner();
@@ -139,6 +144,9 @@ private:
     double _nextFlushTime = 0.0;
     bool _testingSave = false;
     std::optional<std::string> _statusMessage;
+    /// Set by `QueueSave` until the worker has reported, then the outcome waits in `_queuedOutcome`.
+    bool _awaitingQueuedOutcome = false;
+    std::optional<bool> _queuedOutcome;
     std::int32_t _slot = 1;
     /// Last, so that it finishes the saves in flight before anything else goes.
     SaveWorker _worker;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -59,10 +61,18 @@ void SaveManager::SealWhenValid(GameSaveData& data, std::int32_t vaultIndex) con
 }
 
 bool SaveManager::Save() {
-    return QueueSave() && WaitForPendingSave();
+    return SubmitSave() && WaitForPendingSave();
 }
 
 bool SaveManager::QueueSave() {
+    if (!SubmitSave()) {
+        return false;
+    }
+    _awaitingQueuedOutcome = true;
+    return true;
+}
+
+bool SaveManager::SubmitSave() {
     if (!_canSave || _progress == nullptr || (_coinField == nullptr && !Prototype()) ||
         _progress->TestingLoadoutActive() != _testingSave) {
         return false;
@@ -106,9 +116,17 @@ bool SaveManager::WaitForPendingSave() {
     return RaiseSaveReports();
 }
 
+std::optional<bool> SaveManager::TakeQueuedSaveOutcome() {
+    RaiseSaveReports();
+    return std::exchange(_queuedOutcome, std::nullopt);
+}
+
 bool SaveManager::RaiseSaveReports() {
+    // Asked before the reports are taken, so that an idle worker has handed over every report it will give.
+    const bool settled = !_worker.Busy();
+    std::vector<SaveWorkerReport> reports = _worker.TakeReports();
     bool written = true;
-    for (SaveWorkerReport& report : _worker.TakeReports()) {
+    for (SaveWorkerReport& report : reports) {
         for (const engine::LogLine& line : report.log) {
             engine::Log::Write(line.type, line.message);
         }
@@ -123,6 +141,10 @@ bool SaveManager::RaiseSaveReports() {
         if (!FlushLifetimeCoins()) {
             _statusMessage = std::string(SaveStatus::LedgerFailed);
         }
+    }
+    if (settled && !reports.empty() && _awaitingQueuedOutcome) {
+        _awaitingQueuedOutcome = false;
+        _queuedOutcome = written;
     }
     return written;
 }

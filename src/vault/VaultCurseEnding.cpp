@@ -134,7 +134,7 @@ bool VaultCurseEnding::Begin() {
     }
     // After a continuation the saves refuse, so the next vault's file stays exactly as it was written.
     if (SaveManager* saves = _saves.Get()) {
-        static_cast<void>(saves->Save());
+        static_cast<void>(saves->QueueSave());
     }
     ApplyShot();
     return true;
@@ -205,7 +205,7 @@ void VaultCurseEnding::Finish() {
         return;
     }
     if (SaveManager* saves = _saves.Get()) {
-        static_cast<void>(saves->Save());
+        static_cast<void>(saves->QueueSave());
     }
     if (IVaultHud* hud = _hud.Get()) {
         hud->ShowCompletionResults();
@@ -241,7 +241,7 @@ void VaultCurseEnding::WatchReload() {
 
 void VaultCurseEnding::OnCompleted() {
     if (SaveManager* saves = _saves.Get()) {
-        static_cast<void>(saves->Save());
+        static_cast<void>(saves->QueueSave());
     }
     if (IVaultHud* hud = _hud.Get()) {
         hud->ShowCompletionResults();

@@ -138,6 +138,34 @@ TEST_F(SaveManagerWorkerTests, SnapshotIsTakenWhenTheSaveIsAskedFor) {
     EXPECT_EQ(SavedCoins(Path()), 40);
 }
 
+TEST_F(SaveManagerWorkerTests, QueuedSaveGivesItsOutcomeOnceTheWorkerHasReported) {
+    WorkerGate gate;
+    SaveManager::SetReplaceInterruption(gate.Observer());
+    Collect(15);
+    ASSERT_TRUE(_manager->QueueSave());
+    gate.AwaitHeld();
+    EXPECT_FALSE(_manager->TakeQueuedSaveOutcome()) << "the save is still being written";
+    gate.Release();
+    ASSERT_TRUE(_manager->WaitForPendingSave());
+
+    EXPECT_EQ(_manager->TakeQueuedSaveOutcome(), std::optional<bool>(true));
+    EXPECT_FALSE(_manager->TakeQueuedSaveOutcome()) << "an outcome is given once";
+    ASSERT_TRUE(_manager->Save());
+    EXPECT_FALSE(_manager->TakeQueuedSaveOutcome()) << "a save that waited for itself leaves none";
+}
+
+TEST_F(SaveManagerWorkerTests, QueuedSaveThatFailsOnTheWorkerGivesAFailedOutcome) {
+    ASSERT_TRUE(_manager->Save());
+    test::WarningRecorder log;
+    SaveManager::SetReplaceInterruption([](AtomicReplaceStep step) { return step != AtomicReplaceStep::KeepBackup; });
+    Collect(60);
+    ASSERT_TRUE(_manager->QueueSave());
+    EXPECT_FALSE(_manager->WaitForPendingSave());
+
+    EXPECT_EQ(_manager->TakeQueuedSaveOutcome(), std::optional<bool>(false));
+    EXPECT_EQ(_manager->StatusMessage(), SaveStatus::SaveFailed);
+}
+
 struct WaitingCase {
     const char* name;
     std::function<void(SaveManager&)> action;

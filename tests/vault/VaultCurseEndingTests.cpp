@@ -137,6 +137,8 @@ TEST_F(VaultCurseEndingTest, TheCompletedRunIsSavedAndItsResultsOpen) {
     EXPECT_EQ(hud->ending, ending);
     CompleteRun();
     EXPECT_EQ(hud->resultsShown, 1);
+    // The save goes to the save manager's worker; the file is there once it has reported.
+    ASSERT_TRUE(saves->WaitForPendingSave());
     const std::optional<GameSaveData> saved = GameSaveData::FromJson(Bytes(saves->SavePath()));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->finalCoinStage, FinalCoinStage::Delivered);
@@ -149,6 +151,7 @@ TEST_F(VaultCurseEndingTest, KeepPlayingIsRefusedUntilTheRunIsCompleteAndWithout
     CompleteRun();
     EXPECT_FALSE(ending->BeginContinuation(nullptr));
     EXPECT_FALSE(ending->IsPlaying());
+    ASSERT_TRUE(saves->WaitForPendingSave());
     EXPECT_EQ(GameSaveData::FromJson(Bytes(saves->SavePath()))->completedVaults, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "presentation/text/LocalizedGUI.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
+#include "run/SaveManager.h"
 #include "run/SaveSlots.h"
 #include "vault/ICargoElevator.h"
 
@@ -80,9 +81,23 @@ void VelmoraHUD::DrawPauseMain(const Rect& panel) {
     const bool feedback = _pauseSaveStatus && Now() < _pauseSaveStatusUntil;
     LocalizedGUI::Label(Rect{x + 68.0f, y + 426.0f, 190.0f, 36.0f},
                         feedback ? *_pauseSaveStatus : std::string("Save your progress"), VaultUI::Small());
-    if (HudDrawing::Button(save, "Save game", theme.Compact())) {
-        _pauseSaveStatus = SaveHudProgress() ? "Progress saved" : "Save failed · Please retry";
+    const auto showSaveFeedback = [this](bool saved) {
+        _pauseSaveStatus = saved ? "Progress saved" : "Save failed · Please retry";
         _pauseSaveStatusUntil = Now() + 3.0;
+    };
+    if (HudDrawing::Button(save, "Save game", theme.Compact())) {
+        // The vault's save is written by the save manager's worker so the frame does not wait for the disk; its
+        // feedback follows when the worker has reported.
+        if (_session != nullptr || _saveManager == nullptr) {
+            showSaveFeedback(SaveHudProgress());
+        } else if (!_saveManager->QueueSave()) {
+            showSaveFeedback(false);
+        }
+    }
+    if (_session == nullptr && _saveManager != nullptr) {
+        if (const std::optional<bool> saved = _saveManager->TakeQueuedSaveOutcome()) {
+            showSaveFeedback(*saved);
+        }
     }
     if (HudDrawing::Button(Rect{_uiWidth - 308.0f, _uiHeight - 72.0f, 280.0f, 44.0f}, "Unstuck (+60s penalty)",
                            theme.Compact(), CanUnstuck())) {

@@ -100,15 +100,20 @@ TEST_F(HudInputTests, ALiftRowAsksTheLiftToTravelAndOnlyAllowedRowsArePressable)
 TEST_F(HudInputTests, SaveGameReportsProgressSavedWithAWritableSaveFolder) {
     const std::filesystem::path folder = engine::Application::PersistentDataPath() / "saves";
     std::filesystem::create_directories(folder);
+    SaveManager* saves = nullptr;
     Wire = [&](engine::Scene& scene) {
         saved.emplace(*run);
         auto& manager = scene.CreateGameObject("Save manager").AddComponent<SaveManager>();
         manager.Initialize(&stock, &*saved, folder / "bunker-save.json");
         hud->Initialize(run, nullptr, nullptr, &manager, nullptr);
+        saves = &manager;
     };
     VelmoraHUD& display = OpenLevel();
     Tap("escape");
     ClickText("Save game");
+    // The save is written on the save worker; the feedback comes with the first frame after it reported.
+    ASSERT_TRUE(saves->WaitForPendingSave());
+    Frame();
     EXPECT_EQ(display.PauseSaveStatus(), std::optional<std::string>("Progress saved"));
     Frame();
     EXPECT_NE(Drawn("Progress saved"), nullptr);
@@ -117,16 +122,19 @@ TEST_F(HudInputTests, SaveGameReportsProgressSavedWithAWritableSaveFolder) {
 
 TEST_F(HudInputTests, SaveGameAsksToRetryWhenTheSaveFolderCannotBeWritten) {
     const std::filesystem::path blocker = engine::Application::PersistentDataPath() / "not-a-folder";
+    SaveManager* saves = nullptr;
     std::ofstream(blocker) << "a file where the save folder should be";
     Wire = [&](engine::Scene& scene) {
         saved.emplace(*run);
         auto& manager = scene.CreateGameObject("Save manager").AddComponent<SaveManager>();
         manager.Initialize(&stock, &*saved, blocker / "bunker-save.json");
         hud->Initialize(run, nullptr, nullptr, &manager, nullptr);
+        saves = &manager;
     };
     OpenLevel();
     Tap("escape");
     ClickText("Save game");
+    EXPECT_FALSE(saves->WaitForPendingSave());
     Frame();
     EXPECT_NE(Drawn("Save failed · Please retry"), nullptr);
 }
