@@ -117,10 +117,12 @@ public:
     bool SkillTreeVisible() const override { return _screens.State().upgradeTreeOpen; }
     /// The bag dock height for the touch layout: 48, or 74 with the pump readout, plus 22 while coins lie spilled.
     float MobileBagDockHeight() const override;
-    /// The display draws no phone menu of its own, so no point lies on one.
-    bool MobileMenuContainsScreenPoint(engine::Vector2) const override { return false; }
-    /// The proficiency tree takes no pinch yet.
-    void MobileTreeGesture(engine::Vector2, float) override {}
+    /// True when a screen point (pixels, origin bottom left) lies on the open tree's phone toolbar; false while the
+    /// tree is closed, its statistics page shows or no proficiency screens are attached.
+    bool MobileMenuContainsScreenPoint(engine::Vector2 point) const override;
+    /// The touch layer's pinch over the open tree (not its statistics page): pans by `pixelPan` screen pixels,
+    /// multiplies the zoom by `zoomFactor` within 0.1..2.5 and cancels any press or drag on the tree.
+    void MobileTreeGesture(engine::Vector2 pixelPan, float zoomFactor) override;
     /// Draws the interface for a `width` × `height` pixel screen, as each interface pass does.
     void DrawGameplayInterface(float width, float height);
 

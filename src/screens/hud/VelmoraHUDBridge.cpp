@@ -1,6 +1,7 @@
 #include "screens/hud/VelmoraHUD.h"
 
 #include "screens/hud/IGameplayHudSession.h"
+#include "screens/hud/IProficiencyScreens.h"
 
 #include "presentation/GameNavigation.h"
 #include "presentation/audio/GameAudio.h"
@@ -258,6 +259,17 @@ float VelmoraHUD::MobileBagDockHeight() const {
         height += 22.0f;
     }
     return height;
+}
+
+bool VelmoraHUD::MobileMenuContainsScreenPoint(engine::Vector2 point) const {
+    const IProficiencyScreens* screens = _screens.Screens();
+    return screens != nullptr && screens->TreeToolbarContains(point);
+}
+
+void VelmoraHUD::MobileTreeGesture(engine::Vector2 pixelPan, float zoomFactor) {
+    if (IProficiencyScreens* screens = _screens.Screens()) {
+        screens->TreeGesture(pixelPan, zoomFactor);
+    }
 }
 
 } // namespace velmora

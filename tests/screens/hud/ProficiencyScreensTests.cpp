@@ -313,5 +313,32 @@ TEST_F(ProficiencyScreensTest, AnAuthoredTreeShowsThePlainCardPanel) {
     EXPECT_FALSE(hud->Screens().State().upgradeTreeOpen);
 }
 
+TEST_F(ProficiencyScreensTest, TheTouchLayersPinchReachesTheOpenTreeThroughTheDisplay) {
+    const ProficiencyTreeScreen& tree = OpenTree(PointsRun(3));
+    const float zoom = tree.View().Zoom();
+    hud->MobileTreeGesture({0.0f, 0.0f}, 1.25f);
+    EXPECT_NEAR(tree.View().Zoom(), std::min(zoom * 1.25f, 2.5f), 1e-4f);
+    // Screen y grows upwards and the canvas's downwards; on a 1120 × 800 screen one canvas unit is one pixel.
+    const Vector2 pan = tree.View().Pan();
+    hud->MobileTreeGesture({6.0f, 4.0f}, 1.0f);
+    EXPECT_NEAR(tree.View().Pan().x, pan.x + 6.0f, 1e-3f);
+    EXPECT_NEAR(tree.View().Pan().y, pan.y - 4.0f, 1e-3f);
+
+    Tap("escape");
+    const float closedZoom = tree.View().Zoom();
+    hud->MobileTreeGesture({0.0f, 0.0f}, 2.0f);
+    EXPECT_FLOAT_EQ(tree.View().Zoom(), closedZoom) << "a closed tree takes no pinch";
+}
+
+TEST_F(ProficiencyScreensTest, TheTreesPhoneToolbarCountsAsATouchControlOnlyWhileTheTreeIsOpen) {
+    const ProficiencyTreeScreen& tree = OpenTree(PointsRun(3));
+    const engine::Rect toolbar = tree.View().MobileTreeToolbarRect();
+    const Vector2 onToolbar{toolbar.Center().x, 800.0f - toolbar.Center().y};
+    EXPECT_TRUE(hud->MobileMenuContainsScreenPoint(onToolbar));
+    EXPECT_FALSE(hud->MobileMenuContainsScreenPoint({560.0f, 400.0f})) << "the middle of the tree is no control";
+    Tap("escape");
+    EXPECT_FALSE(hud->MobileMenuContainsScreenPoint(onToolbar));
+}
+
 } // namespace
 } // namespace velmora::test
