@@ -42,7 +42,7 @@ std::vector<float> TierRows(std::span<const SkillDefinition> nodes) {
 
 } // namespace
 
-SkillTreeMap::SkillTreeMap(const SkillTreeDefinition& tree) : _tree(tree) {
+SkillTreeMap::SkillTreeMap(const SkillTreeDefinition& tree) : _legacy(tree.IsLegacyVault()) {
     const std::span<const SkillDefinition> nodes = tree.All();
     for (const SkillDefinition& node : nodes) {
         if (node.Parent() && tree.Get(*node.Parent()) == nullptr) {
@@ -66,7 +66,7 @@ float SkillTreeMap::TotalWidth() const {
 }
 
 float SkillTreeMap::BranchWidth(std::int32_t branch) const {
-    return branch == 6 && !_tree.IsLegacyVault() ? ChuteColumnWidth : ColumnWidth;
+    return branch == 6 && !_legacy ? ChuteColumnWidth : ColumnWidth;
 }
 
 float SkillTreeMap::BranchX(std::int32_t branch) const {

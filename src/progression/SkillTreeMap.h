@@ -46,10 +46,10 @@ public:
     /// As `SkillTreeLayout::NodeWeight`.
     static float NodeWeight(const SkillDefinition& skill);
 
-    const SkillTreeDefinition& Tree() const { return _tree; }
-
 private:
-    const SkillTreeDefinition& _tree;
+    /// The tree is the vault-1.0 catalog, whose chute column is as wide as the others. Kept by value: the map
+    /// outlives the tree it was built from while another tree of the same id may take its place.
+    bool _legacy;
     std::unordered_map<SkillId, engine::Vector2> _positions;
     std::unordered_map<SkillId, float> _clearance;
 };

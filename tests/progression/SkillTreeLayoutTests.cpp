@@ -127,19 +127,26 @@ TEST_F(SkillTreeLayoutTest, WeightsFollowTheNodeKindInOrder) {
     EXPECT_FLOAT_EQ(weight(1000002), 0.75f);
 }
 
+TEST_F(SkillTreeLayoutTest, AMapOutlivesTheTreeItWasBuiltFrom) {
+    auto tree = SmallTree("gone");
+    const SkillTreeMap& map = SkillTreeLayout::For(*tree);
+    tree.reset();
+    EXPECT_FLOAT_EQ(map.TotalWidth(), 3160.0f);
+    EXPECT_FLOAT_EQ(SkillTreeLayout::For(*SmallTree("gone")).BranchX(6), 1440.0f);
+}
+
 TEST_F(SkillTreeLayoutTest, MapsAreKeptByTreeIdUntilTheReset) {
     auto first = SmallTree("kept");
     const SkillTreeMap& map = SkillTreeLayout::For(*first);
     auto other = SmallTree("other");
     EXPECT_EQ(&SkillTreeLayout::For(*first), &map);
-    EXPECT_EQ(&SkillTreeLayout::For(*other).Tree(), other.get());
+    EXPECT_NE(&SkillTreeLayout::For(*other), &map);
 
     first.reset();
     SkillTreeLayout::Reset();
     auto rebuilt = SmallTree("kept");
     rebuilt->nodes.pop_back();
     const SkillTreeMap& fresh = SkillTreeLayout::For(*rebuilt);
-    EXPECT_EQ(&fresh.Tree(), rebuilt.get());
     EXPECT_THROW(fresh.Position(ToSkillId(1000100)), std::out_of_range);
 }
 
