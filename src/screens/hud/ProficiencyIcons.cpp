@@ -33,7 +33,7 @@ bool Inside(int branch, float x, float y) {
         return r > 0.2f && r < 0.36f && y > -0.1f ? true
                                                   : (std::abs(std::abs(x) - 0.28f) < 0.08f && y > -0.38f && y <= -0.1f);
     case 6: // chutes: a downward chevron
-        return std::abs(y + 0.5f * std::abs(x) - 0.05f) < 0.09f && std::abs(x) < 0.38f;
+        return std::abs(y - 0.5f * std::abs(x) + 0.05f) < 0.09f && std::abs(x) < 0.38f;
     default: // hands: a filled disc
         return r < 0.34f;
     }

@@ -4,6 +4,7 @@
 #include "screens/hud/HudScreenState.h"
 #include "screens/hud/ProficiencyIconCache.h"
 #include "screens/hud/ProficiencyStatsPage.h"
+#include "screens/hud/ProficiencyTreeDisc.h"
 #include "screens/hud/ProficiencyTreePalette.h"
 #include "screens/hud/ProficiencyTreeTexts.h"
 
@@ -38,11 +39,6 @@ using Palette = ProficiencyTreePalette;
 
 namespace {
 
-bool Repainting() {
-    const Event* event = Event::Current();
-    return event != nullptr && event->Type() == EventType::Repaint;
-}
-
 // The part of `rect` inside `bounds`.
 Rect Clipped(const Rect& rect, const Rect& bounds) {
     const float x = std::max(rect.x, bounds.x);
@@ -52,11 +48,6 @@ Rect Clipped(const Rect& rect, const Rect& bounds) {
 
 Rect Inset(const Rect& rect, float by) {
     return Rect{rect.x + by, rect.y + by, rect.width - 2.0f * by, rect.height - 2.0f * by};
-}
-
-// A square of side 2 × `half` centred on `centre`, rounded by `corner`.
-void Square(Vector2 centre, float half, const Color& color, float corner) {
-    VaultUI::Fill(Rect{centre.x - half, centre.y - half, 2.0f * half, 2.0f * half}, color, corner);
 }
 
 std::string BranchTitle(int branch) {
@@ -73,6 +64,11 @@ std::string BranchTitle(int branch) {
     static constexpr std::array<const char*, 7> Names{"Hands",  "Bags",   "Deposits", "Utility",
                                                       "Shovel", "Magnet", "Chutes"};
     return Names.at(static_cast<std::size_t>(branch));
+}
+
+// The key label of the "Proficiencies" action, as the Close button names it.
+std::string SkillBinding() {
+    return InputPrompts::BindingLabel(GameInput::BindingPath("Proficiencies", false).value_or(""));
 }
 
 struct InputEntry {
@@ -114,6 +110,9 @@ void ProficiencyTreeScreen::EnsureStyles() {
     _treeDetailStatus = VaultUI::Small();
     _treeDetailStatus.fontSize = 14;
     _treeDetailStatus.wordWrap = true;
+    _treeInputStyle = VaultUI::Small();
+    _treeInputStyle.wordWrap = false;
+    _treeInputStyle.alignment = engine::gui::TextAnchor::MiddleLeft;
     _icons.BeginWarmup(_progress);
 }
 
@@ -153,7 +152,6 @@ void ProficiencyTreeScreen::Draw(float width, float height) {
         }
         _sounded = _hovered;
     }
-    DrawColumns();
     _route.clear();
     const std::optional<SkillId> focus = Focused();
     if (focus) {
@@ -163,14 +161,16 @@ void ProficiencyTreeScreen::Draw(float width, float height) {
             }
         }
     }
+    // The map holds no controls: the other passes of the frame skip it.
     if (Repainting()) {
+        DrawColumns();
         DrawConnections(focus);
+        for (const SkillDefinition& skill : tree.All()) {
+            DrawSkillNode(skill);
+        }
+        DrawStartingVault();
+        DrawColumnHeaders();
     }
-    for (const SkillDefinition& skill : tree.All()) {
-        DrawSkillNode(skill);
-    }
-    DrawStartingVault();
-    DrawColumnHeaders();
     DrawHeader();
     DrawInputBar();
     const SkillDefinition* focused = focus ? tree.Get(*focus) : nullptr;
@@ -245,7 +245,7 @@ void ProficiencyTreeScreen::DrawHeader() {
                             ProficiencyTreeTexts::PointsLabel(_progress->AvailableSkillPoints()), _browserPoints);
         if (BrowserButton(statsButton, flags.proficiencyStatsOpen ? "Back" : "Stats")) {
             ToggleBuildStats();
-        } else if (BrowserButton(closeButton, "Close  [" + GameInput::ActionLabel("Proficiencies") + "]")) {
+        } else if (BrowserButton(closeButton, "Close  [" + SkillBinding() + "]")) {
             _screens.CloseProficiency();
         }
     }
@@ -314,8 +314,8 @@ void ProficiencyTreeScreen::DrawRootConnections() {
         const Color c = Learned(root) ? Palette::Brass : BranchAccents.at(static_cast<std::size_t>(branch));
         const float x = _view.SkillScreenPosition(root).x;
         SkillLink({x, y0}, {x, _view.TreeColumnRect(branch).y + 4.0f}, c, 2.0f);
-        Square({x, y0}, 4.0f, Palette::Ink, 4.0f);
-        Square({x, y0}, 2.0f, c, 2.0f);
+        ProficiencyTreeDisc::Square({x, y0}, 4.0f, 4.0f, Palette::Ink);
+        ProficiencyTreeDisc::Square({x, y0}, 2.0f, 2.0f, c);
     }
 }
 
@@ -394,17 +394,14 @@ void ProficiencyTreeScreen::DrawConnections(std::optional<SkillId> target) {
 }
 
 void ProficiencyTreeScreen::DrawStartingVault() {
-    if (!Repainting()) {
-        return;
-    }
     const Vector2 c = _view.StartingVaultPosition();
     const float r = _view.StartingVaultRadius();
-    Square(c, r + 3.0f, Palette::Ink, 5.0f);
-    Square(c, r, Palette::Brass, 3.0f);
-    Square(c, r - 2.0f, Palette::Paper, 2.0f);
+    ProficiencyTreeDisc::Square(c, r + 3.0f, 5.0f, Palette::Ink);
+    ProficiencyTreeDisc::Square(c, r, 3.0f, Palette::Brass);
+    ProficiencyTreeDisc::Square(c, r - 2.0f, 2.0f, Palette::Paper);
     const float dial = 0.48f * r;
-    Square(c, dial, VaultTheme::GoldLight, dial);
-    Square(c, dial - 2.0f, Palette::Ink, dial - 2.0f);
+    ProficiencyTreeDisc::Square(c, dial, dial, VaultTheme::GoldLight);
+    ProficiencyTreeDisc::Square(c, dial - 2.0f, dial - 2.0f, Palette::Ink);
     for (const float degrees : {-90.0f, 30.0f, 150.0f}) {
         const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
         SkillLink(c, c + Vector2{std::cos(radians), std::sin(radians)} * (dial - 1.0f), VaultTheme::GoldLight, 2.0f);
@@ -428,7 +425,7 @@ void ProficiencyTreeScreen::DrawInputBar() {
     for (std::size_t i = 0; i < shown; ++i) {
         const InputEntry& entry = entries[i];
         InputPrompts::Draw(Rect{entry.x, y, 36.0f, 34.0f}, entry.key);
-        LocalizedGUI::Label(Rect{entry.x + 42.0f, y, entry.width - 42.0f, 32.0f}, entry.label, VaultUI::Small());
+        LocalizedGUI::Label(Rect{entry.x + 42.0f, y, entry.width - 42.0f, 32.0f}, entry.label, _treeInputStyle);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "screens/hud/ProficiencyTreeScreen.h"
 
 #include "screens/hud/ProficiencyIconCache.h"
+#include "screens/hud/ProficiencyTreeDisc.h"
 #include "screens/hud/ProficiencyTreePalette.h"
 #include "screens/hud/SkillResourceShortfall.h"
 
@@ -42,12 +43,7 @@ Color WithAlpha(Color color, float alpha) {
 }
 
 void Disc(Vector2 centre, float radius, const Color& color) {
-    VaultUI::Fill(Rect{centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius}, color, radius);
-}
-
-bool Repainting() {
-    const engine::gui::Event* event = engine::gui::Event::Current();
-    return event != nullptr && event->Type() == engine::gui::EventType::Repaint;
+    ProficiencyTreeDisc::Square(centre, radius, radius, color);
 }
 
 } // namespace
@@ -149,9 +145,6 @@ void ProficiencyTreeScreen::DrawSkillNode(const SkillDefinition& skill) {
 
 void ProficiencyTreeScreen::DrawSkillFrame(const SkillDefinition& skill, Vector2 centre, float radius, float border,
                                            const Color& rim, const Color& fill) {
-    if (!Repainting()) {
-        return;
-    }
     const bool keystone = skill.IsKeystone();
     const float half = keystone ? 0.8f * radius : radius;
     const float corner = skill.IsMilestone() ? 6.0f : half;
@@ -160,12 +153,11 @@ void ProficiencyTreeScreen::DrawSkillFrame(const SkillDefinition& skill, Vector2
         engine::gui::GUIUtility::RotateAroundPivot(45.0f, centre);
     }
     if (radius >= 10.0f) {
-        VaultUI::Fill(Rect{centre.x - half - 2.0f, centre.y - half - 1.0f, 2.0f * half + 4.0f, 2.0f * half + 4.0f},
-                      VaultTheme::Ink, corner + 2.0f);
+        ProficiencyTreeDisc::Square(centre + Vector2{0.0f, 1.0f}, half + 2.0f, corner + 2.0f, VaultTheme::Ink);
     }
-    VaultUI::Fill(Rect{centre.x - half, centre.y - half, 2.0f * half, 2.0f * half}, rim, corner);
+    ProficiencyTreeDisc::Square(centre, half, corner, rim);
     const float inner = std::max(0.0f, half - border);
-    VaultUI::Fill(Rect{centre.x - inner, centre.y - inner, 2.0f * inner, 2.0f * inner}, fill, std::min(corner, inner));
+    ProficiencyTreeDisc::Square(centre, inner, std::min(corner, inner), fill);
     GUI::setMatrix(saved);
 }
 

@@ -58,6 +58,11 @@ ProficiencyTreeScreen::ProficiencyTreeScreen(HudScreenState& screens, Proficienc
                                              ProficiencyStatsPage& stats)
     : _screens(screens), _icons(icons), _stats(stats) {}
 
+bool ProficiencyTreeScreen::Repainting() {
+    const Event* event = Event::Current();
+    return event != nullptr && event->Type() == EventType::Repaint;
+}
+
 bool ProficiencyTreeScreen::FinalBuild() const {
     return !_screens.State().upgradeTreeOpen && _screens.State().finalBuildTreeOpen;
 }

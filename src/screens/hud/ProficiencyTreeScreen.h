@@ -91,6 +91,8 @@ public:
     float Denial(SkillId id, double now) const;
 
 private:
+    /// The current interface event is the drawing pass.
+    static bool Repainting();
     bool FinalBuild() const;
     bool Phone() const;
     void EnsureStyles();
@@ -162,6 +164,8 @@ private:
     engine::gui::GUIStyle _treeDetailHeading;
     engine::gui::GUIStyle _treeDetailBody;
     engine::gui::GUIStyle _treeDetailStatus;
+    /// The input bar's labels on one line, shrunk to fit in longer languages.
+    engine::gui::GUIStyle _treeInputStyle;
 };
 
 } // namespace velmora

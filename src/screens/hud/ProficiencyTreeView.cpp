@@ -153,6 +153,7 @@ void ProficiencyTreeView::Reset() {
 
 void ProficiencyTreeView::Fit(const SkillTreeDefinition& tree) {
     _tree = &tree;
+    _treeId = tree.Id();
     const SkillTreeMap& map = Map();
     Vector2 low = SkillTreeLayout::VaultPosition;
     Vector2 high = low;
@@ -181,7 +182,8 @@ void ProficiencyTreeView::Fit(const SkillTreeDefinition& tree) {
 }
 
 bool ProficiencyTreeView::NeedsFit(const SkillTreeDefinition& tree) const {
-    return !_fitted || &tree != _tree || engine::Vec2::SqrMagnitude(TreeViewport().Size() - _fitSize) >= 1e-10f;
+    return !_fitted || &tree != _tree || tree.Id() != _treeId ||
+           engine::Vec2::SqrMagnitude(TreeViewport().Size() - _fitSize) >= 1e-10f;
 }
 
 void ProficiencyTreeView::ClampPan() {

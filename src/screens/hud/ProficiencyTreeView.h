@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 namespace velmora {
@@ -94,6 +95,8 @@ private:
     bool _phone = false;
 
     const SkillTreeDefinition* _tree = nullptr;
+    /// The fitted tree's id: a tree rebuilt at the same address is another tree.
+    std::string _treeId;
     engine::Vector2 _pan{0.0f, 0.0f};
     float _zoom = 1.0f;
     float _widthScale = 1.0f;

@@ -1,10 +1,17 @@
 // Draws the proficiency screens through the OpenGL back ends in a real window (under Xvfb in CI) at 1920 × 1080:
-// the level skill panel over an authored mine tree and the build-stats page.
+// the level skill panel over an authored mine tree, the build-stats page, the vault tree through the display with
+// a focused node's details in three languages, and the locker on the phone.
 #include "HudTestFixture.h"
 
 #include "screens/hud/HudAssets.h"
 #include "screens/hud/LevelSkillTreePanel.h"
+#include "screens/hud/ProficiencyIcons.h"
+#include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/ProficiencyStatsPage.h"
+#include "screens/hud/ProficiencyTreePalette.h"
+
+#include "progression/SkillCatalog.h"
+#include "tools/ToolController.h"
 
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/art/InterfaceAssets.h"
@@ -81,6 +88,7 @@ protected:
         GameMenuInput::Register();
         InterfaceAssets::Register();
         HudAssets::Register();
+        ProficiencyIcons::Register();
     }
     void TearDown() override {
         run = nullptr;
@@ -147,8 +155,47 @@ protected:
         EXPECT_LT(share, 0.75f) << what << ": a block, not text";
     }
 
+    /// A vault-1.2 run with the hands' root learned and 12 points left, its display wired with the proficiency
+    /// screens, the tree open and the icon warm-up done.
+    void OpenTree() {
+        engine::SceneManager::RegisterScene("Scenes/TreeShot", [this](engine::Scene& scene) {
+            run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
+            run->ConfigureLevel(LevelCatalog::Vault());
+            GameSaveData data;
+            data.vaultRulesetId = "vault-1.2";
+            data.skillTreeId = VaultRulesets::TreeId("vault-1.2");
+            data.learnedSkills = {SkillCatalog::RootId(0)};
+            data.legacySkillPointCredit = 12 + run->SkillTree().Get(SkillCatalog::RootId(0))->Cost();
+            run->Restore(data);
+            hud = &scene.CreateGameObject("HUD").AddComponent<VelmoraHUD>();
+            hud->Initialize(run, nullptr, nullptr, nullptr, nullptr);
+            auto& tools = scene.CreateGameObject("Player").AddComponent<ToolController>();
+            tools.Initialize(nullptr, nullptr, run, nullptr, hud);
+            hud->SetTools(&tools);
+            screens = &ProficiencyScreens::AttachTo(*hud, run, &tools);
+            host = &scene.CreateGameObject("Screen").AddComponent<ShotHost>();
+        });
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Scenes/TreeShot"));
+        engine::PlayerLoop::RunFrame(1.0 / 60.0);
+        hud->OpenUpgradeTree();
+        for (int i = 0; i < 600 && screens->Icons().WarmupRunning(); ++i) {
+            engine::PlayerLoop::RunFrame(1.0 / 60.0);
+        }
+    }
+    /// The display's pass over the whole 1920 × 1080 window.
+    std::function<void()> Display() {
+        return [this] { hud->DrawGameplayInterface(1920.0f, 1080.0f); };
+    }
+    /// The pixel of the window under canvas point `p` (canvas scale 1.35 at 1920 × 1080).
+    static Color Pixel(const engine::Texture2D& shot, engine::Vector2 p) {
+        const float s = 1080.0f / 800.0f;
+        return shot.GetPixel(static_cast<int>(p.x * s), shot.Height() - 1 - static_cast<int>(p.y * s));
+    }
+
     GameProgressManager* run = nullptr;
     ShotHost* host = nullptr;
+    VelmoraHUD* hud = nullptr;
+    ProficiencyScreens* screens = nullptr;
 
 private:
     std::unique_ptr<TempDir> _data;
@@ -173,6 +220,67 @@ TEST_F(ProficiencyScreenshotTest, TheStatsPageShowsNineCards) {
     ASSERT_EQ(page.Stats()->Rows.size(), 9u);
     ExpectGlyphs(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
     ExpectGlyphs(*shot, TextRect(page.Stats()->Rows[4].Name), VaultTheme::Text, "the middle card's name");
+}
+
+TEST_F(ProficiencyScreenshotTest, TheVaultTreeShowsItsColumnsPointsAndALearnedRim) {
+    OpenTree();
+    const auto shot = Shot("proficiency-tree", Display());
+    ExpectGlyphs(*shot, TextRect("Proficiencies"), VaultTheme::Text, "the title");
+    ExpectGlyphs(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points");
+
+    const ProficiencyTreeView& view = screens->Tree().View();
+    const Rect column = view.TreeColumnRect(0);
+    const Rect viewport = view.TreeViewport();
+    // Low in the first column, left of its nodes: only the column's inner fill.
+    const engine::Vector2 free{column.x + 8.0f, std::min(column.YMax(), viewport.YMax()) - 8.0f};
+    const Color inner = Color::Lerp(ProficiencyTreePalette::Ink, ProficiencyTreeScreen::BranchAccents[0], 0.075f);
+    EXPECT_TRUE(Near(Pixel(*shot, free), inner, 0.03f)) << "column 0's inner fill";
+
+    const SkillId root = SkillCatalog::RootId(0);
+    const SkillDefinition& node = *run->SkillTree().Get(root);
+    const float radius = view.TreeNodeRadius(node);
+    const engine::Vector2 rim = view.SkillScreenPosition(root) + engine::Vector2{0.0f, radius - 1.5f};
+    EXPECT_TRUE(Near(Pixel(*shot, rim), ProficiencyTreePalette::Brass, 0.12f)) << "the learned root's brass rim";
+}
+
+TEST_F(ProficiencyScreenshotTest, AFocusedNodeShowsItsDetailsInEveryLanguage) {
+    OpenTree();
+    // The first node behind the learned root: affordable, with a longer text.
+    std::optional<SkillId> node;
+    for (const SkillDefinition& skill : run->SkillTree().All()) {
+        if (!node && skill.Parent() == SkillCatalog::RootId(0)) {
+            node = skill.Id();
+        }
+    }
+    ASSERT_TRUE(node.has_value());
+    screens->Tree().InspectTreePrerequisite(*node);
+    for (const char* language : {"en", "de", "zh-Hans"}) {
+        GameLocalization::SetLanguage(language);
+        const auto shot = Shot(std::string("proficiency-details-") + language, Display());
+        const Rect panel = screens->Tree().TooltipRect();
+        ASSERT_GT(panel.width, 0.0f) << language;
+        EXPECT_TRUE(Near(Pixel(*shot, {panel.x + panel.width / 2.0f, panel.y + 3.0f}), VaultTheme::Text, 1.0f));
+    }
+    GameLocalization::SetLanguage("en");
+}
+
+TEST_F(ProficiencyScreenshotTest, TheStatsPageOverTheTreeKeepsTheHeader) {
+    OpenTree();
+    hud->EditScreens().Edit().proficiencyStatsOpen = true;
+    const auto shot = Shot("proficiency-tree-stats", Display());
+    ExpectGlyphs(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
+    ExpectGlyphs(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points above the cards");
+}
+
+TEST_F(ProficiencyScreenshotTest, TheLockerShowsTheOwnedToolsOnThePhone) {
+    engine::Application::SetPlatformForTests(engine::RuntimePlatform::Android);
+    OpenTree();
+    hud->EditScreens().CloseProficiency();
+    hud->OpenInventory();
+    ASSERT_TRUE(hud->Screens().State().inventoryOpen);
+    const auto shot = Shot("proficiency-locker", Display());
+    ExpectGlyphs(*shot, TextRect("Your equipment"), VaultTheme::Text, "the title");
+    ExpectGlyphs(*shot, TextRect("CURRENTLY EQUIPPED"), VaultTheme::Gold, "the equipped slot");
 }
 
 } // namespace
