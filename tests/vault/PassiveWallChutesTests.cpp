@@ -30,14 +30,15 @@ protected:
     /// Chutes over the small pile at `floors` (world heights); the listener stands at `listener`.
     PassiveWallChutes& MakeChutes(const std::vector<float>& floors,
                                   const engine::Vector3& listenerAt = {0.0f, 0.0f, 0.0f}) {
-        engine::GameObject& ear = engine::GameObject::Create("Camera");
-        ear.GetTransform().SetPosition(listenerAt);
+        ear = &engine::GameObject::Create("Camera");
+        ear->GetTransform().SetPosition(listenerAt);
         chutes = &engine::GameObject::Create("Automatic wall chutes").AddComponent<PassiveWallChutes>();
-        chutes->Initialize(&run(), stock, field, nullptr, hud, floors, nullptr, &ear.GetTransform());
+        chutes->Initialize(&run(), stock, field, nullptr, hud, floors, nullptr, &ear->GetTransform());
         return *chutes;
     }
 
     PassiveWallChutes* chutes = nullptr;
+    engine::GameObject* ear = nullptr;
 };
 
 TEST_F(PassiveWallChutesTest, OneChuteHangsPerBuriedFloorNamedFromTheHighestDown) {
@@ -174,6 +175,101 @@ TEST_F(PassiveWallChutesTest, TenMinutesOfChutesShoesAndPumpsLoseAndMakeNoCoin) 
     EXPECT_GT(pumpBanked, 0);
     EXPECT_EQ(run().Money() - moneyBefore, chuteBanked + pumpBanked);
     stock->Model()->ValidateInventory();
+}
+
+TEST_F(PassiveWallChutesTest, InTheFirstRulesetACreditOfSevenPointSixBanksSevenAndKeepsTheRest) {
+    run().ConfigureVaultRuleset("vault-1.0");
+    ASSERT_TRUE(run().UsesLegacySkillTree());
+    stock = &MakePile(8, 8);
+    Level(*stock, 8);
+    field = &engine::GameObject::Create("Coin field").AddComponent<CoinFieldManager>();
+    field->ConfigureGranular(*stock);
+    run().BankWorldCoins(GameProgressManager::TotalCoinGoal - PileCoins());
+    Learn({VaultSkills::Chutes});
+    MakeChutes({-3.0f});
+    const float rate = run().CurrentChuteRate();
+    ASSERT_GT(rate, 0.0f);
+    const std::int32_t money = run().Money();
+    EXPECT_EQ(chutes->Tick(7.6f / rate, false), 7);
+    EXPECT_EQ(run().Money() - money, 7);
+    EXPECT_EQ(chutes->Tick(0.5f / rate, false), 1) << "the 0.6 kept and 0.5 more make a coin";
+    EXPECT_EQ(run().CollectedCoins(), run().Money() + run().CarriedCoins());
+}
+
+TEST_F(PassiveWallChutesTest, TheHumFollowsTheListenersDistanceHeightAndTheOverdrive) {
+    WallChuteAssets::Register();
+    MakeStock(8);
+    Learn({VaultSkills::Chutes, VaultSkills::ChuteOverdrive});
+    MakeChutes({-3.0f});
+    engine::AudioSource& hum = *chutes->HumSources()[0];
+    const engine::Vector3 voice = hum.GetTransform().Position();
+    chutes->UpdateHum(1.0f, false);
+    ASSERT_FLOAT_EQ(chutes->HumFade(), 1.0f);
+    // The level of the chutes without game audio: effects 0.8 times chutes 1.0, by the stored defaults.
+    constexpr float Gain = 0.8f;
+    struct Case {
+        const char* name;
+        engine::Vector3 offset;
+        bool overdrive;
+        float volume;
+        float pitch;
+    };
+    const Case cases[] = {
+        {"level, 10 m off", {10.0f, 0.0f, 0.0f}, false, Gain * 0.08f, 1.0f},
+        {"1.75 m above still counts as level", {0.0f, 1.75f, 5.0f}, false, Gain * 0.08f, 1.0f},
+        {"3 m above", {0.0f, 3.0f, 5.0f}, false, std::exp(-2.5f) * Gain * 0.08f, 1.0f},
+        {"out of range at 29 m", {29.0f, 0.0f, 0.0f}, false, 0.0f, 1.0f},
+        {"overdrive, 10 m off", {10.0f, 0.0f, 0.0f}, true, Gain * 0.08f * 2.5f, 1.55f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.overdrive) {
+            ASSERT_TRUE(run().TryActivateChuteOverdrive());
+        }
+        ear->GetTransform().SetPosition(voice + c.offset);
+        chutes->UpdateHum(0.25f, false);
+        EXPECT_NEAR(hum.Volume(), c.volume, 1e-5f);
+        EXPECT_FLOAT_EQ(hum.Pitch(), c.pitch);
+    }
+    chutes->UpdateHum(0.25f, true);
+    chutes->UpdateHum(0.25f, true);
+    EXPECT_FLOAT_EQ(chutes->HumFade(), 0.0f) << "blocked, the hum fades out in a quarter second";
+    EXPECT_FLOAT_EQ(hum.Volume(), 0.0f);
+    EXPECT_FALSE(hum.IsPlaying());
+}
+
+TEST_F(PassiveWallChutesTest, BagSpaceReservedBetweenTwoChutesLeavesNoCoinOutOfThePileUnbanked) {
+    MakeStock(40);
+    Learn({VaultSkills::Chutes, VaultSkills::EndlessBag});
+    // Half the columns are worn down to two coins: the low chute's band holds them, the high one's the tall rest.
+    GranularPileModel& model = *stock->Model();
+    GranularCoinPose coin;
+    int worn = 0;
+    for (int cell = 0; cell < model.Size() * model.Size(); cell += 2) {
+        while (model.Counts()[static_cast<std::size_t>(cell)] > 2 && model.ExtractTop(cell, coin)) {
+            ++worn;
+        }
+    }
+    stock->RefreshInstances();
+    Carry(worn);
+    ASSERT_EQ(run().DepositCoins(worn, true), worn);
+    MakeChutes({-3.0f, 1.0f});
+    ASSERT_EQ(chutes->Mounts().size(), 2u);
+    bool reserved = false;
+    const engine::Subscription reserving = run().ProgressChanged().Subscribe([&] {
+        if (!reserved) {
+            reserved = true;
+            run().ReserveCarrySpace(run().UnclaimedWorldCoins() - 5);
+        }
+    });
+    const int pile = PileCoins();
+    const std::int32_t money = run().Money();
+    const int banked = chutes->Tick(5000.0f, false);
+    ASSERT_TRUE(reserved);
+    EXPECT_EQ(pile - PileCoins(), banked);
+    EXPECT_EQ(run().Money() - money, banked);
+    EXPECT_EQ(run().UnclaimedWorldCoins(), 0) << "the low chute took only the five coins left unclaimed";
+    EXPECT_EQ(run().CollectedCoins(), run().Money() + run().CarriedCoins());
 }
 
 } // namespace
