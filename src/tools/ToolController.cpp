@@ -75,11 +75,7 @@ void ToolController::ResetEquipmentActions() {
     _spillPickupDelay = 2.5f;
     ClearSpillVisuals();
     _rakePosition = GetTransform().Position();
-    for (const engine::Weak<engine::LineRenderer>& beam : _beams) {
-        if (beam) {
-            beam->SetEnabled(false);
-        }
-    }
+    HideBeams();
     // A trap restored with the run rests where it lies and pulses at once.
     if (_trapVisual) {
         _trapVisual->SetActive(_progress != nullptr && _progress->TrapDeployed());

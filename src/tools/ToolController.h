@@ -330,6 +330,7 @@ private:
     void TickEquipment(float dt, bool allowInput);
 
     // Shared effects.
+    void HideBeams();
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
     void HideWinchCable();

@@ -70,6 +70,14 @@ void ToolController::ShowBeam(const engine::Vector3& from, const engine::Vector3
     _beamUntil = Now() + BeamSeconds;
 }
 
+void ToolController::HideBeams() {
+    for (const engine::Weak<engine::LineRenderer>& beam : _beams) {
+        if (beam) {
+            beam->SetEnabled(false);
+        }
+    }
+}
+
 engine::LineRenderer& ToolController::EffectLine(const std::string& name, int points, float width) {
     engine::GameObject& object = GetGameObject().GetScene().CreateGameObject(name);
     auto& line = object.AddComponent<engine::LineRenderer>();

@@ -76,11 +76,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     _specialReady[tool.id] = now + tool.interval;
     _nextUseTime = now + std::min(tool.interval, SpecialSharedCooldown);
     _specialVisuals = 0;
-    for (const engine::Weak<engine::LineRenderer>& beam : _beams) {
-        if (beam) {
-            beam->SetEnabled(false);
-        }
-    }
+    HideBeams();
     const engine::Ray aim = Aim();
     if (int amount = 0; TryUseDistinctPattern(tool, aim, amount)) {
         return amount;
@@ -298,11 +294,7 @@ void ToolController::TickDrillHeat(float dt, bool allowInput) {
 
 void ToolController::TickEquipment(float dt, bool allowInput) {
     if (Now() >= _beamUntil) {
-        for (const engine::Weak<engine::LineRenderer>& beam : _beams) {
-            if (beam) {
-                beam->SetEnabled(false);
-            }
-        }
+        HideBeams();
     }
     TickDrillHeat(dt, allowInput);
     TickTrap(allowInput);

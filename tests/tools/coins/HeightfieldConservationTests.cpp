@@ -125,5 +125,17 @@ TEST_F(HeightfieldRoad, AHandPickupIsChargedWhenItsCoinLands) {
     EXPECT_EQ(heightfield->TotalRemaining(), stock - 1);
 }
 
+TEST_F(HeightfieldRoad, TheSpecialToolsPointAndRayCollectionsChargeTheStockForWhatEntersTheBag) {
+    const int stock = heightfield->TotalRemaining();
+    const int point = tools->CollectSpecialAt(heightfield->GetColumnSurfacePosition(3, 3),
+                                              tools->GetEffectiveTool(ToolId::TinyMagnet), 8, true);
+    const int ray = tools->CollectSpecialRay(AimAt(5, 5), tools->GetEffectiveTool(ToolId::CoinRailgun), 10, 0, false);
+    EXPECT_EQ(point, 8);
+    EXPECT_GT(ray, 0);
+    EXPECT_EQ(run().ReservedCarryCoins(), 0);
+    EXPECT_EQ(stock - heightfield->TotalRemaining(), run().CarriedCoins());
+    EXPECT_EQ(run().CarriedCoins(), point + ray);
+}
+
 } // namespace
 } // namespace velmora::test
