@@ -16,11 +16,13 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderIncludes.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/resources/Resources.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -54,6 +56,16 @@ std::string ShaderName(const std::filesystem::path& file) {
         }
     }
     return file.stem().string();
+}
+
+// The file's text with its includes expanded; empty, with a warning, when an include fails.
+std::optional<std::string> ExpandedShaderText(const std::filesystem::path& file) {
+    std::string expanded;
+    if (std::string error = ExpandShaderIncludes(ReadText(file), ReadShaderInclude, expanded); !error.empty()) {
+        Log::Warning("Shader '" + ShaderName(file) + "' is malformed, " + error);
+        return std::nullopt;
+    }
+    return expanded;
 }
 
 void StartWith(std::unique_ptr<RenderDevice> device) {
@@ -159,12 +171,15 @@ void RenderSystem::RegisterResourceLoaders() {
         return;
     }
     state.loadersRegistered = true;
-    Resources::RegisterLoader<Shader>({".glsl"}, [](const std::filesystem::path& file) {
-        return Shader::FromSource(ShaderName(file), ReadText(file));
+    Resources::RegisterLoader<Shader>({".glsl"}, [](const std::filesystem::path& file) -> std::shared_ptr<Shader> {
+        const std::optional<std::string> source = ExpandedShaderText(file);
+        return source ? Shader::FromSource(ShaderName(file), *source) : nullptr;
     });
-    Resources::RegisterLoader<ComputeShader>({".comp"}, [](const std::filesystem::path& file) {
-        return ComputeShader::FromSource(ShaderName(file), ReadText(file));
-    });
+    Resources::RegisterLoader<ComputeShader>(
+        {".comp"}, [](const std::filesystem::path& file) -> std::shared_ptr<ComputeShader> {
+            const std::optional<std::string> source = ExpandedShaderText(file);
+            return source ? ComputeShader::FromSource(ShaderName(file), *source) : nullptr;
+        });
     const std::vector<std::string> images{".png", ".jpg", ".jpeg", ".tga", ".bmp"};
     Resources::RegisterLoader<Texture2D>(
         images, [](const std::filesystem::path& file) { return Texture2D::LoadFromFile(file); });

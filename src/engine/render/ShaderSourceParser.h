@@ -13,7 +13,8 @@
 //   #pragma property <_Name> <Float | Int | Color | Vector | Texture> <default ...>
 // Compute files instead name their kernels, each a void function of the file, with its thread-group size:
 //   #pragma kernel <Function> [x [y [z]]]
-// Every other line, other pragmas included, is passed to the GLSL compiler unchanged.
+// Every other line, other pragmas included, is passed to the GLSL compiler unchanged. The loader expands the
+// `#include "Folder/Name.glsli"` lines of a file before it is parsed (ShaderIncludes.h).
 
 #include "engine/render/ShaderTypes.h"
 

@@ -5,14 +5,7 @@
 #pragma cull Off
 
 #pragma vertex
-out vec2 vUV;
-
-// One triangle that covers the whole viewport.
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUV = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "Include/FullScreenTriangle.glsli"
 
 #pragma fragment
 uniform sampler2D _MainTex;

@@ -10,28 +10,4 @@
 #pragma property _ZWrite Float 1
 #pragma property _Cull Float 2
 
-#pragma vertex
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vWorldPosition;
-
-void main() {
-    vec4 world = ObjectToWorld() * vec4(_VertexPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vUV = _VertexUV;
-    vColor = _VertexColor * InstanceColor();
-    gl_Position = _WorldToClip * world;
-}
-
-#pragma fragment
-uniform vec4 _BaseColor;
-uniform sampler2D _BaseMap;
-in vec2 vUV;
-in vec4 vColor;
-in vec3 vWorldPosition;
-layout(location = 0) out vec4 outColor;
-
-void main() {
-    vec4 color = _BaseColor * texture(_BaseMap, vUV) * vColor;
-    outColor = vec4(ApplyFog(color.rgb, ViewDepth(vWorldPosition)), color.a);
-}
+#include "Include/UnlitColor.glsli"
