@@ -165,5 +165,24 @@ TEST_F(PressureVacuum, ASpillBeyondReachOrBehindAWallStays) {
     EXPECT_EQ(run().CarriedCoins(), 0) << "no clear view";
 }
 
+TEST_F(PressureVacuum, TheLineWarnsOfUnstablePressureOnceTheOverloadPassesAboutHalfASecond) {
+    PressPrimary();
+    Frame();
+    ReleasePrimary();
+    EXPECT_EQ(tools->Readout(),
+              EquipmentReadout(ItemId::Vacuum, "", "mouse_left", tools->SuctionPressure(), false, true));
+    while (tools->SuctionOverload() * 1.4f <= 0.49f && tools->SuctionRepairRemaining() <= 0.0f) {
+        EXPECT_EQ(tools->Readout().Label, "");
+        Frame();
+    }
+    const EquipmentReadout unstable = tools->Readout();
+    EXPECT_EQ(unstable.Label, "Pressure unstable");
+    EXPECT_TRUE(unstable.Warning);
+    const ToolMotionState motion = tools->MotionState(ItemId::Vacuum, false, false);
+    EXPECT_TRUE(motion.Operating);
+    EXPECT_FLOAT_EQ(motion.Intensity, 0.15f) << "off target";
+    EXPECT_FLOAT_EQ(motion.Heat, tools->SuctionOverload());
+}
+
 } // namespace
 } // namespace velmora::test

@@ -41,6 +41,8 @@ TEST_F(TeslaStormfork, OnAWideFlatPileTheStormStrikesTheAimedPatchAndTheFirstThr
         EXPECT_GE(std::hypot(offset.x, offset.z), 1.5f);
     }
     EXPECT_EQ(hud->pickups, std::vector<int>{180}) << "the first strike lands in the frame of the click";
+    EXPECT_EQ(tools->Readout(), EquipmentReadout(ItemId::TeslaFork, "Chain lightning", "", -1.0f, false, true));
+    EXPECT_FLOAT_EQ(tools->MotionState(ItemId::TeslaFork, false, false).Charge, 1.0f) << "a quarter per target";
     const engine::LineRenderer* lightning = Line("Stormfork chain lightning");
     ASSERT_TRUE(Shown(lightning));
     EXPECT_EQ(lightning->PositionCount(), 8 * 1 + 1);

@@ -146,8 +146,10 @@ TEST_F(VacuumGrenade, TheViewportMarkerIsFalseBehindTheCamera) {
 }
 
 TEST_F(VacuumGrenade, TheGrenadeHeldAsAToolSaysToRecallTheDeployedOneFirst) {
-    Throw();
     Hold(ToolId::VacuumGrenade);
+    EXPECT_EQ(tools->Readout(), EquipmentReadout(ItemId::VacuumGrenade, "Throw grenade", "G"));
+    Throw();
+    EXPECT_EQ(tools->Readout().Label, "Collecting \u00b7 recall above grenade");
     Frames(20);
     PressPrimary();
     Frame();
