@@ -25,6 +25,7 @@
 #include "input/art/PromptGlyphArt.h"
 #include "input/touch/MobileControls.h"
 #include "input/touch/MobilePerformanceBudget.h"
+#include "mine/MineBenchmark.h"
 #include "online/SteamService.h"
 #include "presentation/GameNavigation.h"
 #include "presentation/MenuCursor.h"
@@ -45,6 +46,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/ToolSandbox.h"
 #include "scenes/mine/MineScene.h"
+#include "scenes/prototype/GranularPrototypeScene.h"
 #include "scenes/vault/VaultScene.h"
 #include "screens/hud/HudAssets.h"
 #include "screens/hud/ProficiencyIcons.h"
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
     velmora::ToolSandbox::Register();
     velmora::MineScene::Register();
     velmora::VaultScene::Register();
+    velmora::GranularPrototypeScene::Register();
 
     if (headless) {
         engine::RenderSystem::StartHeadless();
@@ -236,7 +239,12 @@ int main(int argc, char** argv) {
         }));
     }
 
-    engine::SceneManager::LoadSceneAsync(std::string(velmora::GameNavigation::MenuScene));
+    // The mine's benchmark runs in the mine straight after boot, without the menu; the pile's benchmark and
+    // prototype in the prototype's scene.
+    const std::string_view prototype = velmora::GranularPrototypeScene::StartScene();
+    engine::SceneManager::LoadSceneAsync(velmora::MineBenchmark::Requested() ? std::string(velmora::MineScene::Path)
+                                         : !prototype.empty()                ? std::string(prototype)
+                                                              : std::string(velmora::GameNavigation::MenuScene));
     auto previous = std::chrono::steady_clock::now();
     while (!engine::Application::IsQuitting()) {
         const auto now = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "mine/MineLevelController.h"
 
+#include "mine/MineBenchmark.h"
 #include "mine/MineCart.h"
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinFlights.h"
@@ -84,7 +85,9 @@ void MineLevelController::SetUp() {
     GameInput::Ensure();
     _field->Initialize();
     engine::Transform& body = _player->GetTransform();
-    _saves->Initialize(_progress, _field, &body, _carts, std::nullopt);
+    const MineBenchmark* benchmark = GetGameObject().GetComponent<MineBenchmark>();
+    _saves->Initialize(_progress, _field, &body, _carts,
+                       benchmark != nullptr ? benchmark->SaveOverride() : std::nullopt);
 
     _hud = GetGameObject().GetComponent<VelmoraHUD>();
     if (_hud == nullptr) {

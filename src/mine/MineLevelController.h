@@ -77,6 +77,7 @@ public:
     FirstPersonController* Player() const { return _player; }
     VelmoraHUD* Hud() const { return _hud; }
     MineCoinFlights* Flights() const { return _flights; }
+    MineCoinRenderer* CoinRenderer() const { return _coinRenderer; }
     /// The set-up has finished.
     bool IsReady() const { return _ready; }
     /// The cart in reach this frame, or null.

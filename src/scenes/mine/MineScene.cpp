@@ -3,6 +3,7 @@
 #include "scenes/PlayerComposition.h"
 #include "scenes/mine/MineSceneParts.h"
 
+#include "mine/MineBenchmark.h"
 #include "mine/MineCart.h"
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinRenderer.h"
@@ -93,9 +94,10 @@ void MineScene::Register() {
                         std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Mine/HeapSurface")),
                         &renderer);
 
-        // The level: its save store and driver on one object, where the driver adds the heads-up display.
+        // The level: its save store, driver and benchmark on one object, where the driver adds the heads-up display.
         engine::GameObject& level = scene.CreateGameObject("Mine level");
         auto& saves = level.AddComponent<MineSaveStore>();
+        level.AddComponent<MineBenchmark>();
         level.AddComponent<MineLevelController>().Configure(&progress, &field, &renderer, &saves, player.body, &view,
                                                             std::move(carts), CoinMaterial(false, false));
     });
