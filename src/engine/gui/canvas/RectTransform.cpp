@@ -8,6 +8,15 @@
 
 namespace engine::gui {
 
+namespace {
+
+Vector2 Transformed(const Matrix4x4& matrix, Vector2 point) {
+    const Vector4 result = matrix * Vector4{point, 0.0f, 1.0f};
+    return {result.x, result.y};
+}
+
+} // namespace
+
 RectTransform& RectTransform::Of(GameObject& object) {
     if (RectTransform* existing = object.GetComponent<RectTransform>()) {
         return *existing;
@@ -70,8 +79,7 @@ Matrix4x4 RectTransform::LocalToScreenMatrix() const {
 }
 
 Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
-    const Vector4 screen = LocalToScreenMatrix() * Vector4{local, 0.0f, 1.0f};
-    return {screen.x, screen.y};
+    return Transformed(LocalToScreenMatrix(), local);
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, Vector2& local) const {
@@ -95,13 +103,16 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const {
+    // One walk up the hierarchy for all four corners: every graphic asks for them every frame.
+    const Matrix4x4 toScreen = LocalToScreenMatrix();
     const Rect rect = GetRect();
-    return {LocalToScreenPoint({rect.XMin(), rect.YMin()}), LocalToScreenPoint({rect.XMin(), rect.YMax()}),
-            LocalToScreenPoint({rect.XMax(), rect.YMax()}), LocalToScreenPoint({rect.XMax(), rect.YMin()})};
+    return {Transformed(toScreen, {rect.XMin(), rect.YMin()}), Transformed(toScreen, {rect.XMin(), rect.YMax()}),
+            Transformed(toScreen, {rect.XMax(), rect.YMax()}), Transformed(toScreen, {rect.XMax(), rect.YMin()})};
 }
 
 float RectTransform::PixelsPerUnit() const {
-    return Vec2::Distance(LocalToScreenPoint({0.0f, 0.0f}), LocalToScreenPoint({1.0f, 0.0f}));
+    const Matrix4x4 toScreen = LocalToScreenMatrix();
+    return Vec2::Distance(Transformed(toScreen, {0.0f, 0.0f}), Transformed(toScreen, {1.0f, 0.0f}));
 }
 
 } // namespace engine::gui
