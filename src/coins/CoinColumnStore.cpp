@@ -5,12 +5,14 @@
 namespace velmora {
 
 CoinColumnStore::CoinColumnStore(int columns)
-    : _columns(static_cast<std::size_t>(columns)), _changed(static_cast<std::size_t>(columns), 0) {}
+    : _columns(static_cast<std::size_t>(columns)), _changed(static_cast<std::size_t>(columns), 0),
+      _changedAt(static_cast<std::size_t>(columns), 0) {}
 
 void CoinColumnStore::Dispose() {
     _columns = {};
     _changed = {};
     _changedList = {};
+    _changedAt = {};
     _created = false;
 }
 

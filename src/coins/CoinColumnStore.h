@@ -11,8 +11,8 @@ namespace velmora {
 /// The pile's private store of coin buffers (the "Isolated granular coin pile"): one contiguous, growable buffer of
 /// `StoredPileCoin` per column. Within a column the coins lie bottom layer first and, within a layer, bottom coin
 /// first, so the top coin of a layer is the last element of its segment. Inserting or removing shifts only the elements
-/// above the position. The store remembers which columns changed since the pile's passes last looked, so that they
-/// can visit those alone.
+/// above the position. The store remembers which columns changed since the pile's passes last looked, and when each
+/// last changed, so that the passes can visit those alone.
 class CoinColumnStore {
 public:
     /// Creates `columns` empty buffers.
@@ -57,6 +57,7 @@ public:
     /// Records a change of `column` that its buffer does not show (its coins were shared out between its layers
     /// anew).
     void MarkChanged(int column) {
+        _changedAt[static_cast<std::size_t>(column)] = ++_changes;
         if (_changed[static_cast<std::size_t>(column)] == 0) {
             _changed[static_cast<std::size_t>(column)] = 1;
             _changedList.push_back(column);
@@ -64,6 +65,10 @@ public:
     }
     /// Records every column as changed.
     void MarkAllChanged();
+    /// The number of changes recorded so far, the last one included.
+    std::uint64_t Changes() const { return _changes; }
+    /// The value of `Changes` right after the last change of `column`; 0 while it never changed.
+    std::uint64_t ChangedAt(int column) const { return _changedAt[static_cast<std::size_t>(column)]; }
     /// Forgets the recorded changes.
     void ClearChanged();
 
@@ -71,6 +76,8 @@ private:
     std::vector<std::vector<StoredPileCoin>> _columns;
     std::vector<std::uint8_t> _changed;
     std::vector<int> _changedList;
+    std::vector<std::uint64_t> _changedAt;
+    std::uint64_t _changes = 0;
     bool _created = true;
 };
 

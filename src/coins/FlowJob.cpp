@@ -25,20 +25,23 @@ void FlowJob::ExchangeWithNeighbours(int column) {
     const int x = column % Size;
     const int z = column / Size;
     if (x + 1 < Size) {
-        Spill(column, column + 1);
-        Spill(column + 1, column);
+        Exchange(column, column + 1);
     }
     if (z + 1 < Size) {
-        const int below = column + Size;
-        Spill(column, below);
-        Spill(below, column);
+        Exchange(column, column + Size);
         const int d = PileGrid::DiagonalX(x, z);
         if (d >= 0 && d < Size) {
-            const int diagonal = d + (z + 1) * Size;
-            Spill(column, diagonal);
-            Spill(diagonal, column);
+            Exchange(column, d + (z + 1) * Size);
         }
     }
+}
+
+void FlowJob::Exchange(int a, int b) {
+    if (Buffers.ChangedAt(a) <= UnchangedSince && Buffers.ChangedAt(b) <= UnchangedSince) {
+        return;
+    }
+    Spill(a, b);
+    Spill(b, a);
 }
 
 void FlowJob::Spill(int from, int to) {

@@ -2,13 +2,15 @@
 
 #include "coins/CoinColumnStore.h"
 
+#include <cstdint>
 #include <span>
 
 namespace velmora {
 
 /// One flow pass over the pile: every neighbouring pair of columns exchanges coins once, so that coins slide
 /// towards lower neighbours until no step between surfaces exceeds the angle of repose by more than half a coin.
-/// Works in place on the layer counts and the column buffers.
+/// Works in place on the layer counts and the column buffers. Only pairs with a column changed since the previous
+/// pass began are looked at; the others are known to be at rest.
 struct FlowJob {
     /// First layer of each column, plus the layer count as the last entry.
     std::span<const int> Starts;
@@ -30,12 +32,16 @@ struct FlowJob {
     float Rise = 0.0f;
     /// Height difference a step of one pitch may have at the angle of repose, local units.
     float AllowedDifference = 0.0f;
+    /// `Buffers.Changes()` when the previous pass began, 0 for none. A pair of columns neither of which changed
+    /// since then exchanged nothing in that pass and would exchange nothing now, so it is skipped.
+    std::uint64_t UnchangedSince = 0;
 
     /// Runs the pass to completion on the calling thread.
     void Execute();
 
 private:
     void ExchangeWithNeighbours(int column);
+    void Exchange(int a, int b);
     void Spill(int from, int to);
     int BufferOffset(int column, int layer) const;
 };

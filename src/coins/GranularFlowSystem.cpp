@@ -29,7 +29,7 @@ float UnitByte(std::uint32_t value) {
 
 void GranularFlowSystem::Flow(CoinColumnStore& cells, std::span<int> counts, std::span<const int> starts,
                               std::span<int> layerCounts, std::span<const float> bases, std::span<const float> ceilings,
-                              int& moved, int size, float pitch, float rise, int phase) {
+                              int& moved, int size, float pitch, float rise, int phase, std::uint64_t unchangedSince) {
     VELMORA_PROFILE("Velmora.Pile.Flow");
     FlowJob job{.Starts = starts,
                 .Bases = bases,
@@ -41,7 +41,8 @@ void GranularFlowSystem::Flow(CoinColumnStore& cells, std::span<int> counts, std
                 .Size = size,
                 .Phase = phase,
                 .Rise = rise,
-                .AllowedDifference = pitch * PileGrid::ReposeSlope};
+                .AllowedDifference = pitch * PileGrid::ReposeSlope,
+                .UnchangedSince = unchangedSince};
     job.Execute();
 }
 

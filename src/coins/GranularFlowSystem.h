@@ -18,9 +18,11 @@ namespace velmora {
 class GranularFlowSystem {
 public:
     /// One flow pass; adds the number of coins moved to `moved`. The allowed step is `pitch` * tan 32 degrees.
+    /// Pairs of columns unchanged since `unchangedSince` (the store's change count when the previous pass began,
+    /// 0 for none) are at rest and skipped.
     void Flow(CoinColumnStore& cells, std::span<int> counts, std::span<const int> starts, std::span<int> layerCounts,
               std::span<const float> bases, std::span<const float> ceilings, int& moved, int size, float pitch,
-              float rise, int phase);
+              float rise, int phase, std::uint64_t unchangedSince);
 
     /// One pose pass over the top five coins of every layer of the columns in `visit`, easing heights by `dt`
     /// seconds (1 snaps to rest); `easing` receives, for each of them, whether its coins are still on their way.

@@ -277,6 +277,8 @@ private:
     std::vector<int> _initialLayers;
     bool _disposed = false;
     int _phase = 0;
+    // The store's change count when the last flow pass began.
+    std::uint64_t _flowPassStart = 0;
     int _settledRevision = -1;
     int _posedRevision = -1;
     float _poseTimeLeft = 0.0f;

@@ -48,8 +48,10 @@ void GranularPileModel::Flow() {
     if (_settledRevision == _revision) {
         return;
     }
+    const std::uint64_t passStart = _world.Changes();
     _system.Flow(_world, _counts, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _moved,
-                 _size, _pitch, _packedRise, _phase);
+                 _size, _pitch, _packedRise, _phase, _flowPassStart);
+    _flowPassStart = passStart;
     _phase = Next(_phase);
     if (_moved > 0) {
         AdvanceRevision(1);

@@ -335,6 +335,7 @@ void GranularPileModel::RemapCounts(std::span<const int> targetCounts) {
         }
         _counts[static_cast<std::size_t>(column)] = target;
         DistributeColumn(column, target, ColumnLayerCounts(column));
+        _world.MarkChanged(column);
     }
     AdvanceRevision(1);
     SettleForSpawn();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -45,7 +47,7 @@ struct Layout {
         starts.push_back(static_cast<int>(bases.size()));
     }
 
-    int Pass(int phase, float rise, float allowedDifference) {
+    int Pass(int phase, float rise, float allowedDifference, std::uint64_t unchangedSince = 0) {
         int moved = 0;
         FlowJob job{.Starts = starts,
                     .Bases = bases,
@@ -57,9 +59,27 @@ struct Layout {
                     .Size = size,
                     .Phase = phase,
                     .Rise = rise,
-                    .AllowedDifference = allowedDifference};
+                    .AllowedDifference = allowedDifference,
+                    .UnchangedSince = unchangedSince};
         job.Execute();
         return moved;
+    }
+
+    /// Takes the top coin of the column's highest layer with coins, as an extraction does.
+    void TakeTop(int column) {
+        for (int layer = starts[static_cast<std::size_t>(column) + 1] - 1;
+             layer >= starts[static_cast<std::size_t>(column)]; --layer) {
+            if (layerCounts[static_cast<std::size_t>(layer)] > 0) {
+                int offset = 0;
+                for (int below = starts[static_cast<std::size_t>(column)]; below <= layer; ++below) {
+                    offset += layerCounts[static_cast<std::size_t>(below)];
+                }
+                store.RemoveAt(column, offset - 1);
+                --layerCounts[static_cast<std::size_t>(layer)];
+                --counts[static_cast<std::size_t>(column)];
+                return;
+            }
+        }
     }
 
     std::vector<int> Ids(int column) const {
@@ -191,6 +211,48 @@ TEST(FlowJob, CoinsSlideIntoTheAirSpaceThatHoldsTheTopCoinsMiddle) {
     EXPECT_EQ(layout.Pass(0, DefaultRise, DefaultPitch * PileGrid::ReposeSlope), 1);
     EXPECT_EQ(layout.layerCounts[1], 0);
     EXPECT_EQ(layout.layerCounts[2], 1);
+}
+
+// Columns of uneven heights, a band of them under a slab, so that the flow runs for many passes.
+Layout UnevenPile() {
+    constexpr int size = 16;
+    std::vector<std::vector<Layout::Space>> columns;
+    for (int c = 0; c < size * size; ++c) {
+        const int coins = 5 + (c * 37) % 25;
+        if (c % size >= 5 && c % size < 8) {
+            columns.push_back({{0.0f, 0.5f, std::min(coins, 9)}, {0.8f, Open, coins / 2}});
+        } else {
+            columns.push_back({{0.0f, Open, coins}});
+        }
+    }
+    return Layout(size, columns);
+}
+
+TEST(FlowJob, SkippingPairsThatDidNotChangeSinceTheLastPassGivesEveryPassOfAFullVisit) {
+    Layout skipping = UnevenPile();
+    Layout full = UnevenPile();
+    std::uint64_t lastPassStart = 0;
+    int moving = 0;
+    for (int pass = 0; pass < 80; ++pass) {
+        if (pass % 9 == 4) {
+            // Coins taken between passes, as a scoop does.
+            for (const int column : {20, 21, 100, 101, 102, 200}) {
+                skipping.TakeTop(column);
+                full.TakeTop(column);
+            }
+        }
+        const std::uint64_t passStart = skipping.store.Changes();
+        const int moved = skipping.Pass(pass, DefaultRise, DefaultPitch * PileGrid::ReposeSlope, lastPassStart);
+        lastPassStart = passStart;
+        ASSERT_EQ(moved, full.Pass(pass, DefaultRise, DefaultPitch * PileGrid::ReposeSlope)) << "pass " << pass;
+        moving += moved > 0 ? 1 : 0;
+        ASSERT_EQ(skipping.counts, full.counts) << "pass " << pass;
+        ASSERT_EQ(skipping.layerCounts, full.layerCounts) << "pass " << pass;
+        for (int column = 0; column < full.size * full.size; ++column) {
+            ASSERT_EQ(skipping.Ids(column), full.Ids(column)) << "pass " << pass << ", column " << column;
+        }
+    }
+    EXPECT_GT(moving, 10) << "the pile should flow for many passes, and again after the coins taken";
 }
 
 } // namespace
