@@ -1,0 +1,182 @@
+#include "ToolBenchScene.h"
+
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
+#include "tools/coins/CosmeticCoin.h"
+#include "tools/coins/CosmeticCoinPool.h"
+#include "tools/player/FirstPersonController.h"
+
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
+#include "input/GameInput.h"
+#include "progression/AuthoredSkill.h"
+#include "progression/SkillTreeDefinition.h"
+#include "run/GameProgressManager.h"
+#include "run/LevelDefinition.h"
+
+#include "engine/core/ComponentLifecycle.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+/// The items the bench level's skills grant, each by the node 1000001 + its position here.
+constexpr ItemId GrantedItems[] = {
+    ItemId::Shovel,        ItemId::Magnet,        ItemId::TinyMagnet,  ItemId::Vacuum,
+    ItemId::Vortex,        ItemId::CoinRake,      ItemId::CoinRailgun, ItemId::DrillVac,
+    ItemId::VacuumGrenade, ItemId::CoinShotgun,   ItemId::TeslaFork,   ItemId::SeismicThumper,
+    ItemId::PrismRail,     ItemId::GravityAnchor, ItemId::Pouch,       ItemId::Backpack};
+
+/// A level whose skills grant the tools and two bags.
+std::shared_ptr<const LevelDefinition> BenchLevel() {
+    auto tree = std::make_shared<SkillTreeDefinition>();
+    tree->id = "tools-bench";
+    tree->branches = {{"TOOLS", 1000000}};
+    AuthoredSkill root;
+    root.id = 1000000;
+    root.name = "Tools";
+    tree->nodes.push_back(root);
+    std::int32_t lane = 0;
+    for (const ItemId item : GrantedItems) {
+        AuthoredSkill node;
+        node.id = 1000001 + lane;
+        node.name = "Tool " + std::to_string(lane);
+        node.tier = 1;
+        node.lane = lane++;
+        node.parentId = root.id;
+        node.grantsItem = true;
+        node.reward = item;
+        tree->nodes.push_back(node);
+    }
+    tree->pointThresholds = {10};
+    auto level = std::make_shared<LevelDefinition>();
+    level->id = "tools-bench";
+    level->title = "Tools bench";
+    level->scenePath = "Scenes/ToolsBench";
+    level->leaderboardName = "tools-bench-board";
+    level->skillTree = tree;
+    return level;
+}
+
+} // namespace
+
+ToolBenchScene::ToolBenchScene() {
+    engine::InputSystem::Initialize();
+    GameInput::Ensure();
+    engine::GameObject& floor = engine::GameObject::Create("Floor");
+    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<engine::BoxCollider>().SetSize({80.0f, 1.0f, 80.0f});
+
+    engine::GameObject& fieldObject = engine::GameObject::Create("Coin field");
+    engine::GameObject& pileObject = fieldObject.CreateChild("Granular pile");
+    {
+        engine::BuildScope build;
+        pile = &pileObject.AddComponent<GranularCoinPile>();
+        auto mesh = std::make_shared<engine::Mesh>("Coin");
+        mesh->SetBounds(engine::Bounds::FromCenterSize({0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.03f}));
+        pile->Configure(mesh, nullptr, {0.7f, 0.7f, 0.7f}, {270.0f, 0.0f, 0.0f});
+        pile->SetWorldCasts(std::make_unique<PlayerWorldRaycast>());
+        field = &fieldObject.AddComponent<CoinFieldManager>();
+    }
+    field->ConfigureGranular(*pile);
+    pile->Model()->SettleForSpawn();
+    pile->RefreshCollision();
+    fullCounts.assign(pile->Model()->Counts().begin(), pile->Model()->Counts().end());
+
+    run = &engine::GameObject::Create("Run state").AddComponent<GameProgressManager>();
+    run->ConfigureLevel(BenchLevel());
+    std::vector<SkillId> skills{ToSkillId(1000000)};
+    for (std::int32_t node = 1; node <= static_cast<std::int32_t>(std::size(GrantedItems)); ++node) {
+        skills.push_back(ToSkillId(1000000 + node));
+    }
+    run->RestoreSkills(skills, true, true);
+
+    player = &engine::GameObject::Create("Player");
+    player->SetLayer(engine::Physics::IgnoreRaycastLayer);
+    capsule = &player->AddComponent<engine::CharacterController>();
+    capsule->SetHeight(1.8f);
+    capsule->SetRadius(0.35f);
+    capsule->SetCenter({0.0f, 0.9f, 0.0f});
+    engine::GameObject& eye = player->CreateChild("Player camera");
+    eye.GetTransform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+    camera = &eye.AddComponent<engine::Camera>();
+    body = &player->AddComponent<FirstPersonController>();
+    tools = &player->AddComponent<ToolController>();
+    body->Initialize(eye.GetTransform(), nullptr, nullptr, field);
+    tools->Initialize(camera, field, run, nullptr, nullptr);
+    // Uses fly their cosmetic coins into the tool, as in the vault.
+    engine::SceneManager::RegisterTemplate("Bench/ScoopCoin",
+                                           [](engine::GameObject& root) { root.AddComponent<CosmeticCoin>(); });
+    flights = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
+    flights->Configure("Bench/ScoopCoin", CosmeticCoinPool::DefaultCapacity);
+    tools->SetCoinPool(flights);
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+}
+
+engine::Vector3 ToolBenchScene::Top(int x, int z) const {
+    const GranularPileModel& model = *pile->Model();
+    return pile->GetTransform().TransformPoint(model.Center(x + z * model.Size()));
+}
+
+void ToolBenchScene::StandBefore(const engine::Vector3& top, const engine::Vector3& target) {
+    capsule->SetEnabled(false);
+    player->GetTransform().SetPosition(top + engine::Vector3{0.0f, 0.0f, -1.2f});
+    capsule->SetEnabled(true);
+    camera->GetTransform().LookAt(target);
+}
+
+void ToolBenchScene::BetweenUses() {
+    for (int step = 0; step < 5; ++step) {
+        engine::Time::BeginFrame(0.3);
+    }
+    run->PumpCarriedCoins(run->CarriedCoins());
+    for (CosmeticCoin* coin : flights->GetGameObject().GetComponentsInChildren<CosmeticCoin>()) {
+        coin->Tick(2.0f);
+    }
+    pile->Model()->UpdatePoses(0.0f);
+    pile->RefreshCollision();
+}
+
+void ToolBenchScene::RefillPile() {
+    int total = 0;
+    for (const int count : fullCounts) {
+        total += count;
+    }
+    pile->Model()->ImportCounts(fullCounts, total);
+    pile->Model()->SettleForSpawn();
+    pile->RefreshCollision();
+}
+
+ToolBenchScene& ToolBench() {
+    static ToolBenchScene scene;
+    return scene;
+}
+
+void SetTrigger(bool held) {
+    // The scene brings up the input devices.
+    ToolBench();
+    if (held) {
+        engine::ScriptedInput::PressMouseButton("leftButton");
+    } else {
+        engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    }
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+}
+
+} // namespace velmora
