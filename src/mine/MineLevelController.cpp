@@ -7,6 +7,7 @@
 #include "mine/MineCoinRenderer.h"
 #include "mine/MineSaveStore.h"
 
+#include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/VelmoraHUD.h"
 
 #include "tools/player/FirstPersonController.h"
@@ -94,6 +95,7 @@ void MineLevelController::SetUp() {
         _hud = &GetGameObject().AddComponent<VelmoraHUD>();
     }
     _hud->InitializeSession(_progress, &body, this);
+    ProficiencyScreens::AttachTo(*_hud, _progress, nullptr);
     _player->Initialize(_view->GetTransform(), _hud, nullptr, nullptr);
     _player->SetEnabled(true);
 

@@ -3,6 +3,7 @@
 #include "scenes/GranularPrototypeBenchmark.h"
 #include "scenes/prototype/PrototypeSave.h"
 
+#include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/VelmoraHUD.h"
 #include "vault/DepositMachine.h"
 #include "vault/FinalCoinSequence.h"
@@ -112,6 +113,7 @@ void GranularPrototypeGame::Start() {
     auto& hud = GetGameObject().AddComponent<VelmoraHUD>();
     hud.SetSkillTreeOnly(true);
     hud.Initialize(progress, nullptr, player, nullptr, _parts.audioManager);
+    ProficiencyScreens::AttachTo(hud, progress, nullptr);
     _hud = &hud;
     if (_parts.movement != nullptr && _parts.view != nullptr) {
         _parts.movement->Initialize(_parts.view->GetTransform(), &hud, _parts.audioManager, nullptr);
@@ -128,6 +130,8 @@ void GranularPrototypeGame::Start() {
     }
     _progressChanged = progress->ProgressChanged().Subscribe([this] { RefreshDepositSpawns(); });
     _discovered[0] = true;
+    // The welcome comes before the load, so a load's own notice (a refused file above all) is the one shown.
+    Notify("HOLD TO COLLECT  \u2022  BUILD YOUR PROFICIENCIES WITH Q", 8.0f);
 
     if (!_benchmark) {
         Load();
@@ -155,7 +159,6 @@ void GranularPrototypeGame::Start() {
         engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
         engine::Cursor::SetVisible(false);
     }
-    Notify("HOLD TO COLLECT  \u2022  BUILD YOUR PROFICIENCIES WITH Q", 8.0f);
     if (_benchmark) {
         if (_parts.movement != nullptr) {
             _parts.movement->SetEnabled(false);
