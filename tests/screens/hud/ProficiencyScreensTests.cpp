@@ -140,6 +140,26 @@ TEST_F(ProficiencyScreensTest, OnThePhoneALeftClickOnlySelects) {
     EXPECT_NE(Drawn("习得"), nullptr) << "the toolbar's learn button";
 }
 
+TEST_F(ProficiencyScreensTest, ThePhoneToolbarLearnsTheTappedNodeAndStepsTheZoom) {
+    engine::Application::SetPlatformForTests(engine::RuntimePlatform::Android);
+    ProficiencyTreeScreen& tree = OpenTree(PointsRun(3));
+    // The toolbar's top edge at canvas y 672 is screen y 128 counted from the bottom: on it, and just above it not.
+    EXPECT_TRUE(screens->TreeToolbarContains({200.0f, 128.0f}));
+    EXPECT_FALSE(screens->TreeToolbarContains({200.0f, 128.5f}));
+
+    Press(At(HandsRoot), 0);
+    Release(At(HandsRoot), 0);
+    ClickText("习得");
+    EXPECT_TRUE(run->HasSkill(HandsRoot));
+
+    const float zoom = tree.View().Zoom();
+    ClickText("缩小");
+    EXPECT_FLOAT_EQ(tree.View().Zoom(), zoom * 0.8f);
+    ClickText("放大");
+    ClickText("放大");
+    EXPECT_FLOAT_EQ(tree.View().Zoom(), zoom * 0.8f * 1.25f * 1.25f);
+}
+
 TEST_F(ProficiencyScreensTest, ADragAMiddleClickAndTheWheelLearnNothing) {
     ProficiencyTreeScreen& tree = OpenTree(PointsRun(3));
     const Vector2 root = At(HandsRoot);
