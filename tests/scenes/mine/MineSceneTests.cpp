@@ -8,6 +8,7 @@
 #include "mine/MineLevelController.h"
 #include "mine/MineSaveStore.h"
 
+#include "input/GameInput.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelDefinition.h"
 
@@ -58,6 +59,8 @@ protected:
     static void TearDownTestSuite() { Reset(); }
 
     static void Reset() {
+        // The level driver builds the input actions; they go before the input system's statics do.
+        GameInput::Reset();
         engine::SceneManager::Reset();
         engine::SceneManager::ClearRegistrations();
         engine::Routines::Reset();
