@@ -160,6 +160,40 @@ TEST_F(ProficiencyScreensTest, ThePhoneToolbarLearnsTheTappedNodeAndStepsTheZoom
     EXPECT_FLOAT_EQ(tree.View().Zoom(), zoom * 0.8f * 1.25f * 1.25f);
 }
 
+TEST_F(ProficiencyScreensTest, AKeystoneIsADiamondAndAPlainNodeADisc) {
+    ProficiencyTreeScreen& tree = OpenTree(PointsRun(0));
+    const SkillDefinition* keystone = nullptr;
+    const SkillDefinition* plain = nullptr;
+    for (const SkillDefinition& node : run->SkillTree().All()) {
+        if (keystone == nullptr && node.IsKeystone() && node.Branch() == 0) {
+            keystone = &node;
+        }
+        if (plain == nullptr && !node.IsMilestone() && node.Tier() > 0 && node.Branch() == 0) {
+            plain = &node;
+        }
+    }
+    ASSERT_TRUE(keystone != nullptr && plain != nullptr);
+    // The drawn shape whose own square is the node's rim, and its bounds on the screen.
+    const auto rim = [&](const SkillDefinition& node, float half) -> const engine::gui::GuiDrawnItem* {
+        const Vector2 c = At(node.Id());
+        for (const auto& item : GuiSystem::Recorder()->LastFrame().Items()) {
+            if (std::abs(item.guiRect.x - (c.x - half)) < 0.01f && std::abs(item.guiRect.width - 2.0f * half) < 0.01f &&
+                std::abs(item.guiRect.y - (c.y - half)) < 0.01f) {
+                return &item;
+            }
+        }
+        return nullptr;
+    };
+    const float r = tree.View().TreeNodeRadius(*keystone);
+    const auto* diamond = rim(*keystone, 0.8f * r);
+    ASSERT_NE(diamond, nullptr) << "a square of side 1.6 r";
+    EXPECT_NEAR(diamond->rect.width, 1.6f * r * std::sqrt(2.0f), 0.5f) << "turned by 45 degrees";
+    const float p = tree.View().TreeNodeRadius(*plain);
+    const auto* disc = rim(*plain, p);
+    ASSERT_NE(disc, nullptr);
+    EXPECT_NEAR(disc->rect.width, 2.0f * p, 0.01f) << "upright";
+}
+
 TEST_F(ProficiencyScreensTest, ADragAMiddleClickAndTheWheelLearnNothing) {
     ProficiencyTreeScreen& tree = OpenTree(PointsRun(3));
     const Vector2 root = At(HandsRoot);
