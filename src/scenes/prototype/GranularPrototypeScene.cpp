@@ -52,8 +52,10 @@ constexpr float WallThickness = 0.5f;
 constexpr float SlabThickness = 0.4f;
 /// The landings are ledges along the north wall; their approach lies this far in front of the wall.
 constexpr float LedgeDepth = 2.4f;
-constexpr float LedgeWidth = 4.0f;
-constexpr float LandingX = -3.0f;
+/// Each ledge stands beside the one above it, so nothing but coins lies over a landing's approach.
+constexpr float LedgeWidth = 2.0f;
+constexpr float FirstLandingX = -5.5f;
+constexpr float LandingSpacing = 2.2f;
 constexpr float ApproachFromWall = 1.6f;
 
 std::shared_ptr<engine::Material> Lit(const engine::Color& colour) {
@@ -115,19 +117,20 @@ void BuildShaft(engine::Scene& scene, const engine::Vector2& half, float top) {
     light.SetIntensity(1.1f);
 }
 
-/// One ledge along the north wall at `height` with its station; the landing's approach lies in front of it.
+/// One ledge along the north wall at `height`, west to east by floor, with its station; the landing's approach lies
+/// in front of it.
 GranularLanding BuildLanding(engine::Scene& scene, int floor, float height, const engine::Vector2& half,
                              const std::shared_ptr<engine::Material>& steel) {
     GranularLanding landing;
     landing.floor = floor;
     landing.height = height;
     const float wall = half.y;
-    Block(scene, "Landing " + std::to_string(floor),
-          {LandingX, height - SlabThickness * 0.5f, wall - LedgeDepth * 0.5f}, {LedgeWidth, SlabThickness, LedgeDepth},
-          steel);
-    landing.approach = {LandingX, height, wall - ApproachFromWall};
+    const float x = FirstLandingX + LandingSpacing * static_cast<float>(floor);
+    Block(scene, "Landing " + std::to_string(floor), {x, height - SlabThickness * 0.5f, wall - LedgeDepth * 0.5f},
+          {LedgeWidth, SlabThickness, LedgeDepth}, steel);
+    landing.approach = {x, height, wall - ApproachFromWall};
     engine::GameObject& root = scene.CreateGameObject("Deposit station " + std::to_string(floor));
-    root.GetTransform().SetPosition({LandingX + LedgeWidth * 0.5f - 0.8f, height, wall - 0.7f});
+    root.GetTransform().SetPosition({x + LedgeWidth * 0.5f - 0.5f, height, wall - 0.7f});
     engine::GameObject* station = engine::SceneManager::Instantiate(VaultAssets::StationTemplatePath, &root);
     landing.deposit = station != nullptr ? station->GetComponent<DepositMachine>() : nullptr;
     return landing;
