@@ -97,16 +97,20 @@ protected:
     }
 
     /// One frame, then the checks that hold on every frame: every coin is in the pile, the bag or the bank while no
-    /// pickup holds a reservation; the bank holds what the station raised; the pile is drawn by one camera in at
-    /// most about 80 batches; the body never falls out of the vault.
+    /// pickup holds a reservation; the bank holds what the station raised; the pile is drawn once, by one camera,
+    /// in at most about 80 batches; the body never falls out of the vault.
     void CheckedFrame() {
         Frame();
         if (run->ReservedCarryCoins() == 0) {
             ASSERT_EQ(field->TotalRemaining() + run->CarriedCoins() + run->TotalDepositedCoins(), Goal);
         }
         ASSERT_EQ(run->Money(), raised);
-        ASSERT_EQ(engine::RenderSystem::LastFrameStats().cameras, 1);
+        const engine::RenderStats& drawn = engine::RenderSystem::LastFrameStats();
+        ASSERT_EQ(drawn.cameras, 1);
         ASSERT_LE(pile->RenderedBatches(), PileBatchBudget);
+        // Everything else the frame drew is far fewer instances than the pile's coins: a second draw of the pile
+        // would double them.
+        ASSERT_LT(drawn.submittedInstances - pile->RenderedInstances(), pile->RenderedInstances());
         ASSERT_GT(body->GetTransform().Position().y, FallGuardHeight) << "the fall guard must never fire";
     }
     void CheckedFrames(int count) {
