@@ -1,13 +1,17 @@
 // Figures of the mine on its full authored layout (fifty deposits, 1,000,000 coins), headless: the build and
 // settle, and then, while digging 32 coins a frame at points that wander over the heaps, one relaxation step, the
 // surface refresh after a dig, a full-budget candidate selection, the processor's culling of 60,000 candidates,
-// the mine's whole frame, and the inventory text's capture and restore.
+// the mine's whole frame, and the inventory text's capture and restore; then the level's own work: a hand pickup
+// with its sight casts, a save's main-thread part and the whole save, and 20 s of composed frames with the hands
+// digging every frame. Saves go to a scratch data folder, never the player's.
 #include "scenes/mine/MineScene.h"
 
 #include "mine/MineCoinCandidates.h"
 #include "mine/MineCoinCulling.h"
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinRenderer.h"
+#include "mine/MineLevelController.h"
+#include "mine/MineSaveStore.h"
 #include "mine/MineSurfaceChunk.h"
 #include "mine/MineVisibleCoins.h"
 
@@ -18,12 +22,15 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
+#include "run/GameProgressManager.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,11 +40,23 @@ namespace {
 struct Mine {
     MineCoinField* field = nullptr;
     MineCoinRenderer* renderer = nullptr;
+    MineLevelController* driver = nullptr;
     engine::Camera* camera = nullptr;
     int dig = 0;
 };
 
+/// A data folder of its own, so the level's saves never touch the player's slots.
+void UseScratchDataFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / "velmora-bench-mine";
+        std::filesystem::create_directories(path);
+        setenv("VELMORA_DATA_DIR", path.c_str(), 1);
+        return path;
+    }();
+}
+
 Mine LoadMine() {
+    UseScratchDataFolder();
     engine::SceneManager::Reset();
     MineScene::Register();
     engine::SceneManager::LoadScene(std::string(MineScene::Path));
@@ -48,9 +67,13 @@ Mine LoadMine() {
             mine.field = field;
             mine.renderer = root->GetComponentInChildren<MineCoinRenderer>(true);
         }
+        if (auto* driver = root->GetComponentInChildren<MineLevelController>(true)) {
+            mine.driver = driver;
+        }
     }
     mine.camera = engine::Camera::Main();
-    if (mine.field == nullptr || mine.field->Model() == nullptr || mine.renderer == nullptr || mine.camera == nullptr) {
+    if (mine.field == nullptr || mine.field->Model() == nullptr || mine.renderer == nullptr || mine.camera == nullptr ||
+        mine.driver == nullptr || !mine.driver->IsReady()) {
         std::fprintf(stderr, "The mine scene did not build; see the log above.\n");
         std::exit(1);
     }
@@ -62,7 +85,8 @@ Mine& Shared() {
     return mine;
 }
 
-/// Takes 32 coins from the top of a stack that moves over the mine's cells from call to call.
+/// Takes 32 coins from the top of a stack that moves over the mine's cells from call to call and banks them, so the
+/// run still accounts for every coin.
 void Dig(Mine& mine) {
     const MinePileModel& model = *mine.field->Model();
     const int cells = static_cast<int>(model.Cells().size());
@@ -71,7 +95,8 @@ void Dig(Mine& mine) {
         if (model.Count(cell) > 8) {
             const engine::Vector3 centre = model.Center(cell);
             std::vector<MineCoinPose> feedback;
-            mine.field->ExtractAt({centre.x, model.Height(cell), centre.z}, 0.5f, 32, feedback);
+            const int taken = mine.field->ExtractAt({centre.x, model.Height(cell), centre.z}, 0.5f, 32, feedback);
+            mine.driver->Progress()->BankWorldCoins(taken);
             return;
         }
     }
@@ -217,6 +242,90 @@ void RestoreInventory(benchmark::State& state) {
     }
 }
 BENCHMARK(RestoreInventory)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// A ray straight down onto the top of a stack that moves over the mine's cells from call to call, from within the
+/// hands' reach.
+engine::Ray HandAim(Mine& mine) {
+    const MinePileModel& model = *mine.field->Model();
+    const int cells = static_cast<int>(model.Cells().size());
+    int cell = 0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        cell = static_cast<int>((static_cast<long long>(mine.dig++) * 7919) % cells);
+        if (model.Count(cell) > 8) {
+            break;
+        }
+    }
+    const engine::Vector3 centre = model.Center(cell);
+    return engine::Ray({centre.x, model.Height(cell) + 1.2f, centre.z}, {0.0f, -1.0f, 0.0f});
+}
+
+/// Banks the bag, so the hands always have room.
+void EmptyBag(Mine& mine) {
+    GameProgressManager& progress = *mine.driver->Progress();
+    progress.DepositCoins(progress.CarriedCoins(), true);
+}
+
+void HandPickup(benchmark::State& state) {
+    Mine& mine = Shared();
+    const ToolDefinition hands = mine.driver->HandTuning();
+    int taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyBag(mine);
+        const engine::Ray ray = HandAim(mine);
+        state.ResumeTiming();
+        taken += mine.driver->Collect(ray, hands.radius, hands.strength);
+    }
+    state.counters["coins a pickup"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
+}
+BENCHMARK(HandPickup)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void SaveMainThreadPart(benchmark::State& state) {
+    Mine& mine = Shared();
+    MineSaveStore& saves = *mine.driver->Saves();
+    for (auto _ : state) {
+        if (!saves.QueueSave()) {
+            state.SkipWithError("the mine refused to save");
+            break;
+        }
+        state.PauseTiming();
+        saves.WaitForPendingSave();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SaveMainThreadPart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void WholeSave(benchmark::State& state) {
+    Mine& mine = Shared();
+    for (auto _ : state) {
+        if (!mine.driver->Saves()->Save()) {
+            state.SkipWithError("the mine save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(WholeSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// 20 s of composed frames at 60 Hz with the hands digging every frame: the pickup and the whole frame (driver,
+/// heads-up display, body, field, renderer and flights) are timed; the bag is banked between frames.
+void ComposedFramesWhileDigging(benchmark::State& state) {
+    Mine& mine = Shared();
+    const ToolDefinition hands = mine.driver->HandTuning();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyBag(mine);
+        const engine::Ray ray = HandAim(mine);
+        state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
+        mine.driver->Collect(ray, hands.radius, hands.strength);
+        engine::PlayerLoop::RunFrame(1.0 / 60.0);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["p95 ms"] = frames[frames.size() * 95 / 100];
+}
+BENCHMARK(ComposedFramesWhileDigging)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 } // namespace
 } // namespace velmora

@@ -94,11 +94,11 @@ std::vector<std::uint8_t> MinePileModel::CaptureRecords() const {
     WriteBytes(bytes, _layoutId.data(), _layoutId.size());
     WriteInt(bytes, _remaining);
     WriteInt(bytes, static_cast<std::int32_t>(_cells.size()));
+    static_assert(sizeof(int) == 4, "coin identities are written as 32-bit records");
     for (const std::vector<int>& stack : _stock) {
         WriteInt(bytes, static_cast<std::int32_t>(stack.size()));
-        for (const int id : stack) {
-            WriteInt(bytes, id);
-        }
+        // A stack's identities are its records as they lie in memory (the records are little-endian, as the host).
+        WriteBytes(bytes, stack.data(), 4 * stack.size());
     }
     WriteInt(bytes, _activeCount);
     for (int i = 0; i < _activeCount; ++i) {
