@@ -203,6 +203,7 @@ public:
     /// The uncompressed stream `Capture` encodes, a copy; same throw as `Capture`.
     std::vector<std::uint8_t> CaptureStream() const;
     /// The pile string of an uncompressed stream from `CaptureStream`: touches no pile, so any thread may call it.
+    /// Pieces of the stream are compressed on up to four threads at once.
     static std::string EncodeStream(std::span<const std::uint8_t> stream);
     /// Replaces the whole distribution by the one in the pile string `encoded` (versions 1 to 3) when it was saved
     /// for a pile of exactly these settings and holds exactly `expectedRemaining` coins. Everything is checked

@@ -7,12 +7,16 @@
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -34,8 +38,14 @@ namespace velmora {
 //     per layer, bottom first (version 3 only): base float, ceiling float (+infinity for the topmost), coins int
 //
 // A full default pile (56 x 56 single-layer columns, 1,000,000 coins) is 28 + 3,136 * 20 + 4,000,000 bytes before
-// compression.
+// compression. The writer compresses pieces of 1 MiB each into a gzip member of its own; the members one after the
+// other are one gzip stream (RFC 1952), which the reader takes as it takes any other.
 namespace {
+
+// Pieces of the stream compressed side by side; a full pile has four.
+constexpr std::size_t CompressedPieceBytes = std::size_t{1} << 20;
+// Threads a save's compression may take at once, leaving the rest of the machine to the frame's own work.
+constexpr int CompressionThreads = 4;
 
 constexpr std::int32_t MagicVersion1 = 0x47504331;
 constexpr std::int32_t MagicVersion2 = 0x47504332;
@@ -77,7 +87,22 @@ std::string GranularPileModel::Capture() const {
 }
 
 std::string GranularPileModel::EncodeStream(std::span<const std::uint8_t> stream) {
-    return engine::Base64::Encode(engine::Gzip::Compress(stream));
+    const std::size_t pieces =
+        std::max<std::size_t>(1, (stream.size() + CompressedPieceBytes - 1) / CompressedPieceBytes);
+    std::vector<std::vector<std::uint8_t>> members(pieces);
+    tbb::task_arena arena(CompressionThreads);
+    arena.execute([&] {
+        tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t piece) {
+            const std::size_t start = piece * CompressedPieceBytes;
+            members[piece] =
+                engine::Gzip::Compress(stream.subspan(start, std::min(CompressedPieceBytes, stream.size() - start)));
+        });
+    });
+    std::vector<std::uint8_t> compressed;
+    for (const std::vector<std::uint8_t>& member : members) {
+        compressed.insert(compressed.end(), member.begin(), member.end());
+    }
+    return engine::Base64::Encode(compressed);
 }
 
 std::vector<std::uint8_t> GranularPileModel::CaptureStream() const {

@@ -163,6 +163,8 @@ TEST(GranularPileModelSave, TheDefaultPileRoundTripsAndReadsVersionOne) {
     GranularPileModel pile = test::DefaultPile();
     const std::string saved = pile.Capture();
     EXPECT_EQ(test::PayloadOf(saved).size(), 28u + 3136u * 20u + 4'000'000u);
+    // Compressed in pieces on several threads, it still reads back as the one stream, byte for byte.
+    EXPECT_EQ(test::PayloadOf(saved), pile.CaptureStream());
 
     PileStringContent legacy = test::Decode(saved);
     legacy.magic = test::PileMagic1;
