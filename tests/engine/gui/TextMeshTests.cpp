@@ -173,7 +173,7 @@ TEST_F(TextMeshTest, ChangesAndAtlasRebuildsRebuildTheMeshButUnchangedSettingsDo
     text.SetFontSize(50);
     const std::uint64_t third = text.GeneratedMesh().Revision();
     EXPECT_GT(third, second);
-    engine::gui::Font::Default()->TextureRebuilt().Raise();
+    engine::gui::Font::Default()->TextureReplaced().Raise();
     EXPECT_GT(text.GeneratedMesh().Revision(), third);
 }
 
@@ -201,6 +201,25 @@ TEST_F(TextMeshTest, AnEnabledTextMeshDrawsEveryFrameAndAnEmptyOneDoesNot) {
     engine::PlayerLoop::RunFrame(1.0 / 60.0);
     EXPECT_EQ(engine::RenderSystem::LastFrameStats().drawCalls, 0);
     engine::RenderSystem::Reset();
+}
+
+TEST_F(TextMeshTest, GlyphsFaceTheReaderAndAMaterialOverrideOutlastsRebuilds) {
+    TextMesh& text = MakeText("Sign");
+    const engine::Mesh& mesh = text.GeneratedMesh();
+    ASSERT_EQ(mesh.Normals().size(), mesh.Vertices().size());
+    for (const Vector3& normal : mesh.Normals()) {
+        EXPECT_EQ(normal, (Vector3{0.0f, 0.0f, -1.0f}));
+    }
+    auto paint = std::make_shared<engine::Material>(*text.SharedMaterial());
+    text.SetMaterialOverride(paint);
+    EXPECT_EQ(text.SharedMaterial(), paint);
+    text.SetText("Sign board");
+    text.GeneratedMesh();
+    EXPECT_EQ(text.SharedMaterial(), paint);
+    text.SetMaterialOverride(nullptr);
+    text.SetText("Sign");
+    text.GeneratedMesh();
+    EXPECT_NE(text.SharedMaterial(), paint);
 }
 
 } // namespace
