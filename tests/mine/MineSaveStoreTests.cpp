@@ -192,9 +192,71 @@ TEST_F(MineSaveStoreTest, ANewGameDeletesTheBackupRestoresTheCartsAndStopsSaving
     EXPECT_EQ(store->RestoredPosition(), (engine::Vector3{1.0f, 0.5f, -14.0f}));
 }
 
-TEST_F(MineSaveStoreTest, AContinuationIsRefusedUntilTheRunIsComplete) {
+TEST_F(MineSaveStoreTest, AContinuationIsRefusedUntilTheRunIsCompleteAndThenKeepsTheCarts) {
     SavedRun();
     EXPECT_FALSE(store->ContinueCompletedRun());
+    GameSaveData complete = progress->Capture("");
+    complete.collectedCoins = MineCoinField::Inventory;
+    complete.money = MineCoinField::Inventory;
+    complete.carriedCoins = 0;
+    complete.finalCoinStage = FinalCoinStage::Delivered;
+    complete.exactPlayTimeSeconds = 600.0;
+    progress->Restore(complete);
+    ASSERT_TRUE(progress->IsComplete());
+    ASSERT_TRUE(store->ContinueCompletedRun());
+    EXPECT_FALSE(store->CanSave());
+
+    Open();
+    EXPECT_EQ(progress->CompletedVaults(), 1);
+    EXPECT_EQ(progress->CollectedCoins(), 0);
+    EXPECT_EQ(progress->FinalCoinStage(), FinalCoinStage::Locked);
+    EXPECT_EQ(field->Model()->Remaining(), MineCoinField::Inventory);
+    EXPECT_TRUE(carts[1]->Active());
+}
+
+TEST_F(MineSaveStoreTest, PickupsBankingRelaxationSavesReloadsAndARestartNeverMakeOrLoseACoin) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        std::filesystem::remove_all(Path().parent_path());
+        Open();
+        std::uint32_t state = seed;
+        const auto next = [&state](std::uint32_t range) {
+            state = MinePileModel::Hash(state);
+            return state % range;
+        };
+        for (int step = 0; step < 8; ++step) {
+            switch (next(5)) {
+            case 0:
+                Dig(1 + static_cast<int>(next(25)));
+                break;
+            case 1:
+                progress->DepositCoins(static_cast<int>(next(10)), true);
+                break;
+            case 2:
+                for (int frame = 0; frame < 10; ++frame) {
+                    field->Tick(1.0f / 30.0f, 0.1 * frame);
+                }
+                break;
+            case 3: {
+                ASSERT_TRUE(store->Save()) << seed;
+                const std::vector<int> stacks = Stacks();
+                const int collected = progress->CollectedCoins();
+                Open();
+                EXPECT_EQ(Stacks(), stacks) << seed;
+                EXPECT_EQ(progress->CollectedCoins(), collected) << seed;
+                break;
+            }
+            default:
+                if (next(4) == 0) {
+                    ASSERT_TRUE(store->StartNewGame()) << seed;
+                    Open();
+                    EXPECT_EQ(progress->CollectedCoins(), 0) << seed;
+                }
+                break;
+            }
+            field->Model()->ValidateInventory();
+            EXPECT_EQ(field->Model()->Remaining() + progress->CollectedCoins(), MineCoinField::Inventory) << seed;
+        }
+    }
 }
 
 TEST_F(MineSaveStoreTest, ADirectoryAtTheSavePathGivesTheWriteFailureText) {
