@@ -129,6 +129,7 @@ void GranularCoinPile::ShutdownModel() {
         collider->ClearMesh();
     }
     _drawing.Release();
+    _wallOrders.clear();
     _nearbyExposed = {};
     _surfaceTriangles = {};
     _colliderIndices = {};

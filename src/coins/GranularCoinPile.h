@@ -196,6 +196,12 @@ private:
         float distance;
     };
     struct Pocket;
+    /// Every column in order of horizontal distance from a wall intake at (x, z), nearest first, then by index.
+    struct WallOrder {
+        float x = 0.0f;
+        float z = 0.0f;
+        std::vector<int> columns;
+    };
 
     void Step(float dt, bool refresh);
     void LateRefresh();
@@ -222,6 +228,9 @@ private:
     bool IsFixture(const engine::Collider& collider) const;
     void CollectBlockers(const engine::Vector3* near, float reach);
     void SortCandidates();
+    /// The cached column order of a wall intake, made again when the pile has moved since; null while the pile's
+    /// columns do not stand upright in the world, where a column's distance changes with its height.
+    const std::vector<int>* WallColumnOrder(const Frame& frame, const engine::Vector3& intake);
     int DigPockets(const Pocket& pocket, int wanted);
     int EligiblePocketDepth(const Pocket& pocket, int layer, int want);
     bool InPocket(const Pocket& pocket, const engine::Vector3& point) const;
@@ -243,6 +252,8 @@ private:
     std::vector<StaticBlocker> _pickupBlockers;
     std::vector<StaticBlocker> _columnBlockers;
     std::vector<Candidate> _candidates;
+    std::vector<WallOrder> _wallOrders;
+    std::uint64_t _wallOrderStamp = 0;
     float _accumulator = 0.0f;
     double _nextCollision = 0.0;
     int _collisionRevision = -1;

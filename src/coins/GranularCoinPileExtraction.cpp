@@ -3,6 +3,7 @@
 #include "coins/PileGrid.h"
 
 #include "engine/core/Profiler.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
@@ -279,6 +280,46 @@ int GranularCoinPile::ExtractRay(const engine::Ray& ray, float reach, float radi
     return taken;
 }
 
+const std::vector<int>* GranularCoinPile::WallColumnOrder(const Frame& frame, const engine::Vector3& intake) {
+    // With the local up axis free of world x and z, a column's world x and z do not depend on its height, so its
+    // distance from the intake, and the order, hold until the pile moves.
+    if (frame.localToWorld[1][0] != 0.0f || frame.localToWorld[1][2] != 0.0f) {
+        return nullptr;
+    }
+    const std::uint64_t stamp = GetTransform().ChangeStamp();
+    if (stamp != _wallOrderStamp) {
+        _wallOrders.clear();
+        _wallOrderStamp = stamp;
+    }
+    for (const WallOrder& order : _wallOrders) {
+        if (order.x == intake.x && order.z == intake.z) {
+            return &order.columns;
+        }
+    }
+    // A handful of intakes ask; a caller that moves its intake every call would otherwise grow the cache.
+    constexpr std::size_t MostIntakes = 16;
+    if (_wallOrders.size() >= MostIntakes) {
+        _wallOrders.erase(_wallOrders.begin());
+    }
+    const GranularPileModel& model = *_model;
+    const int size = model.Size();
+    _candidates.clear();
+    for (int column = 0; column < size * size; ++column) {
+        const engine::Vector3 top = frame.ToWorld(PileGrid::Center(column % size, column / size, size, model.Pitch()));
+        const float dx = top.x - intake.x;
+        const float dz = top.z - intake.z;
+        _candidates.push_back({column, dx * dx + dz * dz});
+    }
+    SortCandidates();
+    WallOrder& order = _wallOrders.emplace_back(WallOrder{intake.x, intake.z, {}});
+    order.columns.reserve(_candidates.size());
+    for (const Candidate& candidate : _candidates) {
+        order.columns.push_back(candidate.cell);
+    }
+    _candidates.clear();
+    return &order.columns;
+}
+
 int GranularCoinPile::ExtractWallCoins(const engine::Vector3& intake, float floorY, float ceilingY, int maximum,
                                        std::vector<GranularCoinPose>& feedback) {
     VELMORA_PROFILE("Velmora.Chutes.Extract");
@@ -289,37 +330,58 @@ int GranularCoinPile::ExtractWallCoins(const engine::Vector3& intake, float floo
         return 0;
     }
     const Frame frame = CurrentFrame();
-    const int columns = model->Size() * model->Size();
-    const auto inBand = [&](const engine::Vector3& top) { return top.y >= floorY && top.y < ceilingY; };
-    for (int column = 0; column < columns; ++column) {
+    const auto inBand = [&](int column) {
         if (model->Counts()[static_cast<std::size_t>(column)] == 0) {
-            continue;
+            return false;
         }
-        const engine::Vector3 top = frame.ToWorld(model->Center(column));
-        if (inBand(top)) {
-            const float dx = top.x - intake.x;
-            const float dz = top.z - intake.z;
-            _candidates.push_back({column, dx * dx + dz * dz});
-        }
-    }
-    SortCandidates();
-
+        const float y = frame.ToWorld(model->Center(column)).y;
+        return y >= floorY && y < ceilingY;
+    };
     int taken = 0;
-    for (bool removed = true; removed && taken < maximum;) {
+    const auto takeTop = [&](int column) {
+        GranularCoinPose coin;
+        if (!model->ExtractTop(column, coin)) {
+            return false;
+        }
+        ++taken;
+        AddFeedback(feedback, frame, coin, WallFeedbackLimit);
+        return true;
+    };
+    // The first pass takes one top coin from each column in the band, nearest first. With the intake's cached order
+    // it walks the columns until enough are taken, gathering the band's columns for further passes as it goes;
+    // otherwise the band's columns are found and sorted first.
+    bool removed = false;
+    if (const std::vector<int>* order = WallColumnOrder(frame, intake)) {
+        for (const int column : *order) {
+            if (taken >= maximum) {
+                break;
+            }
+            if (inBand(column)) {
+                _candidates.push_back({column, 0.0f});
+                removed = takeTop(column) || removed;
+            }
+        }
+    } else {
+        const int columns = model->Size() * model->Size();
+        for (int column = 0; column < columns; ++column) {
+            if (inBand(column)) {
+                const engine::Vector3 top = frame.ToWorld(model->Center(column));
+                const float dx = top.x - intake.x;
+                const float dz = top.z - intake.z;
+                _candidates.push_back({column, dx * dx + dz * dz});
+            }
+        }
+        SortCandidates();
+        removed = true;
+    }
+    while (removed && taken < maximum) {
         removed = false;
         for (const Candidate& candidate : _candidates) {
             if (taken >= maximum) {
                 break;
             }
-            if (model->Counts()[static_cast<std::size_t>(candidate.cell)] == 0 ||
-                !inBand(frame.ToWorld(model->Center(candidate.cell)))) {
-                continue;
-            }
-            GranularCoinPose coin;
-            if (model->ExtractTop(candidate.cell, coin)) {
-                ++taken;
-                removed = true;
-                AddFeedback(feedback, frame, coin, WallFeedbackLimit);
+            if (inBand(candidate.cell)) {
+                removed = takeTop(candidate.cell) || removed;
             }
         }
     }

@@ -251,6 +251,28 @@ TEST_F(FlatPile, AWallIntakeTakesOnlyColumnTopsInsideItsBand) {
         << "every top is at or above the band's ceiling";
 }
 
+TEST_F(FlatPile, AWallIntakeTakesTheNearestColumnsFirstWhereverThePileHasMoved) {
+    const int last = 16 * 16 - 1;
+    // Over the first column's centre: the first column is the nearest.
+    const engine::Vector3 corner = model->Center(0);
+    ASSERT_EQ(pile->ExtractWallCoins(corner, -Infinity, Infinity, 1, feedback), 1);
+    EXPECT_EQ(model->Counts()[0], 59);
+
+    // The pile moves so that its last column lies where the first one was: that one is now the nearest.
+    const engine::Vector3 shift = model->Center(0) - model->Center(last);
+    pile->GetTransform().SetPosition(engine::Vector3{shift.x, 0.0f, shift.z});
+    ASSERT_EQ(pile->ExtractWallCoins(corner, -Infinity, Infinity, 1, feedback), 1);
+    EXPECT_EQ(model->Counts()[static_cast<std::size_t>(last)], 59);
+    EXPECT_EQ(model->Counts()[0], 59);
+
+    // Turned a quarter about the vertical, the pile's first row runs along the world's z axis.
+    pile->GetTransform().SetPosition(engine::Vector3{0.0f});
+    pile->GetTransform().SetRotation(engine::Quat::AngleAxis(90.0f, engine::Vec3::Up));
+    const engine::Vector3 turned = pile->GetTransform().TransformPoint(model->Center(16 * 8));
+    ASSERT_EQ(pile->ExtractWallCoins(turned, -Infinity, Infinity, 1, feedback), 1);
+    EXPECT_EQ(model->Counts()[16 * 8], 59);
+}
+
 TEST_F(FlatPile, AgitationMovesAtMostThreeCoinsTowardsEachOfFourNeighbours) {
     // A lone tall column: its neighbours lie well below its surface.
     std::vector<int> counts(16 * 16, 10);
