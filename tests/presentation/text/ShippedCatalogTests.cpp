@@ -174,6 +174,7 @@ TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
         {"de", "12 POINTS", "12 PUNKTE"},
         {"ru", "7 POINTS SPENT", "ПОТРАЧЕНО ОЧКОВ: 7"},
         {"zh-Hans", "1 point · Click node to learn", "1 点 · 点击节点习得"},
+        {"zh-Hans", "3 OWNED  /  DOUBLE-CLICK A TOOL TO EQUIP", "拥有 3 件  /  双击工具装备"},
         {"de", "Collect 1,250 more coins (750/2,000)", "Sammle noch 1,250 Münzen (750/2,000)"},
         {"de", "Requires Jackhammer or a linked junction", "Benötigt Jackhammer oder einen verbundenen Knotenpunkt"},
         {"de", "Locked by Jackhammer", "Gesperrt durch Jackhammer"},
