@@ -16,6 +16,8 @@ using engine::Rect;
 namespace {
 
 constexpr engine::Color ImprovedColour{0.56f, 0.85f, 0.65f, 1.0f};
+constexpr int NoteSize = 17;
+constexpr int MinimumNoteSize = 13;
 
 engine::gui::GUIStyle Sized(const engine::gui::GUIStyle& source, int size, bool wrap) {
     engine::gui::GUIStyle style = source;
@@ -55,7 +57,7 @@ void ProficiencyStatsPage::EnsureStyles() {
     }
     _name = Sized(VaultUI::Heading(), 22, false);
     _value = Sized(VaultUI::Heading(), 32, false);
-    _note = Sized(VaultUI::Small(), 17, true);
+    _note = Sized(VaultUI::Small(), NoteSize, true);
     _gain = Sized(VaultUI::Body(), 19, false);
 }
 
@@ -86,8 +88,15 @@ void ProficiencyStatsPage::Draw(const GameProgressManager& progress, float canva
         LocalizedGUI::Label(Rect{card.x + 20.0f, card.y + 47.0f, inner, 42.0f}, row.Value, _value);
         _gain.normal.textColor = row.Improved ? ImprovedColour : VaultTheme::Muted;
         LocalizedGUI::Label(Rect{card.x + 20.0f, card.y + 91.0f, inner, 28.0f}, row.Change, _gain);
-        LocalizedGUI::Label(Rect{card.x + 20.0f, card.y + 125.0f, inner, card.height - 129.0f}, row.Note, _note);
+        // A long note (longer still in other languages) steps down a size or four rather than run off the card.
+        const float noteHeight = card.height - 129.0f;
+        _note.fontSize = NoteSize;
+        while (_note.fontSize > MinimumNoteSize && LocalizedGUI::Height(_note, row.Note, inner) > noteHeight) {
+            --_note.fontSize;
+        }
+        LocalizedGUI::Label(Rect{card.x + 20.0f, card.y + 125.0f, inner, noteHeight}, row.Note, _note);
     }
+    _note.fontSize = NoteSize;
 }
 
 } // namespace velmora

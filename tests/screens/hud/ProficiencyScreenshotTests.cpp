@@ -270,6 +270,11 @@ TEST_F(ProficiencyScreenshotTest, TheStatsPageOverTheTreeKeepsTheHeader) {
     const auto shot = Shot("proficiency-tree-stats", Display());
     ExpectGlyphs(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
     ExpectGlyphs(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points above the cards");
+    for (const char* language : {"de", "zh-Hans"}) {
+        GameLocalization::SetLanguage(language);
+        Shot(std::string("proficiency-tree-stats-") + language, Display());
+    }
+    GameLocalization::SetLanguage("en");
 }
 
 TEST_F(ProficiencyScreenshotTest, TheLockerShowsTheOwnedToolsOnThePhone) {
