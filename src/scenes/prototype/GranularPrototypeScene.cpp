@@ -1,8 +1,10 @@
 #include "scenes/prototype/GranularPrototypeScene.h"
 
 #include "scenes/GranularPrototypeBenchmark.h"
+#include "scenes/LevelAudio.h"
 #include "scenes/PlayerComposition.h"
 #include "scenes/prototype/GranularPrototypeGame.h"
+#include "scenes/vault/VaultBlocks.h"
 
 #include "vault/DepositMachine.h"
 #include "vault/VaultAssets.h"
@@ -17,26 +19,18 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularCoinPileSettings.h"
 #include "presentation/audio/GameAudio.h"
-#include "presentation/audio/SoundPaths.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
 
 #include <memory>
@@ -58,57 +52,26 @@ constexpr float FirstLandingX = -5.5f;
 constexpr float LandingSpacing = 2.2f;
 constexpr float ApproachFromWall = 1.6f;
 
-std::shared_ptr<engine::Material> Lit(const engine::Color& colour) {
-    auto material = std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Lit"));
-    material->SetMainColor(colour);
-    return material;
-}
-
-void Block(engine::Scene& scene, const std::string& name, const engine::Vector3& centre, const engine::Vector3& size,
-           const std::shared_ptr<engine::Material>& material) {
-    engine::GameObject& object = scene.CreateGameObject(name);
-    object.GetTransform().SetPosition(centre);
-    object.GetTransform().SetLocalScale(size);
-    object.AddComponent<engine::MeshFilter>(engine::Primitives::SharedMesh(engine::PrimitiveType::Cube));
-    object.AddComponent<engine::MeshRenderer>(material);
-    object.AddComponent<engine::BoxCollider>();
-}
-
 /// Half the pile's footprint, metres: the columns' rows span the grid's width in x and its rows in z.
 engine::Vector2 PileHalfExtent(const GranularCoinPileSettings& settings) {
     const float side = static_cast<float>(settings.gridSize) * settings.pitch;
     return {side * 0.5f + settings.pitch, side * 0.5f * 0.8660254f + settings.pitch};
 }
 
-GameAudio& BuildAudio(engine::Scene& scene) {
-    engine::GameObject& sounds = scene.CreateGameObject("Game audio");
-    for (int voice = 0; voice < SoundVoices; ++voice) {
-        sounds.CreateChild("Voice " + std::to_string(voice)).AddComponent<engine::AudioSource>();
-    }
-    auto& audio = sounds.AddComponent<GameAudio>();
-    audio.Configure({}, engine::Resources::Load<engine::AudioClip>(SoundPaths::CoinPickedUp),
-                    engine::Resources::Load<engine::AudioClip>(SoundPaths::CoinBurst),
-                    engine::Resources::Load<engine::AudioClip>(SoundPaths::DroppingCoinPile),
-                    engine::Resources::Load<engine::AudioClip>(SoundPaths::ShopBuy));
-    audio.ConfigureVacuum(engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumStart),
-                          engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumActive),
-                          engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumEnd));
-    return audio;
-}
-
 /// The shaft round the pile: the floor slab, four walls up past the top landing, and the lights.
 void BuildShaft(engine::Scene& scene, const engine::Vector2& half, float top) {
-    const auto concrete = Lit(engine::Color{0.45f, 0.43f, 0.4f, 1.0f});
+    const auto concrete = LitMaterial("CastConcrete shaft", engine::Color{0.45f, 0.43f, 0.4f, 1.0f});
     const float width = half.x * 2.0f + WallThickness * 2.0f;
     const float depth = half.y * 2.0f + WallThickness * 2.0f;
     const float height = top + 6.0f;
-    Block(scene, "Floor slab", {0.0f, -SlabThickness * 0.5f, 0.0f}, {width, SlabThickness, depth}, concrete);
+    VaultBlock(scene, nullptr, "Floor slab", {0.0f, -SlabThickness * 0.5f, 0.0f}, {width, SlabThickness, depth},
+               concrete);
     const float x = half.x + WallThickness * 0.5f;
     const float z = half.y + WallThickness * 0.5f;
-    Block(scene, "North shaft wall", {0.0f, height * 0.5f, z}, {width, height, WallThickness}, concrete);
-    Block(scene, "South shaft wall", {0.0f, height * 0.5f, -z}, {width, height, WallThickness}, concrete);
-    Block(scene, "East shaft wall", {x, height * 0.5f, 0.0f}, {WallThickness, height, depth}, concrete);
-    Block(scene, "West shaft wall", {-x, height * 0.5f, 0.0f}, {WallThickness, height, depth}, concrete);
+    VaultBlock(scene, nullptr, "North shaft wall", {0.0f, height * 0.5f, z}, {width, height, WallThickness}, concrete);
+    VaultBlock(scene, nullptr, "South shaft wall", {0.0f, height * 0.5f, -z}, {width, height, WallThickness}, concrete);
+    VaultBlock(scene, nullptr, "East shaft wall", {x, height * 0.5f, 0.0f}, {WallThickness, height, depth}, concrete);
+    VaultBlock(scene, nullptr, "West shaft wall", {-x, height * 0.5f, 0.0f}, {WallThickness, height, depth}, concrete);
     engine::RenderSettings::SetAmbientLight(engine::Color{0.35f, 0.33f, 0.3f, 1.0f});
     engine::GameObject& sun = scene.CreateGameObject("Key light");
     sun.GetTransform().SetEulerAngles({60.0f, 150.0f, 0.0f});
@@ -126,8 +89,9 @@ GranularLanding BuildLanding(engine::Scene& scene, int floor, float height, cons
     landing.height = height;
     const float wall = half.y;
     const float x = FirstLandingX + LandingSpacing * static_cast<float>(floor);
-    Block(scene, "Landing " + std::to_string(floor), {x, height - SlabThickness * 0.5f, wall - LedgeDepth * 0.5f},
-          {LedgeWidth, SlabThickness, LedgeDepth}, steel);
+    VaultBlock(scene, nullptr, "Landing " + std::to_string(floor),
+               {x, height - SlabThickness * 0.5f, wall - LedgeDepth * 0.5f}, {LedgeWidth, SlabThickness, LedgeDepth},
+               steel);
     landing.approach = {x, height, wall - ApproachFromWall};
     engine::GameObject& root = scene.CreateGameObject("Deposit station " + std::to_string(floor));
     root.GetTransform().SetPosition({x + LedgeWidth * 0.5f - 0.5f, height, wall - 0.7f});
@@ -156,7 +120,7 @@ void BuildPrototype(engine::Scene& scene) {
     const float workshop = parts.pile->WorkshopHeight();
     const float first = parts.pile->FirstLandingHeight();
     BuildShaft(scene, half, workshop);
-    const auto steel = Lit(engine::Color{0.28f, 0.3f, 0.33f, 1.0f});
+    const auto steel = LitMaterial("Prototype steel", engine::Color{0.28f, 0.3f, 0.33f, 1.0f});
     for (int floor = 0; floor < LandingCount; ++floor) {
         const float height =
             floor == 0 ? workshop : first - GranularPrototypeScene::LandingStep * static_cast<float>(floor - 1);
@@ -165,7 +129,7 @@ void BuildPrototype(engine::Scene& scene) {
     auto& progress = scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
     progress.ConfigureLevel(LevelCatalog::Vault());
     parts.progress = &progress;
-    parts.audioManager = &BuildAudio(scene);
+    parts.audioManager = &BuildLevelAudio(scene, SoundVoices);
     auto& flights = scene.CreateGameObject("Flying coins").AddComponent<CosmeticCoinPool>();
     flights.Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::DefaultCapacity);
     parts.flights = &flights;

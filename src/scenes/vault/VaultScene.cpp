@@ -1,5 +1,6 @@
 #include "scenes/vault/VaultScene.h"
 
+#include "scenes/LevelAudio.h"
 #include "scenes/vault/GameSceneController.h"
 #include "scenes/vault/VaultBlocks.h"
 #include "scenes/vault/VaultGeometry.h"
@@ -19,13 +20,10 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularCoinPileSettings.h"
 #include "presentation/audio/GameAudio.h"
-#include "presentation/audio/SoundPaths.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/SaveManager.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -45,23 +43,6 @@ GameProgressManager& BuildRunState(engine::Scene& scene) {
     auto& progress = scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
     progress.ConfigureLevel(LevelCatalog::ForScene(VaultScene::Path));
     return progress;
-}
-
-GameAudio& BuildAudio(engine::Scene& scene) {
-    engine::GameObject& sounds = scene.CreateGameObject("Game audio");
-    for (int voice = 0; voice < SoundVoices; ++voice) {
-        sounds.CreateChild("Voice " + std::to_string(voice)).AddComponent<engine::AudioSource>();
-    }
-    auto& audio = sounds.AddComponent<GameAudio>();
-    // The level's clips; an empty voice list takes the voices under this object when initialised.
-    audio.Configure({}, engine::Resources::Load<engine::AudioClip>(SoundPaths::CoinPickedUp),
-                    engine::Resources::Load<engine::AudioClip>(SoundPaths::CoinBurst),
-                    engine::Resources::Load<engine::AudioClip>(SoundPaths::DroppingCoinPile),
-                    engine::Resources::Load<engine::AudioClip>(SoundPaths::ShopBuy));
-    audio.ConfigureVacuum(engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumStart),
-                          engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumActive),
-                          engine::Resources::Load<engine::AudioClip>(SoundPaths::VacuumEnd));
-    return audio;
 }
 
 CosmeticCoinPool& BuildFlyingCoins(engine::Scene& scene) {
@@ -122,7 +103,7 @@ void BuildVault(engine::Scene& scene) {
 
     GameSceneReferences references;
     references.progress = &BuildRunState(scene);
-    references.audio = &BuildAudio(scene);
+    references.audio = &BuildLevelAudio(scene, SoundVoices);
     references.flyingCoins = &BuildFlyingCoins(scene);
     references.burstCoins = &BuildBurstCoins(scene);
     references.goldBars = BuildGoldBars();
