@@ -2,55 +2,20 @@
 // player's eye with each held tool, and checks the screenshots: the shovel's steel and wood, the magnet's red and
 // the vacuum's blue each show low in the view where they are held, the hands show nothing there, and coins flying
 // from the pile to the eye add gold above the pile.
-#include "scenes/ToolSandbox.h"
+#include "tools/visuals/SandboxScreenshotTest.h"
 
-#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
-#include "input/GameInput.h"
-#include "presentation/audio/SoundAssets.h"
-#include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "tools/ToolController.h"
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/visuals/HeldToolDisplay.h"
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Window.h"
-#include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Texture2D.h"
-#include "engine/resources/Resources.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
 
 namespace velmora::test {
 namespace {
 
 using namespace engine;
 
-constexpr int Width = 640;
-constexpr int Height = 400;
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
 bool IsRed(const Color32& c) {
     return c.r > 110 && c.g < 70 && c.b < 70;
 }
@@ -63,46 +28,15 @@ bool IsWoodOrSteel(const Color32& c) {
     return wood || steel;
 }
 
-class HeldToolScreenshotTest : public ::testing::Test {
+class HeldToolScreenshotTest : public SandboxScreenshotTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora held tool test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        SandboxScreenshotTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
-        SceneManager::Reset();
-        Routines::Reset();
-        Time::Reset();
-        Physics::Reset();
-        Resources::Reset();
-        RunServices::Reset();
-        LevelCatalog::Reset();
-        InputSystem::Reset();
-        InputSystem::Initialize();
-        GameInput::Reset();
-        GameInput::Ensure();
-        AudioSystem::Initialize();
-        CoinAssets::Register();
-        SoundAssets::Register();
-        ToolSandbox::Register();
-        Random::InitState(3);
-        ASSERT_TRUE(SceneManager::LoadScene(std::string(ToolSandbox::Path)));
-        tools = SceneManager::FindObjectOfType<ToolController>();
-        ASSERT_NE(tools, nullptr);
         ASSERT_NE(tools->Display(), nullptr);
         PlayerLoop::RunFrames(5, FrameSeconds);
-    }
-    void TearDown() override {
-        _present.Reset();
-        SceneManager::Reset();
-        SceneManager::ClearRegistrations();
-        GameInput::Reset();
-        InputSystem::Reset();
-        Physics::Reset();
-        AudioSystem::Reset();
-        RenderSystem::Reset();
-        Window::Close();
     }
 
     /// Shows `tool`, lets the equip tilt settle and reads back the next frame, kept as `name` among the artefacts.
@@ -111,35 +45,6 @@ protected:
         PlayerLoop::RunFrames(40, FrameSeconds);
         return Capture(name);
     }
-    static std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        PlayerLoop::RunFrame(FrameSeconds);
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(FrameSeconds);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
-    }
-    /// Pixels matching `test` inside the rectangle [x0, x1) x [y0, y1), with y counted from the bottom.
-    static int Count(const Texture2D& image, int x0, int x1, int y0, int y1,
-                     const std::function<bool(const Color32&)>& test) {
-        int found = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                found += test(Color32::FromColor(image.GetPixel(x, y))) ? 1 : 0;
-            }
-        }
-        return found;
-    }
-
-    ToolController* tools = nullptr;
-    Subscription _present;
 };
 
 TEST_F(HeldToolScreenshotTest, EachToolShowsInItsRegionInItsColours) {

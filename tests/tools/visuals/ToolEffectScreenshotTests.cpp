@@ -4,44 +4,16 @@
 // its trail and a spill marker each show their tint near the points they project to, and none of the tints shows
 // where nothing was drawn. The receiving rift sits at the held tool's intake, at the eye when the tool has no model.
 #include "tools/ToolsTestLevel.h"
+#include "tools/visuals/SandboxScreenshotTest.h"
 
-#include "scenes/ToolSandbox.h"
-
-#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
-#include "input/GameInput.h"
-#include "presentation/audio/SoundAssets.h"
 #include "run/GameProgressManager.h"
-#include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "tools/ToolController.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Window.h"
-#include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Texture2D.h"
-#include "engine/resources/Resources.h"
-#include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace velmora::test {
@@ -49,48 +21,21 @@ namespace {
 
 using namespace engine;
 
-constexpr int Width = 640;
-constexpr int Height = 400;
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
-
 /// A pixel within `tolerance` per channel of `tint`.
 bool Near(const Color32& c, const Color& tint, int tolerance = 45) {
     const Color32 t = Color32::FromColor(tint);
     return std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance;
 }
 
-class ToolEffectScreenshotTest : public ::testing::Test {
+class ToolEffectScreenshotTest : public SandboxScreenshotTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora tool effects test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        SandboxScreenshotTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
-        SceneManager::Reset();
-        Routines::Reset();
-        Time::Reset();
-        Physics::Reset();
-        Resources::Reset();
-        RunServices::Reset();
-        LevelCatalog::Reset();
-        InputSystem::Reset();
-        InputSystem::Initialize();
-        GameInput::Reset();
-        GameInput::Ensure();
-        AudioSystem::Initialize();
-        CoinAssets::Register();
-        SoundAssets::Register();
-        ToolSandbox::Register();
-        Random::InitState(5);
-        ASSERT_TRUE(SceneManager::LoadScene(std::string(ToolSandbox::Path)));
-        tools = SceneManager::FindObjectOfType<ToolController>();
         run = SceneManager::FindObjectOfType<GameProgressManager>();
-        ASSERT_TRUE(tools != nullptr && run != nullptr);
+        ASSERT_NE(run, nullptr);
         run->ConfigureLevel(ToolsTestLevel());
         LearnToolItems(
             *run, {ItemId::TeslaFork, ItemId::GravityAnchor, ItemId::SeismicThumper, ItemId::Pouch, ItemId::Backpack});
@@ -99,32 +44,10 @@ protected:
         ASSERT_NE(eye, nullptr);
     }
     void TearDown() override {
-        _present.Reset();
         _late.Reset();
-        SceneManager::Reset();
-        SceneManager::ClearRegistrations();
-        GameInput::Reset();
-        InputSystem::Reset();
-        Physics::Reset();
-        AudioSystem::Reset();
-        RenderSystem::Reset();
-        Window::Close();
+        SandboxScreenshotTest::TearDown();
     }
 
-    static std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(FrameSeconds);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
-    }
     /// Aims the eye at `target` and uses the held tool `id` once through its trigger.
     void UseAt(ToolId id, const Vector3& target) {
         eye->GetTransform().LookAt(target);
@@ -139,16 +62,11 @@ protected:
         }
         return found;
     }
-    int TintAround(const Texture2D& image, const Vector3& screen, const Color& tint, int radius) const {
-        int found = 0;
-        const auto cx = static_cast<int>(screen.x);
-        const auto cy = static_cast<int>(screen.y);
-        for (int y = std::max(0, cy - radius); y < std::min(Height, cy + radius); ++y) {
-            for (int x = std::max(0, cx - radius); x < std::min(Width, cx + radius); ++x) {
-                found += Near(Color32::FromColor(image.GetPixel(x, y)), tint) ? 1 : 0;
-            }
-        }
-        return found;
+    static int TintAround(const Texture2D& image, const Vector3& screen, const Color& tint, int radius) {
+        const auto x = static_cast<int>(screen.x);
+        const auto y = static_cast<int>(screen.y);
+        return Count(image, x - radius, x + radius, y - radius, y + radius,
+                     [&](const Color32& c) { return Near(c, tint); });
     }
     static LineRenderer* Line(const std::string& name) {
         for (LineRenderer* line : SceneManager::FindObjectsOfType<LineRenderer>()) {
@@ -159,10 +77,8 @@ protected:
         return nullptr;
     }
 
-    ToolController* tools = nullptr;
     GameProgressManager* run = nullptr;
     Camera* eye = nullptr;
-    Subscription _present;
     Subscription _late;
 };
 
@@ -223,22 +139,15 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
     EXPECT_GT(TintAround(*shot, eye->WorldToScreenPoint(landing), debris, 80), 3) << "the landing's debris";
     // The spill's lit discs on the bare floor left of the pile.
     const Vector3 marker = eye->WorldToScreenPoint(spill);
-    int gold = 0;
-    for (int y = static_cast<int>(marker.y) - 14; y < static_cast<int>(marker.y) + 14; ++y) {
-        for (int x = static_cast<int>(marker.x) - 14; x < static_cast<int>(marker.x) + 14; ++x) {
-            gold += x >= 0 && x < Width && y >= 0 && y < Height && IsGold(Color32::FromColor(shot->GetPixel(x, y)));
-        }
-    }
+    const auto mx = static_cast<int>(marker.x);
+    const auto my = static_cast<int>(marker.y);
+    const int gold = Count(*shot, mx - 14, mx + 14, my - 14, my + 14, IsGold);
     EXPECT_GT(gold, 20) << "the spill marker";
     // Nothing was drawn high on the left, against the far wall.
     for (const Effect& effect : lines) {
-        int stray = 0;
-        for (int y = Height - 60; y < Height; ++y) {
-            for (int x = 0; x < 80; ++x) {
-                stray += Near(Color32::FromColor(shot->GetPixel(x, y)), effect.tint, 20) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(stray, 0) << effect.name;
+        EXPECT_EQ(Count(*shot, 0, 80, Height - 60, Height, [&](const Color32& c) { return Near(c, effect.tint, 20); }),
+                  0)
+            << effect.name;
     }
 }
 
