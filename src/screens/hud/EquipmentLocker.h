@@ -52,11 +52,10 @@ public:
     ItemId Inspected() const { return _inspected; }
     bool Dragging() const { return _dragging; }
 
+private:
     /// The stats text of a tool row after skills for the inspect column.
     static std::string StatsText(const ItemDefinition& item, const GameProgressManager& progress,
                                  const ToolController& tools);
-
-private:
     void Open();
     void DrawHeader();
     void DrawGrid(const std::vector<const ItemDefinition*>& items);

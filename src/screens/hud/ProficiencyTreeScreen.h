@@ -82,7 +82,6 @@ public:
     // What is shown, for the display's hosts and tests.
     const ProficiencyTreeView& View() const { return _view; }
     std::optional<SkillId> Selected() const { return _selected; }
-    std::optional<SkillId> Hovered() const { return _hovered; }
     /// The hovered node, else the selected one.
     std::optional<SkillId> Focused() const { return _hovered ? _hovered : _selected; }
     /// The details panel as last drawn; zero when none.
