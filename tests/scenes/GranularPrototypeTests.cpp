@@ -199,6 +199,7 @@ TEST_F(GranularPrototypeTest, TheOverlayCountsTheCollectedCoinsOfTheVault) {
     ASSERT_NE(recorder, nullptr);
     EXPECT_NE(recorder->FindText("0 / 1,000,000"), nullptr);
     EXPECT_NE(recorder->FindText("Q proficiencies   \u2022   Wheel switches tools"), nullptr);
+    EXPECT_NE(recorder->FindText("HOLD TO COLLECT  \u2022  BUILD YOUR PROFICIENCIES WITH Q"), nullptr);
 }
 
 TEST_F(GranularPrototypeTest, ABenchmarkThatCannotWriteItsFolderEndsWithCodeOne) {
