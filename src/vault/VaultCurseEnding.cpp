@@ -165,7 +165,12 @@ void VaultCurseEnding::AfterAllUpdates() {
             PauseVoices(paused);
         }
         if (!paused) {
+            // The scene's end runs the reload, which may replace the scene, and this ending with it, at once.
+            const engine::Weak<VaultCurseEnding> self(this);
             Tick(std::min(engine::Time::unscaledDeltaTime(), MaximumStepSeconds));
+            if (self.Get() == nullptr) {
+                return;
+            }
         }
     }
     WatchReload();
@@ -199,9 +204,10 @@ void VaultCurseEnding::Finish() {
     }
     std::function<void()> afterRefill = std::exchange(_afterRefill, nullptr);
     if (afterRefill) {
-        afterRefill();
+        // The watch starts first: a reload may replace the scene, and this ending with it, before the call returns.
         _watch = ReloadWatch::SceneReload;
         _watchSince = engine::Time::realtimeSinceStartup();
+        afterRefill();
         return;
     }
     if (SaveManager* saves = _saves.Get()) {
@@ -225,9 +231,9 @@ void VaultCurseEnding::WatchReload() {
     }
     if (_watch == ReloadWatch::SceneReload) {
         engine::Log::Error("The next vault's scene did not load after the curse ending; going to the main menu.");
-        static_cast<void>(GameNavigation::MainMenu());
         _watch = ReloadWatch::MainMenu;
         _watchSince = engine::Time::realtimeSinceStartup();
+        static_cast<void>(GameNavigation::MainMenu());
         return;
     }
     engine::Log::Error("The main menu did not load after the curse ending either; the view goes back to the player.");

@@ -28,6 +28,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Weak.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -338,6 +339,20 @@ TEST_F(VaultCurseEndingTest, AReloadThatNeverStartsFallsBackToTheMainMenu) {
     Frames(6);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(menuBuilt);
+}
+
+TEST_F(VaultCurseEndingTest, AReloadThatReplacesTheSceneWithinItsCallEndsTheEndingCleanly) {
+    bool built = false;
+    engine::SceneManager::RegisterScene("Scenes/Next vault", [&built](engine::Scene&) { built = true; });
+    CompleteRun();
+    ASSERT_TRUE(ending->BeginContinuation([] { engine::SceneManager::LoadScene("Scenes/Next vault"); }));
+    const engine::Weak<VaultCurseEnding> watched(ending);
+    for (int frame = 0; frame < 200 && watched.Get() != nullptr; ++frame) {
+        Frames(1);
+    }
+    EXPECT_TRUE(built);
+    EXPECT_EQ(watched.Get(), nullptr);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(VaultCurseEndingTest, WhenTheMainMenuDoesNotComeEitherTheViewGoesBackWithTheResults) {
