@@ -3,6 +3,7 @@
 #include "run/BankingReceipt.h"
 #include "run/SaveFileText.h"
 #include "run/SaveFileWriter.h"
+#include "run/SaveRecordText.h"
 #include "run/SaveStatus.h"
 
 #include "engine/core/Log.h"
@@ -97,11 +98,9 @@ bool SaveManager::SubmitSave() {
         snapshot->backup = _recoveredFromBackup ? std::filesystem::path() : Side(".bak");
         snapshot->interruption = ReplaceInterruption();
         _worker.Submit([snapshot] {
-            if (snapshot->pile) {
-                snapshot->data.granularPileBase64 = snapshot->pile();
-            }
-            SaveFileWriter::Write(snapshot->savePath, snapshot->temp, snapshot->data.ToJson(), snapshot->backup,
-                                  snapshot->interruption);
+            const std::string text =
+                snapshot->pile ? SaveRecordText(snapshot->data, snapshot->pile()) : snapshot->data.ToJson();
+            SaveFileWriter::Write(snapshot->savePath, snapshot->temp, text, snapshot->backup, snapshot->interruption);
         });
         return true;
     } catch (const std::exception& error) {

@@ -1,4 +1,5 @@
 #include "run/GameSaveData.h"
+#include "run/SaveRecordText.h"
 
 #include "engine/io/Json.h"
 
@@ -208,6 +209,27 @@ TEST(GameSaveDataTests, EmptyLevelIdReadsAsTheVault) {
     EXPECT_EQ(data.LevelIdOrVault(), "vault");
     data.levelId = "level-2";
     EXPECT_EQ(data.LevelIdOrVault(), "level-2");
+}
+
+struct SaveTextCase {
+    const char* what;
+    std::string pile;
+};
+
+TEST(GameSaveDataTests, TheSaveTextOfARecordIsItsJsonWithThePileStringSet) {
+    GameSaveData record = FullRecord();
+    // Quotes and backslashes elsewhere in the record still go through the JSON writer.
+    record.statisticsOwnerId = "owner \"quoted\" \\ path";
+    const SaveTextCase cases[] = {
+        {"a Base64 pile string", "H4sIAAAAAAAA/+3BMQEAAADCoPVPbQlPoAAAAAAAAAAAAAAAAAAAAIC3AYbSVKsAQAAA=="},
+        {"no pile string", ""},
+        {"text that is not Base64", "not \"Base64\"\n"},
+    };
+    for (const SaveTextCase& entry : cases) {
+        GameSaveData expected = record;
+        expected.granularPileBase64 = entry.pile;
+        EXPECT_EQ(SaveRecordText(record, entry.pile), expected.ToJson()) << entry.what;
+    }
 }
 
 } // namespace
