@@ -1,14 +1,14 @@
 // Figures of the special tools on the vault's full default pile: one use of the vacuum on target, the blunderbuss,
 // the railgun, the drill and the winch; a frame with a grenade pulse; the stormfork's target choice with its first
-// strike; a transmission; a plain thumper landing (2,000 coins) and the largest (82,000 within 16 m); a frame with
-// eight orbs in flight; an orb's 1,800-coin burst; and a frame redrawing every effect line. Between timed uses the
-// clock moves past the cooldowns, the bag is banked and the pile settled, as the frames between uses would.
+// strike, and a strike alone; a transmission; a plain thumper landing (2,000 coins) and the largest (82,000 within 16
+// m); a frame with eight orbs in flight; an orb's 1,800-coin burst; and a frame redrawing every effect line. Between
+// timed uses the clock moves past the cooldowns, the bag is banked and the pile settled, as the frames between uses
+// would.
 #include "ToolBenchScene.h"
 
 #include "tools/ToolController.h"
 #include "tools/player/FirstPersonController.h"
 
-#include "coins/GranularCoinPile.h"
 #include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
@@ -26,9 +26,12 @@ namespace {
 
 constexpr int Iterations = 100;
 
-/// Times `use` once per iteration after `prepare` (untimed) and reports the coins collected per use.
+/// Times `use` once per iteration after `prepare` (untimed), from the full pile, and reports the coins collected per
+/// use.
 void TimeUses(benchmark::State& state, const std::function<void(int step)>& prepare, const std::function<void()>& use) {
     ToolBenchScene& scene = ToolBench();
+    // Every figure starts on the full pile, whatever ran before.
+    scene.RefillPile();
     int step = 0;
     std::int64_t coins = 0;
     for (auto _ : state) {
@@ -153,6 +156,23 @@ void StormTargetChoice(benchmark::State& state) {
 }
 BENCHMARK(StormTargetChoice)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 
+// One strike alone (the collection at an aimed patch), to tell the choice of targets from the first strike above.
+void StormStrike(benchmark::State& state) {
+    SetTrigger(false);
+    Hold(ToolId::Hands);
+    ToolBenchScene& scene = ToolBench();
+    const ToolDefinition row = scene.tools->GetEffectiveTool(ToolId::TeslaFork);
+    engine::Vector3 target{0.0f};
+    TimeUses(
+        state,
+        [&](int step) {
+            AimAtPile(step);
+            target = scene.Top(10 + (step * 7) % 36, 10 + (step * 11) % 36) + engine::Vector3{0.0f, 0.06f, 0.0f};
+        },
+        [&] { scene.tools->CollectSpecialAt(target, row, row.strength, true); });
+}
+BENCHMARK(StormStrike)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
+
 void Transmission(benchmark::State& state) {
     SetTrigger(false);
     Hold(ToolId::GravityAnchor);
@@ -166,7 +186,6 @@ void ThumperLanding(benchmark::State& state) {
     SetTrigger(false);
     Hold(ToolId::Hands);
     ToolBenchScene& scene = ToolBench();
-    scene.RefillPile();
     TimeUses(
         state,
         [&](int step) {
@@ -210,6 +229,11 @@ void EightOrbsFrame(benchmark::State& state) {
         scene.tools->Update();
     }
     state.counters["orbs"] = scene.tools->RicochetProjectileCount();
+    // The orbs fly out their 10 s, so later figures launch afresh.
+    while (!scene.tools->RicochetShots().empty()) {
+        engine::Time::BeginFrame(0.25);
+        scene.tools->Update();
+    }
 }
 BENCHMARK(EightOrbsFrame)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 
@@ -226,9 +250,9 @@ void OrbBurst(benchmark::State& state) {
             AimAtPile(step);
             const engine::Vector3 top = scene.Top(10 + (step * 7) % 36, 10 + (step * 11) % 36);
             const engine::Vector3 eye = scene.camera->GetTransform().Position();
-            // Fired from just above the aimed top, so it bursts in the timed frame.
-            scene.tools->LaunchRicochet(engine::Ray(eye + (top - eye) * 0.9f, top - eye), doubled);
-            engine::Time::BeginFrame(1.0 / 60.0);
+            scene.tools->LaunchRicochet(engine::Ray(eye, top - eye), doubled);
+            // A frame long enough for the orb to reach the aimed top, about 2 m away.
+            engine::Time::BeginFrame(0.1);
         },
         [&] { scene.tools->Update(); });
 }
