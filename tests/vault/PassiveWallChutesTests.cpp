@@ -7,10 +7,19 @@
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
+#include "input/GameInput.h"
+#include "presentation/audio/MenuAudio.h"
+#include "presentation/audio/SoundAssets.h"
+#include "presentation/audio/SoundPaths.h"
 #include "run/GameProgressManager.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +279,57 @@ TEST_F(PassiveWallChutesTest, BagSpaceReservedBetweenTwoChutesLeavesNoCoinOutOfT
     EXPECT_EQ(run().Money() - money, banked);
     EXPECT_EQ(run().UnclaimedWorldCoins(), 0) << "the low chute took only the five coins left unclaimed";
     EXPECT_EQ(run().CollectedCoins(), run().Money() + run().CarriedCoins());
+}
+
+TEST_F(PassiveWallChutesTest,
+       TheOverdriveKeyFiresOnceThenSoundsTheErrorWhileCoolingAndDoesNothingOnTheProficiencyScreen) {
+    engine::InputSystem::Reset();
+    engine::InputSystem::Initialize();
+    GameInput::Reset();
+    GameInput::Ensure();
+    SoundAssets::Register();
+    MenuAudio::ResetStatics();
+    MenuAudio::Bootstrap();
+    MakeStock(8);
+    Learn({VaultSkills::Chutes, VaultSkills::ChuteOverdrive});
+    run().ProgressChanged().Raise();
+    MakeChutes({-3.0f});
+    const auto press = [] {
+        engine::ScriptedInput::PressKey("r");
+        engine::PlayerLoop::RunFrame(1.0 / 60.0);
+        engine::ScriptedInput::ReleaseKey("r");
+        engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    };
+    // The interface voice that last sounded the named clip.
+    const auto sounded = [](const char* path) {
+        const std::shared_ptr<engine::AudioClip> clip = engine::Resources::Load<engine::AudioClip>(path);
+        for (engine::AudioSource* voice : engine::SceneManager::FindObjectsOfType<engine::AudioSource>()) {
+            if (voice->GetGameObject().Name() == MenuAudio::ObjectName && voice->Clip() == clip && voice->IsPlaying()) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    hud->blocksGameplay = true;
+    const std::int32_t money = run().Money();
+    press();
+    engine::PlayerLoop::RunFrames(60, 1.0 / 60.0);
+    EXPECT_TRUE(run().ChuteOverdriveReady()) << "the proficiency screen keeps the key";
+    EXPECT_GT(run().Money(), money) << "while the chutes go on draining";
+
+    hud->blocksGameplay = false;
+    press();
+    EXPECT_TRUE(run().ChuteOverdriveActive());
+    EXPECT_TRUE(sounded(SoundPaths::CoinPickedUp)) << "the interface click";
+    EXPECT_FALSE(sounded(SoundPaths::Error));
+    press();
+    EXPECT_GT(run().ChuteOverdriveCooldownRemaining(), 0.0f);
+    EXPECT_TRUE(sounded(SoundPaths::Error)) << "pressed while cooling";
+
+    GameInput::Reset();
+    engine::InputSystem::Reset();
+    MenuAudio::ResetStatics();
 }
 
 } // namespace

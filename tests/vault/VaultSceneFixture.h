@@ -50,7 +50,7 @@ std::shared_ptr<const LevelDefinition> VaultTestLevel();
 /// A heads-up display that keeps what the machines tell it.
 class RecordingVaultHud : public engine::Component, public IVaultHud {
 public:
-    bool BlocksGameplay() const override { return false; }
+    bool BlocksGameplay() const override { return blocksGameplay || blocksSimulation; }
     bool BlocksSimulation() const override { return blocksSimulation; }
     bool CanLookDuringLift() const override { return false; }
     void ShowPickup(int amount) override { pickups.push_back(amount); }
@@ -69,6 +69,8 @@ public:
     void EndContinuationFreeze() override { ++freezesEnded; }
 
     bool blocksSimulation = false;
+    /// A screen such as the proficiency tree is open: gameplay stops while the simulation goes on.
+    bool blocksGameplay = false;
     IVaultCurseEnding* ending = nullptr;
     int resultsShown = 0;
     int presentations = 0;
