@@ -8,6 +8,12 @@
 #include "mine/MineCoinField.h"
 #include "mine/MineCoinRenderer.h"
 
+#include "screens/hud/VelmoraHUD.h"
+
+#include "tools/player/FirstPersonController.h"
+
+#include "input/GameInput.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Scene.h"
@@ -86,6 +92,8 @@ protected:
 
     void TearDown() override {
         _present.Reset();
+        // The level driver builds the input actions; they go before the input system's statics do.
+        GameInput::Reset();
         SceneManager::Reset();
         SceneManager::ClearRegistrations();
         Physics::Reset();
@@ -118,6 +126,16 @@ protected:
         }
         PlayerLoop::RunFrame(1.0 / 30.0);
         ASSERT_NE(field->Model(), nullptr);
+        // The views are placed by hand: the player's body, which would turn the camera, and the heads-up display
+        // stand aside.
+        for (GameObject* root : SceneManager::ActiveScene().RootGameObjects()) {
+            for (FirstPersonController* body : root->GetComponentsInChildren<FirstPersonController>(true)) {
+                body->SetEnabled(false);
+            }
+            for (VelmoraHUD* hud : root->GetComponentsInChildren<VelmoraHUD>(true)) {
+                hud->SetEnabled(false);
+            }
+        }
     }
 
     ScreenRect AreaOf(const Bounds& box) const {
