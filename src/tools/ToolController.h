@@ -3,6 +3,7 @@
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
 #include "tools/PlayerWorldRaycast.h"
+#include "tools/ProcWidget.h"
 
 #include "coins/GranularCoinPose.h"
 #include "coins/SurfaceCoinRenderer.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -298,6 +300,83 @@ public:
     /// Draws `line` as a closed horizontal loop of 32 points of `radius` metres around `center`.
     static void DrawCircle(engine::LineRenderer& line, const engine::Vector3& center, float radius);
 
+    // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
+
+    /// Seconds a shovel charge (power scoop or jackhammer) is held before it fires.
+    static constexpr float ShovelChargeSeconds = 0.65f;
+    /// How far past the hands' reach a two-handed grip holds, metres.
+    static constexpr float GripSlack = 0.25f;
+
+    /// The frame's "Secondary" edges at game time `now` (s): true when a technique consumed the input, so the
+    /// ordinary use is skipped this frame.
+    bool HandleProficiencyInput(float now, bool pressed, bool held, bool released);
+    /// The hands' timed grip: set on aimed gold, released inside the sweet window for a wide grab.
+    bool HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released);
+    /// The aimed coin point for the effective hands row; false unless the hands are held.
+    bool TryGetTwoHandedTarget(engine::Vector3& target);
+    /// The top of the aimed pile layer (4 cm above it) within the row's reach; without a pile the aimed point.
+    bool TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target);
+    /// Sets the grip's cooldown from `now`: the fumble cooldown after a miss or a lost grip.
+    void StartTwoHandedCooldown(float now, bool fumbled);
+    /// The timing gauge of a charging grip, each 0..1 of the gauge's span; false (all 0) when none charges.
+    bool TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const;
+    /// The shovel's jackhammer: a charge that launches the leap by itself after 0.65 s.
+    bool HandleJackhammer(float now, bool pressed, bool held, bool released);
+    void ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) override;
+    void CancelJackhammerImpact() override;
+    /// The released power scoop: a wide cone scoop of several scoops' coins; the coins taken.
+    int FirePowerScoop(float now);
+    /// Drops every technique in progress; cooldowns survive.
+    void CancelProficiencyGestures();
+    /// The part of the cancel shared with the ghost hands and the pocket bank: a running leap ends.
+    void CancelSignatureActions();
+
+    bool PowerScoopCharging() const { return _powerCharging; }
+    /// 0..1 of the shovel charge's time; 0 when none is held.
+    float PowerScoopCharge() const;
+    float PowerScoopReadyAt() const { return _powerScoopReady; }
+    bool TwoHandedCharging() const { return _twoHandedCharging; }
+    float TwoHandedReadyAt() const { return _twoHandedReady; }
+    /// The streak level of the last hits, 0..3.
+    int TwoHandedStreak() const { return _twoHandedStreak; }
+    bool JackhammerRunning() const { return _jackhammerRunning; }
+    /// Seconds until the next jackhammer.
+    float JackhammerCooldownRemaining() const;
+    int LastTwoHandedCoins() const { return _lastTwoHandedCoins; }
+    int LastJackhammerCoins() const { return _lastJackhammerCoins; }
+    /// Metres fallen before the last impact.
+    float LastJackhammerDrop() const { return _lastJackhammerDrop; }
+
+    // ---- Pickup effects and pop-up labels (ToolControllerPickupEffects.cpp) ----
+
+    /// Labels kept at once.
+    static constexpr std::size_t MaximumProcWidgets = 4;
+    /// Seconds a label shows after its last change.
+    static constexpr float ProcWidgetLifetime = 0.85f;
+
+    /// Rolls the heavy strike (and its aftershock) after a pickup of `collected` coins at `point` with row `tool`:
+    /// the effect coins, which went into the bag.
+    int ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected, float now);
+    /// Reserves `budget` (the master-grip limit with `masterGrip`), takes at most that many coins within `radius`
+    /// of `point` above the crater floor, flies them to `intake` (the tool's intake when null) and commits.
+    int CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius, int budget,
+                          engine::GameObject* intake, bool excavation, bool masterGrip);
+    /// max(1, `budget` x a random factor in 0.85..1.15, rounded half to even).
+    static int VaryPassiveBudget(int budget);
+    /// The nearest coin-holding layer top (4 cm up) of the pile column under `candidate`, within `range` of `from`,
+    /// in clear view of it and not within `spacing` of the first `visitedCount` of `visited`.
+    bool TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
+                        std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing);
+    /// Adds a label, or with a non-zero `id` already listed changes it in place (its pop-in replays only when the
+    /// last change is 0.85 s old); a fifth label drops the oldest.
+    void ShowProcWidget(std::string text, const engine::Vector3& position, const engine::Color& color, float now,
+                        int id);
+    const std::vector<ProcWidget>& ProcWidgets() const { return _procWidgets; }
+    /// Heavy-strike coins of the last resolution, aftershock included.
+    int LastHeavyCoins() const { return _lastHeavyCoins; }
+    /// Empties the label list and restarts the effects' counters.
+    void ClearPickupEffects();
+
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -501,6 +580,33 @@ private:
     engine::Vector3 _transmitPoint{0.0f};
     engine::Vector3 _transmitNormal{0.0f, 1.0f, 0.0f};
     float _transmitAge = 10.0f;
+
+    // Right-button techniques.
+    bool _powerCharging = false;
+    float _powerChargeStarted = 0.0f;
+    float _powerScoopReady = 0.0f;
+    bool _twoHandedCharging = false;
+    float _twoHandedStarted = 0.0f;
+    float _twoHandedReady = 0.0f;
+    float _twoHandedCooldownDuration = 0.0f;
+    /// Time of the last hit; -infinity after any miss.
+    float _twoHandedLastSuccess = -std::numeric_limits<float>::infinity();
+    engine::Vector3 _twoHandedTarget{0.0f};
+    int _twoHandedStreak = 0;
+    float _jackhammerReady = 0.0f;
+    bool _jackhammerRunning = false;
+    /// Lowest world height the current pocket collection may take coins from; -infinity but during an impact.
+    float _jackhammerFloor = -std::numeric_limits<float>::infinity();
+    int _lastTwoHandedCoins = 0;
+    int _lastJackhammerCoins = 0;
+    float _lastJackhammerDrop = 0.0f;
+
+    // Pickup effects and labels.
+    int _heavyPicks = 0;
+    float _heavyReady = 0.0f;
+    int _lastHeavyCoins = 0;
+    std::vector<ProcWidget> _procWidgets;
+    float _lastProcWidgetAt = -std::numeric_limits<float>::infinity();
 };
 
 } // namespace velmora

@@ -1,0 +1,169 @@
+// What a pickup may set off: the pocket collection that techniques and effects share, the heavy strike with its
+// aftershock, and the short pop-up labels that announce them.
+#include "tools/ToolController.h"
+
+#include "tools/visuals/HeldToolDisplay.h"
+
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/Transform.h"
+#include "engine/io/InvariantFormat.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+/// Shortest gap between two effect labels, seconds.
+constexpr float EffectLabelGap = 0.3f;
+const engine::Color HeavyLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
+
+} // namespace
+
+int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius,
+                                      int budget, engine::GameObject* intake, bool excavation, bool masterGrip) {
+    if (_progress == nullptr || _coinField == nullptr) {
+        return 0;
+    }
+    const int reserved =
+        masterGrip ? _progress->ReserveTwoHandedCarrySpace(budget) : _progress->ReserveCarrySpace(budget);
+    if (reserved <= 0) {
+        return 0;
+    }
+    const int removed = _coinField->ExtractGranular(point, radius, reserved, _granularFeedback, false, _jackhammerFloor,
+                                                    std::nullopt, Infinity);
+    if (masterGrip && removed > 0) {
+        _progress->RecordMasterGripSuccess();
+    }
+    FlySpecialFeedback(tool, intake != nullptr ? intake : ToolIntake(tool.id),
+                       excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
+    return FinishSpecial(reserved, removed, tool);
+}
+
+int ToolController::VaryPassiveBudget(int budget) {
+    return std::max(1, engine::Mathf::RoundToInt(static_cast<float>(budget) * engine::Random::Range(0.85f, 1.15f)));
+}
+
+int ToolController::ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected,
+                                         float now) {
+    _lastHeavyCoins = 0;
+    if (collected < 1 || _progress == nullptr || _camera == nullptr || _coinField == nullptr ||
+        _progress->IsCarryFull() || !_coinField->UsesGranularPile() ||
+        !ClearPath(_camera->GetTransform().Position(), point)) {
+        return 0;
+    }
+    _specialVisuals = 0;
+    if (!_progress->HeavyStrikeUnlocked() || now < _heavyReady) {
+        return 0;
+    }
+    const PickupEffectStats effects = _progress->PickupEffectsForStats(tool, _progress->HandRhythmStacks(), true);
+    const int guarantee = _progress->HeavyStrikeReadyCollections(tool);
+    _heavyPicks = std::min(guarantee, _heavyPicks + 1);
+    const float roll = engine::Random::Value();
+    if (roll >= _progress->HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
+        return 0;
+    }
+    _heavyPicks = 0;
+    _heavyReady = now + effects.HeavyRecovery;
+    const int budget = VaryPassiveBudget(effects.HeavyCoins);
+    _lastHeavyCoins = CollectProcPocket(point, tool, effects.HeavyRadius, budget, nullptr, true, false);
+    if (_progress->AftershockUnlocked() && !_progress->IsCarryFull()) {
+        engine::Vector3 ahead = _camera->GetTransform().Forward();
+        ahead.y = 0.0f;
+        ahead = engine::Vec3::SqrMagnitude(ahead) < 0.1f ? engine::Vec3::Forward : engine::Vec3::Normalize(ahead);
+        engine::Vector3 shock;
+        if (TryChainTarget(point, point + ahead * effects.HeavyRadius * 0.8f, effects.HeavyRadius * 1.5f, {}, shock,
+                           0.0f)) {
+            _lastHeavyCoins += CollectProcPocket(shock, tool, effects.HeavyRadius, budget, nullptr, true, false);
+        }
+    }
+    if (_lastHeavyCoins < 1) {
+        return 0;
+    }
+    ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
+    if (_display != nullptr) {
+        _display->PlayScoop();
+    }
+    if (now - _lastProcWidgetAt >= EffectLabelGap) {
+        ShowProcWidget(engine::Invariant::Format("HEAVY STRIKE\n+{0:N0}", _lastHeavyCoins), point, HeavyLabelColor, now,
+                       0);
+        _lastProcWidgetAt = now;
+    }
+    return _lastHeavyCoins;
+}
+
+bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
+                                    std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing) {
+    GranularCoinPile* pile = _coinField != nullptr ? _coinField->Granular() : nullptr;
+    const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
+    if (model == nullptr) {
+        return false;
+    }
+    const engine::Transform& space = pile->GetTransform();
+    int column = 0;
+    if (!model->TryCell(space.InverseTransformPoint(candidate), column)) {
+        return false;
+    }
+    if (spacing <= 0.0f) {
+        spacing = _progress != nullptr && _progress->SuperconductorUnlocked() ? 1.5f : 0.65f;
+    }
+    const std::span<const int> counts = model->LayerCounts();
+    float best = range * range;
+    bool found = false;
+    for (int layer = model->LayerStart(column); layer < model->LayerEnd(column); ++layer) {
+        if (counts[static_cast<std::size_t>(layer)] < 1) {
+            continue;
+        }
+        const engine::Vector3 top = space.TransformPoint(model->LayerCenter(layer)) + engine::Vec3::Up * 0.04f;
+        const float distance = engine::Vec3::SqrMagnitude(top - from);
+        const bool crowded = std::any_of(visited.begin(), visited.end(), [&](const engine::Vector3& seen) {
+            return engine::Vec3::Distance(seen, top) < spacing;
+        });
+        if (distance > best || crowded || !ClearPath(from + engine::Vec3::Up * 0.08f, top)) {
+            continue;
+        }
+        target = top;
+        best = distance;
+        found = true;
+    }
+    return found;
+}
+
+void ToolController::ShowProcWidget(std::string text, const engine::Vector3& position, const engine::Color& color,
+                                    float now, int id) {
+    if (id != 0) {
+        const auto same = std::find_if(_procWidgets.begin(), _procWidgets.end(),
+                                       [id](const ProcWidget& widget) { return widget.Id == id; });
+        if (same != _procWidgets.end()) {
+            same->Started = now - same->Updated < ProcWidgetLifetime ? same->Started : now;
+            same->Updated = now;
+            same->Text = std::move(text);
+            same->Color = color;
+            return;
+        }
+    }
+    if (_procWidgets.size() >= MaximumProcWidgets) {
+        _procWidgets.erase(_procWidgets.begin());
+    }
+    _procWidgets.push_back(ProcWidget{std::move(text), now, now, id, position, color});
+}
+
+void ToolController::ClearPickupEffects() {
+    _heavyPicks = 0;
+    _heavyReady = 0.0f;
+    _lastHeavyCoins = 0;
+    _procWidgets.clear();
+    _lastProcWidgetAt = -Infinity;
+}
+
+} // namespace velmora

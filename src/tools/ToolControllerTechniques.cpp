@@ -1,0 +1,416 @@
+// The right-button techniques of the three basic tools: the hands' timed two-handed grip, the shovel's charged power
+// scoop and, once learned, its jackhammer leap that ends in a crater. Every skill-derived number comes from the run
+// state; the coins go through the pocket collection and its pickup effects.
+#include "tools/ToolController.h"
+
+#include "tools/player/FirstPersonController.h"
+#include "tools/visuals/HeldToolDisplay.h"
+
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
+#include "presentation/audio/GameAudio.h"
+#include "presentation/audio/MenuAudio.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/io/InvariantFormat.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+/// Slack on both edges of a timed window, seconds.
+constexpr float TimingTolerance = 0.0001f;
+/// The input lockout after a missed grip and after an abandoned jackhammer charge, seconds.
+constexpr float MissLockout = 0.15f;
+constexpr float AbandonedChargeLockout = 0.2f;
+/// The jackhammer's aiming cast and the fallback aim at foot height, metres.
+constexpr float LeapAimRange = 100.0f;
+constexpr float LeapMissDistance = 25.0f;
+
+const engine::Color GripLabelColor{1.0f, 0.72f, 0.16f, 1.0f};
+const engine::Color JackhammerLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
+
+/// Ends the crater's floor when the impact's collection is done, however it ends.
+class FloorScope {
+public:
+    FloorScope(float& floor, float value) : _floor(floor) { _floor = value; }
+    ~FloorScope() { _floor = -Infinity; }
+    FloorScope(const FloorScope&) = delete;
+    FloorScope& operator=(const FloorScope&) = delete;
+
+private:
+    float& _floor;
+};
+
+} // namespace
+
+bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, bool released) {
+    if (_progress == nullptr || _camera == nullptr || _tools.empty() || ToolUseBlockedByDeposit()) {
+        return false;
+    }
+    const ToolId tool = CurrentTool().id;
+    if (tool == ToolId::Hands && _progress->TwoHandedTechniqueUnlocked()) {
+        return HandleTwoHandedTechnique(now, pressed, held, released);
+    }
+    if (tool != ToolId::Shovel) {
+        return false;
+    }
+    if (_progress->JackhammerUnlocked()) {
+        return HandleJackhammer(now, pressed, held, released);
+    }
+    if (!_progress->PowerScoopUnlocked()) {
+        return false;
+    }
+    if (pressed && now >= _powerScoopReady && now >= _nextUseTime && !_progress->IsCarryFull()) {
+        _powerChargeStarted = now;
+        _powerCharging = true;
+    }
+    if (!_powerCharging) {
+        return false;
+    }
+    if (released) {
+        _powerCharging = false;
+        if (now - _powerChargeStarted + TimingTolerance >= _progress->PowerScoopChargeTime()) {
+            FirePowerScoop(now);
+        } else {
+            SetEquipmentMessage("Power scoop cancelled: released before full charge");
+        }
+        return true;
+    }
+    if (!held) {
+        _powerCharging = false;
+        return false;
+    }
+    return true;
+}
+
+bool ToolController::TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target) {
+    if (_camera == nullptr || _coinField == nullptr) {
+        return false;
+    }
+    engine::RaycastHit hit;
+    if (!_worldRay.CastPickup(GetTransform(), Aim(), tool.reach, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
+        return false;
+    }
+    target = hit.point + hit.normal * 0.025f;
+    if (!_coinField->UsesGranularPile()) {
+        return true;
+    }
+    GranularCoinPile* pile = _coinField->Granular();
+    const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
+    if (model == nullptr) {
+        return false;
+    }
+    const engine::Transform& space = pile->GetTransform();
+    const float rise = engine::Vec3::Magnitude(space.TransformVector(engine::Vec3::Up * model->PackedRise()));
+    const float inset = std::min(0.25f * rise, 0.025f);
+    const engine::Vector3 local = space.InverseTransformPoint(hit.point - hit.normal * inset);
+    int column = 0;
+    if (!model->TryCell(local, column)) {
+        return false;
+    }
+    const int layer = model->FindLayer(column, local.y);
+    if (layer < 0 || model->LayerCounts()[static_cast<std::size_t>(layer)] < 1) {
+        return false;
+    }
+    target = space.TransformPoint(model->LayerCenter(layer)) + engine::Vec3::Up * 0.04f;
+    return true;
+}
+
+bool ToolController::TryGetTwoHandedTarget(engine::Vector3& target) {
+    if (_tools.empty() || CurrentTool().id != ToolId::Hands) {
+        return false;
+    }
+    return TryGetAimedCoinTarget(GetEffectiveTool(ToolId::Hands), target);
+}
+
+void ToolController::StartTwoHandedCooldown(float now, bool fumbled) {
+    const float duration = fumbled ? _progress->TwoHandedFumbleCooldown() : _progress->TwoHandedCooldown();
+    _twoHandedCooldownDuration = duration;
+    _twoHandedReady = now + duration;
+}
+
+bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released) {
+    if (_progress == nullptr || _camera == nullptr || _coinField == nullptr || _tools.empty() ||
+        CurrentTool().id != ToolId::Hands || !_progress->TwoHandedTechniqueUnlocked() || ToolUseBlockedByDeposit()) {
+        return false;
+    }
+    if (pressed && now >= _twoHandedReady && now >= _nextUseTime && !_progress->IsCarryFull()) {
+        if (!TryGetTwoHandedTarget(_twoHandedTarget)) {
+            SetEquipmentMessage("Aim at gold to set your grip");
+            return false;
+        }
+        _twoHandedStarted = now;
+        _twoHandedCharging = true;
+        _lastTwoHandedCoins = 0;
+    }
+    if (!_twoHandedCharging) {
+        return false;
+    }
+    const auto dropStreak = [this] {
+        _twoHandedCharging = false;
+        _twoHandedStreak = 0;
+        _twoHandedLastSuccess = -Infinity;
+    };
+    if (!held && !released) {
+        dropStreak();
+        return false;
+    }
+    const ToolDefinition hands = GetEffectiveTool(ToolId::Hands);
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    if (engine::Vec3::Distance(eye, _twoHandedTarget) > hands.reach + GripSlack || !ClearPath(eye, _twoHandedTarget)) {
+        dropStreak();
+        StartTwoHandedCooldown(now, true);
+        SetEquipmentMessage("Two-handed grip lost");
+        _progress->ResetMasterGrip();
+        return true;
+    }
+    if (!released) {
+        return true;
+    }
+    _twoHandedCharging = false;
+    const float elapsed = now - _twoHandedStarted;
+    if (elapsed + TimingTolerance < _progress->TwoHandedSweetStart() ||
+        elapsed > _progress->TwoHandedSweetEnd() + TimingTolerance) {
+        _progress->ResetMasterGrip();
+        dropStreak();
+        StartTwoHandedCooldown(now, true);
+        _nextUseTime = std::max(_nextUseTime, now + MissLockout);
+        MenuAudio::Error();
+        return true;
+    }
+    const bool persistent = _progress->PersistentMasterGrip();
+    if (persistent) {
+        _twoHandedStreak = _progress->MasterGripBonusLevel();
+    } else if (_progress->TwoHandedComboBonus() > 0.0f) {
+        _twoHandedStreak = now - _twoHandedLastSuccess <= GameProgressManager::TwoHandedStreakWindow
+                               ? std::min(_twoHandedStreak + 1, 3)
+                               : 0;
+        _twoHandedLastSuccess = now;
+    }
+    const float radius = _progress->TwoHandedPickupRadius();
+    const int budget = _progress->TwoHandedCoinBudget(hands, _twoHandedStreak);
+    ToolDefinition grip = hands;
+    grip.radius = radius;
+    _specialVisuals = 0;
+    _lastTwoHandedCoins = CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
+    StartTwoHandedCooldown(now, false);
+    const float recovery = _progress->TwoHandedRecovery();
+    _nextUseTime = std::max(_nextUseTime, now + recovery);
+    RecordToolAction(ToolId::Hands);
+    if (_display != nullptr) {
+        _display->PlayScoop();
+    }
+    if (_lastTwoHandedCoins == 0) {
+        _progress->ResetMasterGrip();
+        return true;
+    }
+    ShowGroundShockwave(_twoHandedTarget, radius);
+    _progress->RecordHandPickup(_lastTwoHandedCoins, now, recovery);
+    ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
+    const int level =
+        persistent ? _progress->MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
+    const std::string streak = level > 0 ? engine::Invariant::Format(" · STREAK {0}", level) : std::string();
+    ShowProcWidget(engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins), _twoHandedTarget,
+                   GripLabelColor, now, 0);
+    return true;
+}
+
+bool ToolController::TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const {
+    needle = sweetStart = sweetEnd = 0.0f;
+    if (!_twoHandedCharging || _progress == nullptr || _tools.empty() || CurrentTool().id != ToolId::Hands) {
+        return false;
+    }
+    const float span = _progress->TwoHandedSweetEnd() + GameProgressManager::TwoHandedTimingTail;
+    needle = engine::Mathf::Clamp01((Now() - _twoHandedStarted) / span);
+    sweetStart = engine::Mathf::Clamp01(_progress->TwoHandedSweetStart() / span);
+    sweetEnd = engine::Mathf::Clamp01(_progress->TwoHandedSweetEnd() / span);
+    return true;
+}
+
+int ToolController::FirePowerScoop(float now) {
+    if (_progress == nullptr || _progress->IsCarryFull()) {
+        return 0;
+    }
+    const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
+    _powerScoopReady = now + _progress->PowerScoopCooldown();
+    _nextUseTime = now + _progress->PowerScoopRecovery() * shovel.interval;
+    const int budget =
+        std::max(1, engine::Mathf::RoundToInt(_progress->PowerScoopCoins() * static_cast<float>(shovel.strength)));
+    const float width = _progress->PowerScoopWidth();
+    _specialVisuals = 0;
+    RecordToolAction(ToolId::Shovel);
+    if (_display != nullptr) {
+        _display->PlayScoop();
+    }
+    const engine::Ray aim = Aim();
+    engine::RaycastHit hit;
+    const bool aimed = _camera != nullptr && _worldRay.CastPickup(GetTransform(), aim, shovel.reach, hit);
+    ToolDefinition wide = shovel;
+    wide.radius = shovel.radius * width;
+    wide.strength = budget;
+    const int coins = CollectSpecialRay(aim, wide, budget, 0, true);
+    const engine::Vector3 point = aimed ? hit.point + hit.normal * 0.025f : aim.GetPoint(shovel.reach);
+    _progress->RecordHandPickup(coins, now, shovel.interval);
+    ResolvePickupEffects(point, shovel, coins, now);
+    return coins;
+}
+
+bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool released) {
+    if (ToolUseBlockedByDeposit()) {
+        _powerCharging = false;
+        return false;
+    }
+    if (_jackhammerRunning) {
+        return true;
+    }
+    if (!held || released || _progress->IsCarryFull()) {
+        const bool charging = _powerCharging;
+        _powerCharging = false;
+        _jackhammerRunning = false;
+        if (charging) {
+            _nextUseTime = std::max(_nextUseTime, now + AbandonedChargeLockout);
+        }
+        return charging;
+    }
+    if (pressed && now >= _nextUseTime && now >= _jackhammerReady) {
+        _powerChargeStarted = now;
+        _powerCharging = true;
+    }
+    if (!_powerCharging) {
+        return false;
+    }
+    if (now - _powerChargeStarted + TimingTolerance < ShovelChargeSeconds) {
+        return true;
+    }
+    _powerCharging = false;
+    _lastJackhammerCoins = 0;
+    const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
+    const engine::Transform& eye = _camera->GetTransform();
+    const engine::Ray aim = Aim();
+    engine::RaycastHit hit;
+    engine::Vector3 target;
+    if (_worldRay.Cast(GetTransform(), aim, LeapAimRange, engine::QueryTriggerInteraction::Ignore, hit, 0.0f, false,
+                       false)) {
+        target = hit.point + hit.normal * 0.04f;
+    } else {
+        const engine::Vector3 forward = engine::Vec3::Normalize(eye.Forward());
+        const engine::Transform& self = GetTransform();
+        float feet = self.Position().y;
+        if (const auto* capsule = GetGameObject().GetComponent<engine::CharacterController>()) {
+            feet = self.Position().y + capsule->Center().y - capsule->Height() * 0.5f;
+        }
+        target = {eye.Position().x + LeapMissDistance * forward.x, feet,
+                  eye.Position().z + LeapMissDistance * forward.z};
+    }
+    _jackhammerRunning = true;
+    _jackhammerReady = now + _progress->JackhammerCooldown();
+    _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
+    FirstPersonController* body = Body();
+    if (body == nullptr) {
+        ResolveJackhammerImpact(target, now, 0.0f);
+    } else if (!body->BeginJackhammerLeap(target)) {
+        _jackhammerRunning = false;
+    }
+    return true;
+}
+
+void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) {
+    if (!_jackhammerRunning) {
+        return;
+    }
+    _jackhammerRunning = false;
+    _lastJackhammerDrop = std::max(0.0f, drop);
+    if (_progress == nullptr || _tools.empty() || CurrentTool().id != ToolId::Shovel || ToolUseBlockedByDeposit() ||
+        _progress->IsCarryFull()) {
+        return;
+    }
+    const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
+    _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
+    const int budget = _progress->JackhammerCoinBudget(shovel, _lastJackhammerDrop);
+    const float radius = _progress->JackhammerRadius(shovel, _lastJackhammerDrop);
+    const float depth = _progress->JackhammerDepth(_lastJackhammerDrop);
+    _specialVisuals = 0;
+    const FloorScope floor(_jackhammerFloor, point.y - 0.04f - depth);
+    engine::Vector3 labelPoint = point;
+    if (_camera != nullptr) {
+        const engine::Ray aim = Aim();
+        engine::RaycastHit hit;
+        labelPoint = _worldRay.CastPickup(GetTransform(), aim, LeapAimRange, hit) ? hit.point + hit.normal * 0.04f
+                                                                                  : aim.GetPoint(3.0f);
+    }
+    ToolDefinition crater = shovel;
+    crater.radius = radius;
+    _lastJackhammerCoins = CollectProcPocket(point, crater, radius, budget, nullptr, true, false);
+    RecordToolAction(ToolId::Shovel);
+    if (_display != nullptr) {
+        _display->PlayScoop();
+    }
+    ShowGroundShockwave(point, radius);
+    const float multiplier = GameProgressManager::JackhammerFallMultiplier(_lastJackhammerDrop);
+    if (FirstPersonController* body = Body()) {
+        body->PlaySlamImpact(0.55f + 0.2f * (multiplier - 1.0f));
+    }
+    if (_audio != nullptr) {
+        _audio->PlayPileImpact(24.0f + 10.0f * (multiplier - 1.0f));
+    }
+    if (_lastJackhammerCoins < 1) {
+        return;
+    }
+    _progress->RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
+    ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
+    const std::string caption =
+        multiplier > 1.05f ? engine::Invariant::Format("JACKHAMMER · {0:0.0}x DROP", multiplier) : "JACKHAMMER";
+    ShowProcWidget(engine::Invariant::Format("{0}\n+{1:N0}", caption, _lastJackhammerCoins), labelPoint,
+                   JackhammerLabelColor, now, 0);
+}
+
+void ToolController::CancelJackhammerImpact() {
+    _jackhammerRunning = false;
+}
+
+void ToolController::CancelProficiencyGestures() {
+    _powerCharging = false;
+    _twoHandedCharging = false;
+    _twoHandedStreak = 0;
+    _twoHandedLastSuccess = -Infinity;
+    _lastTwoHandedCoins = 0;
+    CancelSignatureActions();
+    if (_progress != nullptr) {
+        _progress->ResetHandRhythm();
+    }
+}
+
+void ToolController::CancelSignatureActions() {
+    if (_jackhammerRunning) {
+        if (FirstPersonController* body = Body()) {
+            body->CancelToolMotion();
+        }
+    }
+    _jackhammerRunning = false;
+}
+
+float ToolController::PowerScoopCharge() const {
+    if (!_powerCharging || _progress == nullptr) {
+        return 0.0f;
+    }
+    return engine::Mathf::Clamp01((Now() - _powerChargeStarted) / _progress->PowerScoopChargeTime());
+}
+
+float ToolController::JackhammerCooldownRemaining() const {
+    return std::max(0.0f, _jackhammerReady - Now());
+}
+
+} // namespace velmora
