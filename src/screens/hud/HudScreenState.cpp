@@ -63,10 +63,13 @@ void HudScreenState::CloseProficiency() {
     }
 }
 
-bool HudScreenState::OpenLocker() {
-    if (_screens == nullptr) {
+bool HudScreenState::OpenLocker(bool hasRunStateAndTools) {
+    if (!hasRunStateAndTools || _screens == nullptr || _flags.upgradeTreeOpen || _flags.inventoryOpen ||
+        (BlocksSimulation() && !_flags.paused)) {
         return false;
     }
+    _flags.paused = false;
+    _flags.optionsOpen = false;
     _flags.inventoryOpen = true;
     engine::Time::setTimeScale(0.0f);
     FreeCursor();

@@ -56,8 +56,10 @@ public:
     bool OpenProficiency(bool hasRunState);
     /// Closes the proficiency screen and its build-stats page; restores the time scale and cursor when it was open.
     void CloseProficiency();
-    /// Opens the locker (time scale 0, cursor free); false with no screens attached.
-    bool OpenLocker();
+    /// Opens the locker over the pause screen or play (clears pause and the settings dialog; time scale 0, cursor
+    /// free). Refused without a run state and tools, while the proficiency screen or the locker is open, while the
+    /// simulation is blocked and the game is not paused, or with no screens attached. True when it opened.
+    bool OpenLocker(bool hasRunStateAndTools);
     /// Closes the locker (time scale 1) when open, dropping a drag.
     void CloseLocker();
     /// Pause for an outside overlay (focus loss, phone pause, the Steam overlay, the session's pause).

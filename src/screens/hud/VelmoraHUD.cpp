@@ -129,11 +129,7 @@ void VelmoraHUD::OpenCargoElevator(ICargoElevator* elevator) {
 }
 
 void VelmoraHUD::OpenInventory() {
-    if (_progress == nullptr || _screens.BlocksSimulation() || _screens.State().inventoryOpen) {
-        return;
-    }
-    _screens.CloseProficiency();
-    _screens.OpenLocker();
+    _screens.OpenLocker(_progress != nullptr && _tools != nullptr);
 }
 
 void VelmoraHUD::ShowCompletionResults() {

@@ -84,9 +84,26 @@ TEST_F(HudScreenStateTests, TheTreeOpensFromThePauseScreenButATerminalIsRefusedW
     ASSERT_TRUE(state.OpenProficiency(true));
     EXPECT_FALSE(state.State().paused);
     state.CloseProficiency();
-    ASSERT_TRUE(state.OpenLocker());
+    ASSERT_TRUE(state.OpenLocker(true));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(state.OpenProficiency(true));
+}
+
+TEST_F(HudScreenStateTests, TheLockerOpensFromThePauseScreenButNotOverTheTreeNorWithoutToolsOrScreens) {
+    HudScreenState state;
+    EXPECT_FALSE(state.OpenLocker(true));
+    FakeScreens screens;
+    state.SetScreens(&screens);
+    EXPECT_FALSE(state.OpenLocker(false));
+    ASSERT_TRUE(state.OpenProficiency(true));
+    EXPECT_FALSE(state.OpenLocker(true));
+    state.CloseProficiency();
+    state.Edit().paused = true;
+    state.Edit().optionsOpen = true;
+    ASSERT_TRUE(state.OpenLocker(true));
+    EXPECT_FALSE(state.State().paused);
+    EXPECT_FALSE(state.State().optionsOpen);
+    EXPECT_TRUE(state.State().inventoryOpen);
 }
 
 TEST_F(HudScreenStateTests, PauseAndResumeSetTheClockAndTheCursor) {
