@@ -2,6 +2,7 @@
 
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
+#include "tools/LightningPath.h"
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ProcWidget.h"
 
@@ -9,9 +10,11 @@
 #include "coins/SurfaceCoinRenderer.h"
 #include "progression/ToolDefinition.h"
 #include "progression/ToolId.h"
+#include "run/PickupEffectStats.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Stopwatch.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -335,6 +338,7 @@ public:
     /// 0..1 of the shovel charge's time; 0 when none is held.
     float PowerScoopCharge() const;
     float PowerScoopReadyAt() const { return _powerScoopReady; }
+    float MagnetPulseReadyAt() const { return _magnetPulseReady; }
     bool TwoHandedCharging() const { return _twoHandedCharging; }
     float TwoHandedReadyAt() const { return _twoHandedReady; }
     /// The streak level of the last hits, 0..3.
@@ -377,6 +381,42 @@ public:
     /// Empties the label list and restarts the effects' counters.
     void ClearPickupEffects();
 
+    // ---- Lightning volleys and the magnet pulse (ToolControllerLightning.cpp) ----
+
+    /// Paths made once and reused; passive volleys leave the first 16 to the magnet pulse.
+    static constexpr int LightningPathCount = 128;
+    static constexpr int PassiveLightningFirstPath = 16;
+    /// Work items per frame, coins per work item and milliseconds of lightning work per frame.
+    static constexpr int LightningWorkLimit = 8;
+    static constexpr int LightningCoinsPerWork = 128;
+    static constexpr double LightningFrameBudgetMs = 2.5;
+    static constexpr int MaximumVisibleArcs = 128;
+    /// Seconds between two hops of one path.
+    static constexpr float ChainHopDelay = 0.075f;
+
+    /// The magnet's pulse at `now`: an empowered volley at the aimed gold; false (spending nothing) when the line is
+    /// blocked or no volley can start.
+    bool TryMagnetPulse(float now);
+    /// Starts a volley at `point` with the effect numbers `effects`; false when no free path or no patch is found.
+    bool ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
+                           bool empowered);
+    /// Each frame: the arcs age and fade, then the volleys work.
+    void TickPickupEffects(float dt);
+    /// The volleys' work of one frame, timed by the controller's steady stopwatch.
+    void TickLightningPaths(float dt);
+    /// The same, timed by `stopwatch`: at most 8 work items and none after 2.5 ms but the first.
+    void TickLightningPaths(float dt, engine::Stopwatch& stopwatch);
+    /// The next patch of a path from `from`: up to 24 candidates on a spiral within the range.
+    bool FindChainPatch(const engine::Vector3& from, float radius, float range, int jump, engine::Vector3& target,
+                        float phase, std::span<const engine::Vector3> visited, float spacing);
+    /// One arc of nine points from `from` to `to`, gold, empowered violet or plain blue.
+    void ShowPickupArc(const engine::Vector3& from, const engine::Vector3& to, bool gold, bool empowered);
+    /// A hop's arc and bounce sound.
+    void PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered);
+    const std::array<LightningPath, LightningPathCount>& LightningPaths() const { return _lightningPaths; }
+    int LastLightningWorkItems() const { return _lastLightningWorkItems; }
+    double LastLightningStepMilliseconds() const { return _lastLightningStepMilliseconds; }
+
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -398,6 +438,10 @@ private:
     static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
     FirstPersonController* Body() const;
     bool VisualsPaused() const;
+
+    /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
+    void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
+                         float now);
 
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
@@ -585,6 +629,7 @@ private:
     bool _powerCharging = false;
     float _powerChargeStarted = 0.0f;
     float _powerScoopReady = 0.0f;
+    float _magnetPulseReady = 0.0f;
     bool _twoHandedCharging = false;
     float _twoHandedStarted = 0.0f;
     float _twoHandedReady = 0.0f;
@@ -607,6 +652,22 @@ private:
     int _lastHeavyCoins = 0;
     std::vector<ProcWidget> _procWidgets;
     float _lastProcWidgetAt = -std::numeric_limits<float>::infinity();
+
+    // Lightning volleys.
+    std::array<LightningPath, LightningPathCount> _lightningPaths{};
+    float _lightningClock = 0.0f;
+    int _lightningCursor = 0;
+    int _chainPicks = 0;
+    float _chainReady = 0.0f;
+    int _nextProcWidgetId = 0;
+    int _lastLightningWorkItems = 0;
+    double _lastLightningStepMilliseconds = 0.0;
+    engine::Stopwatch _lightningStopwatch;
+    std::array<engine::Weak<engine::LineRenderer>, MaximumVisibleArcs> _pickupArcs{};
+    std::array<float, MaximumVisibleArcs> _pickupArcAges{};
+    std::array<float, MaximumVisibleArcs> _pickupArcLifetimes{};
+    std::array<float, MaximumVisibleArcs> _pickupArcWidths{};
+    int _arcCursor = 0;
 };
 
 } // namespace velmora

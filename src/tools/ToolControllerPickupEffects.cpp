@@ -14,6 +14,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 
 #include <algorithm>
 #include <optional>
@@ -63,15 +64,34 @@ int ToolController::ResolvePickupEffects(const engine::Vector3& point, const Too
         return 0;
     }
     _specialVisuals = 0;
-    if (!_progress->HeavyStrikeUnlocked() || now < _heavyReady) {
-        return 0;
-    }
     const PickupEffectStats effects = _progress->PickupEffectsForStats(tool, _progress->HandRhythmStacks(), true);
+    if (_progress->HeavyStrikeUnlocked() && now >= _heavyReady) {
+        RollHeavyStrike(point, tool, effects, now);
+    }
+    if (_progress->StaticDischargeUnlocked() && !_progress->IsCarryFull() && now >= _chainReady) {
+        const int guarantee = GameProgressManager::EffectGuarantee(_progress->ChainGuarantee(), tool, true, false);
+        _chainPicks = std::min(guarantee, _chainPicks + 1);
+        const float chance = GameProgressManager::EffectRollChance(_progress->LightningChance(), tool, true, false);
+        if ((engine::Random::Value() < chance || _chainPicks >= guarantee) &&
+            ScheduleLightning(point, tool, effects, false)) {
+            _chainPicks = 0;
+            _chainReady = now + effects.ChainRecovery;
+        }
+    }
+    if (_lastHeavyCoins >= 1 && now - _lastProcWidgetAt >= EffectLabelGap) {
+        ShowProcWidget(engine::Invariant::Format("HEAVY STRIKE\n+{0:N0}", _lastHeavyCoins), point, HeavyLabelColor, now,
+                       0);
+        _lastProcWidgetAt = now;
+    }
+    return _lastHeavyCoins;
+}
+
+void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool,
+                                     const PickupEffectStats& effects, float now) {
     const int guarantee = _progress->HeavyStrikeReadyCollections(tool);
     _heavyPicks = std::min(guarantee, _heavyPicks + 1);
-    const float roll = engine::Random::Value();
-    if (roll >= _progress->HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
-        return 0;
+    if (engine::Random::Value() >= _progress->HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
+        return;
     }
     _heavyPicks = 0;
     _heavyReady = now + effects.HeavyRecovery;
@@ -84,22 +104,20 @@ int ToolController::ResolvePickupEffects(const engine::Vector3& point, const Too
         engine::Vector3 shock;
         if (TryChainTarget(point, point + ahead * effects.HeavyRadius * 0.8f, effects.HeavyRadius * 1.5f, {}, shock,
                            0.0f)) {
-            _lastHeavyCoins += CollectProcPocket(shock, tool, effects.HeavyRadius, budget, nullptr, true, false);
+            const int aftershock = CollectProcPocket(shock, tool, effects.HeavyRadius, budget, nullptr, true, false);
+            if (aftershock >= 1) {
+                ShowPickupArc(point, shock, true, false);
+            }
+            _lastHeavyCoins += aftershock;
         }
     }
     if (_lastHeavyCoins < 1) {
-        return 0;
+        return;
     }
     ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
     if (_display != nullptr) {
         _display->PlayScoop();
     }
-    if (now - _lastProcWidgetAt >= EffectLabelGap) {
-        ShowProcWidget(engine::Invariant::Format("HEAVY STRIKE\n+{0:N0}", _lastHeavyCoins), point, HeavyLabelColor, now,
-                       0);
-        _lastProcWidgetAt = now;
-    }
-    return _lastHeavyCoins;
 }
 
 bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
@@ -159,6 +177,20 @@ void ToolController::ShowProcWidget(std::string text, const engine::Vector3& pos
 }
 
 void ToolController::ClearPickupEffects() {
+    for (auto& arc : _pickupArcs) {
+        if (arc) {
+            arc->SetEnabled(false);
+        }
+    }
+    for (LightningPath& path : _lightningPaths) {
+        path.Active = false;
+        path.Volley.reset();
+    }
+    _lightningClock = 0.0f;
+    _lightningCursor = 0;
+    _chainPicks = 0;
+    _chainReady = 0.0f;
+    _arcCursor = 0;
     _heavyPicks = 0;
     _heavyReady = 0.0f;
     _lastHeavyCoins = 0;

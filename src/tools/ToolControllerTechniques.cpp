@@ -64,6 +64,10 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     if (tool == ToolId::Hands && _progress->TwoHandedTechniqueUnlocked()) {
         return HandleTwoHandedTechnique(now, pressed, held, released);
     }
+    if (tool == ToolId::Magnet && pressed) {
+        // The pulse rides on the press; the magnet's ordinary pull still runs this frame.
+        TryMagnetPulse(now);
+    }
     if (tool != ToolId::Shovel) {
         return false;
     }

@@ -103,7 +103,8 @@ private:
             add(Root + 2, true, ItemId::Magnet);
             for (const std::int32_t id :
                  {RunSkillNodes::TwoHandedTechnique, RunSkillNodes::PowerScoop, RunSkillNodes::Jackhammer,
-                  RunSkillNodes::HeavyStrike, RunSkillNodes::Aftershock}) {
+                  RunSkillNodes::HeavyStrike, RunSkillNodes::Aftershock, RunSkillNodes::StaticDischarge,
+                  RunSkillNodes::MagnetPulse}) {
                 add(id, false, ItemId::Hands);
             }
             add(GripComboNode, false, ItemId::Hands).bonuses.TwoHandedCombo = 0.25f;
