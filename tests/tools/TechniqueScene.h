@@ -46,9 +46,10 @@ protected:
         startCoins = PileCoins();
     }
 
-    /// Learns the root, the shovel, the magnet and `nodes` (a bag of 25 coins keeps the grip's budget small).
+    /// Learns the root, the shovel, the magnet, the pocket bank and `nodes` (a bag of 25 coins keeps the grip's budget
+    /// small).
     void Learn(std::initializer_list<std::int32_t> nodes) {
-        std::vector<SkillId> skills{ToSkillId(Root), ToSkillId(Root + 1), ToSkillId(Root + 2)};
+        std::vector<SkillId> skills{ToSkillId(Root), ToSkillId(Root + 1), ToSkillId(Root + 2), ToSkillId(Root + 3)};
         for (const std::int32_t node : nodes) {
             skills.push_back(ToSkillId(node));
         }
@@ -101,10 +102,11 @@ private:
             };
             add(Root + 1, true, ItemId::Shovel);
             add(Root + 2, true, ItemId::Magnet);
+            add(Root + 3, true, ItemId::Cyclone);
             for (const std::int32_t id :
                  {RunSkillNodes::TwoHandedTechnique, RunSkillNodes::PowerScoop, RunSkillNodes::Jackhammer,
                   RunSkillNodes::HeavyStrike, RunSkillNodes::Aftershock, RunSkillNodes::StaticDischarge,
-                  RunSkillNodes::MagnetPulse}) {
+                  RunSkillNodes::MagnetPulse, RunSkillNodes::PocketBankDeposits}) {
                 add(id, false, ItemId::Hands);
             }
             add(GripComboNode, false, ItemId::Hands).bonuses.TwoHandedCombo = 0.25f;

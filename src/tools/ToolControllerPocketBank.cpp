@@ -1,0 +1,314 @@
+// The pocket bank: placed on solid ground where the player aims, it takes the gold around it once a second and banks
+// it at once; beside it the player may pump the bag into it, or hold "Relocate" for a second to pack it up again.
+#include "tools/ToolController.h"
+
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/coins/ThrowableObject.h"
+
+#include "presentation/audio/GameAudio.h"
+#include "presentation/audio/MenuAudio.h"
+#include "run/DepositTiming.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+/// How near the eye must be to pack the bank or pump the bag into it, metres.
+constexpr float BankHandlingDistance = 3.0f;
+constexpr float PackSeconds = 1.0f;
+/// A surface the bank stands on faces up at least this much.
+constexpr float LeastUpwardNormal = 0.25f;
+/// How far below a steep face solid ground is looked for, metres.
+constexpr float SteepFaceDrop = 1.5f;
+/// Coins a station banks per second before its multipliers.
+constexpr float StationBaseRate = 6.0f;
+
+} // namespace
+
+float ToolController::PocketDepositRate(float stationRate, int amount, float speedFraction) {
+    const float minimum = DepositTiming::MinimumDuration(amount);
+    const float paced = minimum > 0.0f ? static_cast<float>(amount) / minimum : stationRate;
+    return std::min(stationRate, paced) * speedFraction;
+}
+
+void ToolController::HandleBankPlacement(const ToolDefinition& tool, bool pressed, bool held, bool released) {
+    if (_progress == nullptr || !_progress->IsToolUnlocked(tool.id)) {
+        CancelBankPlacement();
+        return;
+    }
+    if (_progress->StationDeployed()) {
+        CancelBankPlacement();
+        if (pressed) {
+            SetEquipmentMessage("Hold F beside the mini-bank to pack it up");
+        }
+        return;
+    }
+    if (pressed) {
+        _bankPlacing = true;
+    }
+    if (!_bankPlacing) {
+        return;
+    }
+    if (!held && !released) {
+        CancelBankPlacement();
+        return;
+    }
+    _bankPlacementValid = FindBankPlacement(tool.reach, _bankPlacementPoint);
+    if (!released) {
+        ShowBankPreview();
+        return;
+    }
+    if (_bankPlacementValid && _progress->PlacePocketBank(_bankPlacementPoint)) {
+        _nextBankPulse = Now();
+        MenuAudio::Equip();
+        CancelBankPlacement();
+        Select(IsUnlocked(_bankReturnTool) ? _bankReturnTool : ToolId::Hands);
+        return;
+    }
+    SetEquipmentMessage("Aim above a solid surface");
+    CancelBankPlacement();
+}
+
+void ToolController::CancelBankPlacement() {
+    _bankPlacing = false;
+    _bankPlacementValid = false;
+    if (_bankPreview) {
+        _bankPreview->SetActive(false);
+    }
+}
+
+bool ToolController::FindBankPlacement(float reach, engine::Vector3& point) {
+    if (_camera == nullptr) {
+        return false;
+    }
+    const engine::Ray aim = Aim();
+    engine::RaycastHit hit;
+    if (!_worldRay.Cast(GetTransform(), aim, reach, engine::QueryTriggerInteraction::Ignore, hit, 0.0f, false, false)) {
+        point = aim.GetPoint(reach);
+        return false;
+    }
+    point = hit.point + engine::Vec3::Up * 0.08f;
+    if (!StableBankSurface(*hit.collider)) {
+        return false;
+    }
+    if (hit.normal.y >= LeastUpwardNormal) {
+        return true;
+    }
+    const engine::Ray down(hit.point + hit.normal * 0.08f + engine::Vec3::Up * 0.5f, engine::Vec3::Down);
+    engine::RaycastHit ground;
+    if (_worldRay.Cast(GetTransform(), down, SteepFaceDrop, engine::QueryTriggerInteraction::Ignore, ground, 0.0f,
+                       false, false) &&
+        StableBankSurface(*ground.collider) && ground.normal.y >= LeastUpwardNormal) {
+        point = ground.point + engine::Vec3::Up * 0.08f;
+        return true;
+    }
+    return false;
+}
+
+bool ToolController::StableBankSurface(const engine::Collider& collider) {
+    const engine::GameObject& object = collider.GetGameObject();
+    return !PlayerWorldRaycast::IsCoin(collider) && !PlayerWorldRaycast::IsPickupFixture(collider) &&
+           collider.AttachedRigidbody() == nullptr && object.GetComponentInParent<ThrowableObject>() == nullptr &&
+           object.GetComponentInParent<engine::CharacterController>() == nullptr;
+}
+
+void ToolController::TickPocketBank(float dt, bool packHeld, bool depositHeld) {
+    if (_progress == nullptr) {
+        return;
+    }
+    if (!_progress->StationDeployed()) {
+        if (_bankVisual) {
+            _bankVisual->SetActive(false);
+        }
+        _packTime = 0.0f;
+        ResetPocketDeposit();
+        return;
+    }
+    TickPocketDeposit(dt, depositHeld && !packHeld);
+    EnsureBankVisual();
+    _bankVisual->GetTransform().SetPosition(_progress->StationPosition());
+    _bankVisual->SetActive(true);
+    if (packHeld && CanPackPocketBank()) {
+        _packTime += dt;
+        if (_packTime >= PackSeconds) {
+            _progress->PackPocketBank();
+            MenuAudio::Equip();
+            _bankVisual->SetActive(false);
+            _packTime = 0.0f;
+            Select(ToolId::Cyclone);
+            return;
+        }
+    } else {
+        _packTime = 0.0f;
+    }
+    const float now = Now();
+    if (now < _nextBankPulse) {
+        return;
+    }
+    _nextBankPulse = now + 1.0f;
+    const ToolDefinition row = GetEffectiveTool(ToolId::Cyclone);
+    const int maximum = std::min(row.strength, _progress->UnclaimedWorldCoins());
+    if (maximum <= 0) {
+        return;
+    }
+    const int taken = ExtractSpecialAt(_progress->StationPosition(), row, maximum, true);
+    if (taken <= 0) {
+        return;
+    }
+    _bankWorkingUntil = now + 1.2f;
+    _progress->BankWorldCoins(taken);
+    _specialVisuals = 0;
+    FlySpecialFeedback(row, BankIntake());
+}
+
+void ToolController::TickPocketDeposit(float dt, bool held) {
+    const bool running = held && _progress->StationDeployed() && _progress->PocketBankDeposits() &&
+                         _progress->ActiveDeposit() == nullptr && _progress->CarriedCoins() > 0 && _camera != nullptr &&
+                         engine::Vec3::Distance(_camera->GetTransform().Position(), _progress->StationPosition()) <=
+                             BankHandlingDistance &&
+                         ClearPath(_camera->GetTransform().Position(), _progress->StationPosition());
+    if (!running) {
+        ResetPocketDeposit();
+        return;
+    }
+    if (_pocketDepositAmount == 0) {
+        _pocketDepositAmount = _progress->CarriedCoins();
+        _pocketDepositCapacity = _progress->CarryCapacity();
+        _pocketDeposited = 0;
+    }
+    const float stationRate = _progress->DepositSpeedMultiplier() * StationBaseRate *
+                              _progress->DepositInfrastructureMultiplier() * _progress->ItemDepositMultiplier() *
+                              _progress->InfrastructureThroughputMultiplier();
+    const float rate = PocketDepositRate(stationRate, _pocketDepositAmount, _progress->PocketDepositSpeedFraction());
+    _pocketDepositCredit += std::max(0.0f, dt) * rate;
+    const int pumped = _progress->PumpCarriedCoins(static_cast<int>(std::floor(_pocketDepositCredit)));
+    _pocketDeposited += pumped;
+    _pocketDepositCredit -= static_cast<float>(pumped);
+    if (pumped <= 0) {
+        return;
+    }
+    _bankWorkingUntil = Now() + 0.5f;
+    if (_audio != nullptr) {
+        _audio->PlayCollection(pumped, ToolId::Cyclone);
+    }
+    if (_progress->UsesV12Balance() && _progress->CarriedCoins() == 0) {
+        if (_pocketDepositAmount >= GameProgressManager::CashFlowRequiredDeposit(_pocketDepositCapacity)) {
+            _progress->CompletePocketBankDeposit(_pocketDeposited, _pocketDepositCapacity);
+        }
+        ResetPocketDeposit();
+    }
+}
+
+void ToolController::ResetPocketDeposit() {
+    _pocketDepositAmount = 0;
+    _pocketDeposited = 0;
+    _pocketDepositCapacity = 0;
+    _pocketDepositCredit = 0.0f;
+}
+
+bool ToolController::CanPackPocketBank() {
+    if (_progress == nullptr || !_progress->StationDeployed() || _camera == nullptr) {
+        return false;
+    }
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    return engine::Vec3::Distance(eye, _progress->StationPosition()) <= BankHandlingDistance &&
+           ClearPath(eye, _progress->StationPosition());
+}
+
+bool ToolController::PocketBankWorking() const {
+    return _progress != nullptr && _progress->StationDeployed() && Now() < _bankWorkingUntil;
+}
+
+bool ToolController::PocketDepositBlocksTools() const {
+    return _pocketDepositAmount > 0 && _progress != nullptr && !_progress->WorkingDepositUnlocked();
+}
+
+float ToolController::PocketDepositProgress() const {
+    if (_pocketDepositAmount <= 0 || _progress == nullptr) {
+        return 0.0f;
+    }
+    return std::clamp(1.0f - static_cast<float>(_progress->CarriedCoins()) / static_cast<float>(_pocketDepositAmount),
+                      0.0f, 1.0f);
+}
+
+void ToolController::EnsureBankVisual() {
+    if (!_bankVisual) {
+        _bankVisual = &CreateBankVisual("Deployed pocket bank");
+    }
+}
+
+engine::GameObject& ToolController::CreateBankVisual(const std::string& name) {
+    if (!_bankTemplate.empty() && engine::SceneManager::HasTemplate(_bankTemplate)) {
+        if (engine::GameObject* model = engine::SceneManager::Instantiate(_bankTemplate)) {
+            model->SetName(name);
+            return *model;
+        }
+    }
+    engine::GameObject& root = GetGameObject().GetScene().CreateGameObject(name);
+    BankPart(root, engine::PrimitiveType::Cube, {0.0f, 0.23f, 0.0f}, {0.65f, 0.46f, 0.5f});
+    BankPart(root, engine::PrimitiveType::Cylinder, {0.0f, 0.55f, 0.0f}, {0.8f, 0.1f, 0.8f});
+    BankPart(root, engine::PrimitiveType::Cube, {-0.32f, -0.02f, 0.0f}, {0.15f, 0.12f, 0.65f});
+    BankPart(root, engine::PrimitiveType::Cube, {0.32f, -0.02f, 0.0f}, {0.15f, 0.12f, 0.65f});
+    return root;
+}
+
+void ToolController::BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
+                              const engine::Vector3& scale) {
+    engine::GameObject& part = engine::Primitives::CreatePrimitive(type, "Mini-bank part");
+    part.SetParent(&root, false);
+    part.GetTransform().SetLocalPosition(position);
+    part.GetTransform().SetLocalScale(scale);
+    if (auto* collider = part.GetComponent<engine::Collider>()) {
+        collider->SetEnabled(false);
+    }
+    if (auto* renderer = part.GetComponent<engine::MeshRenderer>()) {
+        renderer->SetSharedMaterial(EquipmentMaterial());
+    }
+}
+
+void ToolController::ShowBankPreview() {
+    if (!_bankPreview) {
+        engine::GameObject& preview = CreateBankVisual("Mini-bank placement preview");
+        _bankPreview = &preview;
+        _bankPreviewRenderers = preview.GetComponentsInChildren<engine::Renderer>(true);
+        for (engine::Renderer* renderer : _bankPreviewRenderers) {
+            renderer->SetShadowCasting(engine::ShadowCastingMode::Off);
+        }
+        _previewTint = std::make_unique<engine::MaterialPropertyBlock>();
+    }
+    _bankPreview->GetTransform().SetPosition(_bankPlacementPoint);
+    _bankPreview->SetActive(true);
+    _previewTint->Clear();
+    _previewTint->SetColor("_BaseColor", _bankPlacementValid ? engine::Color{0.15f, 1.0f, 0.35f, 1.0f}
+                                                             : engine::Color{1.0f, 0.15f, 0.12f, 1.0f});
+    _previewTint->SetColor("_EmissionColor", _bankPlacementValid ? engine::Color{0.015f, 0.1f, 0.035f, 1.0f}
+                                                                 : engine::Color{0.1f, 0.015f, 0.012f, 1.0f});
+    for (engine::Renderer* renderer : _bankPreviewRenderers) {
+        renderer->SetPropertyBlock(*_previewTint);
+    }
+}
+
+engine::GameObject* ToolController::BankIntake() const {
+    if (!_bankVisual) {
+        return nullptr;
+    }
+    engine::GameObject* intake = _bankVisual->FindDescendant("SOCKET_Intake");
+    return intake != nullptr ? intake : _bankVisual.Get();
+}
+
+} // namespace velmora
