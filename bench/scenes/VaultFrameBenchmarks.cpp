@@ -1,6 +1,7 @@
 // Frame figures of the composed vault headless (null renderer): a settled idle frame on the top gallery, and a
 // digging frame, where every frame a scoop of 25 coins leaves the pile under the player's aim. Each benchmark runs
-// a fixed number of frames and reports the median, the 95th percentile and the worst frame in milliseconds.
+// 20 s of frames at 60 FPS and reports the median, the 95th and 99th percentiles and the worst frame in
+// milliseconds.
 #include "scenes/vault/VaultScene.h"
 
 #include "coins/CoinAssets.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ namespace velmora {
 namespace {
 
 constexpr double FrameStep = 1.0 / 60.0;
-constexpr int MeasuredFrames = 600;
+constexpr int MeasuredFrames = 1200;
 constexpr int ScoopCoins = 25;
 
 /// The vault loaded once, its saves in a folder of their own.
@@ -57,9 +59,16 @@ struct VaultBench {
     CoinFieldManager* field = nullptr;
 };
 
-VaultBench& Bench() {
-    static VaultBench bench;
+std::unique_ptr<VaultBench>& BenchSlot() {
+    static std::unique_ptr<VaultBench> bench;
     return bench;
+}
+
+VaultBench& Bench() {
+    if (!BenchSlot()) {
+        BenchSlot() = std::make_unique<VaultBench>();
+    }
+    return *BenchSlot();
 }
 
 /// Runs the frames, with `before` ahead of each, and reports their figures.
@@ -79,6 +88,7 @@ template <class Before> void MeasureFrames(benchmark::State& state, Before befor
     std::sort(milliseconds.begin(), milliseconds.end());
     state.counters["p50_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
     state.counters["max_ms"] = milliseconds.back();
 }
 
@@ -105,3 +115,21 @@ BENCHMARK(BM_VaultFrameDigging)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora
+
+// The vault is unloaded before the process's own teardown: its last save and the ledger's flush still need the
+// engine and the crypto library alive.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (velmora::BenchSlot()) {
+        engine::SceneManager::Reset();
+        engine::gui::GuiSystem::Shutdown();
+        engine::RenderSystem::Shutdown();
+        velmora::BenchSlot().reset();
+    }
+    return 0;
+}
