@@ -52,6 +52,7 @@ class GameAudio;
 class GameProgressManager;
 class HeldToolDisplay;
 class IPlayerHud;
+class ProficiencyParticles;
 struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
@@ -380,8 +381,10 @@ public:
     const std::vector<ProcWidget>& ProcWidgets() const { return _procWidgets; }
     /// Heavy-strike coins of the last resolution, aftershock included.
     int LastHeavyCoins() const { return _lastHeavyCoins; }
-    /// Empties the label list and restarts the effects' counters.
+    /// Empties the label list, clears the particles and arcs and restarts the effects' counters.
     void ClearPickupEffects();
+    /// The controller's one particle presenter, made on first use as its child "Global mastery particles".
+    ProficiencyParticles& MasteryParticles();
 
     // ---- Lightning volleys and the magnet pulse (ToolControllerLightning.cpp) ----
 
@@ -692,6 +695,7 @@ private:
     float _heavyReady = 0.0f;
     int _lastHeavyCoins = 0;
     std::vector<ProcWidget> _procWidgets;
+    engine::Weak<ProficiencyParticles> _masteryParticles;
     float _lastProcWidgetAt = -std::numeric_limits<float>::infinity();
 
     // Lightning volleys.

@@ -4,6 +4,7 @@
 #include "tools/ToolController.h"
 
 #include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/CoinFieldManager.h"
 #include "presentation/audio/GameAudio.h"
@@ -273,6 +274,7 @@ void ToolController::ShowPickupArc(const engine::Vector3& from, const engine::Ve
 
 void ToolController::PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered) {
     ShowPickupArc(from, to, false, empowered);
+    MasteryParticles().LightningContact(to, empowered);
     if (_audio != nullptr) {
         _audio->PlayLightningBounce(to);
     }

@@ -3,12 +3,14 @@
 #include "tools/ToolController.h"
 
 #include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/InvariantFormat.h"
 #include "engine/math/Mathf.h"
@@ -107,6 +109,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
             const int aftershock = CollectProcPocket(shock, tool, effects.HeavyRadius, budget, nullptr, true, false);
             if (aftershock >= 1) {
                 ShowPickupArc(point, shock, true, false);
+                MasteryParticles().Excavation(shock, effects.HeavyRadius, _progress->WorldBreakerUnlocked());
             }
             _lastHeavyCoins += aftershock;
         }
@@ -115,6 +118,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
         return;
     }
     ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
+    MasteryParticles().Excavation(point, effects.HeavyRadius, _progress->WorldBreakerUnlocked());
     if (_display != nullptr) {
         _display->PlayScoop();
     }
@@ -176,7 +180,18 @@ void ToolController::ShowProcWidget(std::string text, const engine::Vector3& pos
     _procWidgets.push_back(ProcWidget{std::move(text), now, now, id, position, color});
 }
 
+ProficiencyParticles& ToolController::MasteryParticles() {
+    if (!_masteryParticles) {
+        _masteryParticles =
+            GetGameObject().CreateChild("Global mastery particles").AddComponent<ProficiencyParticles>();
+    }
+    return *_masteryParticles;
+}
+
 void ToolController::ClearPickupEffects() {
+    if (_masteryParticles) {
+        _masteryParticles->ClearEffects();
+    }
     for (auto& arc : _pickupArcs) {
         if (arc) {
             arc->SetEnabled(false);

@@ -5,6 +5,7 @@
 
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -221,6 +222,7 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
         _progress->ResetMasterGrip();
         return true;
     }
+    MasteryParticles().Excavation(_twoHandedTarget, radius, true);
     ShowGroundShockwave(_twoHandedTarget, radius);
     _progress->RecordHandPickup(_lastTwoHandedCoins, now, recovery);
     ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
@@ -266,6 +268,9 @@ int ToolController::FirePowerScoop(float now) {
     wide.radius = shovel.radius * width;
     wide.strength = budget;
     const int coins = CollectSpecialRay(aim, wide, budget, 0, true);
+    if (coins > 0 && aimed) {
+        MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius, false);
+    }
     const engine::Vector3 point = aimed ? hit.point + hit.normal * 0.025f : aim.GetPoint(shovel.reach);
     _progress->RecordHandPickup(coins, now, shovel.interval);
     ResolvePickupEffects(point, shovel, coins, now);
@@ -362,6 +367,7 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     if (_display != nullptr) {
         _display->PlayScoop();
     }
+    MasteryParticles().Excavation(point, radius, true);
     ShowGroundShockwave(point, radius);
     const float multiplier = GameProgressManager::JackhammerFallMultiplier(_lastJackhammerDrop);
     if (FirstPersonController* body = Body()) {

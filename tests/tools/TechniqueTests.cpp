@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "tools/visuals/ProficiencyParticles.h"
+
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "presentation/audio/SoundPaths.h"
@@ -42,6 +44,14 @@ TEST_F(TwoHandedGrip, ReleasesExactlyAtTheSweetWindowsEdgesAreHitsAndJustOutside
         start += 20.0f;
     }
     ExpectConserved();
+}
+
+TEST_F(TwoHandedGrip, AHitThrowsAMajorExcavationAndAMissNone) {
+    ASSERT_TRUE(GripFor(10.0f, 0.3f));
+    EXPECT_EQ(tools->MasteryParticles().Splinters(), 0);
+    ASSERT_TRUE(GripFor(20.0f, 0.75f));
+    EXPECT_EQ(tools->MasteryParticles().Splinters(), 110);
+    EXPECT_EQ(tools->MasteryParticles().Dust(), 32);
 }
 
 TEST_F(TwoHandedGrip, AMissPlaysTheErrorSoundAndLocksTheToolForAFifteenthOfASecondMore) {
