@@ -53,6 +53,7 @@ class GameProgressManager;
 class HeldToolDisplay;
 class IPlayerHud;
 class ProficiencyParticles;
+class WorldProcLabels;
 struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
@@ -696,6 +697,7 @@ private:
     int _lastHeavyCoins = 0;
     std::vector<ProcWidget> _procWidgets;
     engine::Weak<ProficiencyParticles> _masteryParticles;
+    engine::Weak<WorldProcLabels> _worldProcLabels;
     float _lastProcWidgetAt = -std::numeric_limits<float>::infinity();
 
     // Lightning volleys.

@@ -4,6 +4,7 @@
 
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
+#include "tools/visuals/WorldProcLabels.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -178,6 +179,10 @@ void ToolController::ShowProcWidget(std::string text, const engine::Vector3& pos
         _procWidgets.erase(_procWidgets.begin());
     }
     _procWidgets.push_back(ProcWidget{std::move(text), now, now, id, position, color});
+    if (!_worldProcLabels) {
+        _worldProcLabels = GetGameObject().CreateChild("World perk messages").AddComponent<WorldProcLabels>();
+        _worldProcLabels->Initialize(*this, _camera);
+    }
 }
 
 ProficiencyParticles& ToolController::MasteryParticles() {
@@ -210,6 +215,10 @@ void ToolController::ClearPickupEffects() {
     _heavyReady = 0.0f;
     _lastHeavyCoins = 0;
     _procWidgets.clear();
+    if (_worldProcLabels) {
+        DestroyEquipmentObject(&_worldProcLabels->GetGameObject());
+        _worldProcLabels.Reset();
+    }
     _lastProcWidgetAt = -Infinity;
 }
 

@@ -1,5 +1,11 @@
 #include "tools/TechniqueScene.h"
 
+#include "tools/visuals/WorldProcLabels.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gui/canvas/Text.h"
+
 #include <string>
 
 namespace velmora::test {
@@ -90,6 +96,50 @@ TEST_F(ProcLabels, AVolleysLabelGrowsInPlaceAndReplaysItsPopInOnlyAfterEightyFiv
     EXPECT_FLOAT_EQ(grown.Color.r, 0.85f);
     tools->ShowProcWidget("MAGNET PULSE\n+40", {0.0f, 0.0f, 0.0f}, violet, 2.36f, 7);
     EXPECT_FLOAT_EQ(tools->ProcWidgets()[0].Started, 2.36f) << "0.86 s since the last change: the pop-in replays";
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(WorldProcLabelLook, ALabelPopsFromThreeQuartersToOnePointOneAndSettlesThenFadesOverItsLastThirtyFiveHundredths) {
+    const ProcWidget label{"HEAVY STRIKE\n+5", 1.0f, 1.0f, 0, engine::Vector3{0.0f}, engine::Color{}};
+    struct Case {
+        float age;
+        float scale;
+        float alpha;
+        bool live;
+    };
+    for (const Case c :
+         {Case{0.0f, 0.75f, 0.0f, true}, Case{0.035f, 0.925f, 1.0f, true}, Case{0.07f, 1.1f, 1.0f, true},
+          Case{0.18f, 1.0f, 1.0f, true}, Case{0.675f, 1.0f, 0.5f, true}, Case{0.85f, 1.0f, 0.0f, false}}) {
+        const WorldProcLabels::Look look = WorldProcLabels::LookAt(label, 1.0f + c.age);
+        EXPECT_NEAR(look.Scale, c.scale, 1e-4f) << c.age;
+        EXPECT_NEAR(look.Alpha, c.alpha, 1e-4f) << c.age;
+        EXPECT_EQ(look.Live, c.live) << c.age;
+        EXPECT_NEAR(look.Lift, 24.0f * c.age, 1e-3f) << c.age;
+    }
+}
+
+TEST_F(ProcLabels, TheOverlayShowsALabelInFrontOfTheCameraWithItsCaptionSmallerAndHidesOneBehindIt) {
+    const engine::Vector3 ahead = Eye() + camera->GetTransform().Forward() * 2.0f;
+    tools->ShowProcWidget("HEAVY STRIKE\n+5", ahead, gold, 1.0f, 0);
+    auto* labels = engine::SceneManager::FindObjectOfType<WorldProcLabels>();
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->GetGameObject().Name(), "Perk pops overlay");
+    EXPECT_EQ(labels->GetGameObject().Parent(), nullptr) << "it leaves the controller";
+    labels->Present(1.2f);
+    ASSERT_NE(labels->Face(0), nullptr);
+    EXPECT_TRUE(labels->Face(0)->GetGameObject().ActiveSelf());
+    EXPECT_EQ(labels->Face(0)->GetText(), "<size=24>HEAVY STRIKE</size>\n+5");
+    const engine::Vector3 behind = Eye() - camera->GetTransform().Forward() * 2.0f;
+    tools->ShowProcWidget("LIGHTNING\n+3", behind, gold, 1.2f, 0);
+    labels->Present(1.3f);
+    EXPECT_TRUE(labels->Face(1) == nullptr || !labels->Face(1)->GetGameObject().ActiveSelf());
+    labels->Present(2.0f);
+    EXPECT_FALSE(labels->Face(0)->GetGameObject().ActiveSelf()) << "0.85 s after its last change";
 }
 
 } // namespace
