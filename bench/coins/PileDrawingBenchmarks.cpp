@@ -1,8 +1,14 @@
 // Cost of rebuilding the drawn coins of the vault's full pile (56 x 56 columns, 1,000,000 coins) after a scoop of
 // 24 coins: the instance list and its batches alone, and together with the snap of the changed poses that the
-// rebuild does first when the poses are stale.
+// rebuild does first when the poses are stale; and what handing the pile's batches to the (null) renderer costs the
+// main thread in a frame after a scoop.
+#include "coins/CoinAssets.h"
 #include "coins/GranularPileDrawing.h"
 #include "coins/GranularPileModel.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +65,63 @@ void BM_PilePoseSnapAndInstanceRebuildAfterScoop(benchmark::State& state) {
     RebuildAfterScoop(state, true);
 }
 BENCHMARK(BM_PilePoseSnapAndInstanceRebuildAfterScoop)->Iterations(Scoops)->Unit(benchmark::kMillisecond);
+
+/// The vault pile drawn headless with the coin assets: what the main thread spends handing batches to the renderer.
+class HeadlessPileDrawing {
+public:
+    HeadlessPileDrawing() {
+        engine::RenderSystem::StartHeadless();
+        CoinAssets::Register();
+        settings.coinMesh = engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath);
+        settings.coinMaterial = engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
+        drawing.Allocate(pile.LayerCount());
+        Refresh();
+    }
+    ~HeadlessPileDrawing() { engine::RenderSystem::Reset(); }
+    HeadlessPileDrawing(const HeadlessPileDrawing&) = delete;
+    HeadlessPileDrawing& operator=(const HeadlessPileDrawing&) = delete;
+
+    void Refresh() { drawing.Refresh(pile, engine::Mat4::Identity, engine::Quat::Identity, settings); }
+    void Draw() { drawing.Draw(nullptr, 0, settings); }
+    void Count(benchmark::State& state) const {
+        state.counters["instances"] = static_cast<double>(drawing.RenderedInstances());
+        state.counters["batches"] = static_cast<double>(drawing.RenderedBatches());
+    }
+
+    GranularPileModel& pile = VaultPile();
+    GranularCoinPileSettings settings;
+    GranularPileDrawing drawing;
+};
+
+void BM_PileDrawUnchanged(benchmark::State& state) {
+    HeadlessPileDrawing pile;
+    for (auto _ : state) {
+        pile.Draw();
+        state.PauseTiming();
+        engine::RenderSystem::RenderFrame();
+        state.ResumeTiming();
+    }
+    pile.Count(state);
+}
+BENCHMARK(BM_PileDrawUnchanged)->Iterations(Scoops)->Unit(benchmark::kMillisecond);
+
+void BM_PileRefreshAndDrawAfterScoop(benchmark::State& state) {
+    HeadlessPileDrawing pile;
+    int scoop = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scoop(pile.pile, scoop++);
+        pile.pile.UpdatePoses(0.0f);
+        state.ResumeTiming();
+        pile.Refresh();
+        pile.Draw();
+        state.PauseTiming();
+        engine::RenderSystem::RenderFrame();
+        state.ResumeTiming();
+    }
+    pile.Count(state);
+}
+BENCHMARK(BM_PileRefreshAndDrawAfterScoop)->Iterations(Scoops)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora
