@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/core/Transform.h"
 #include "engine/io/File.h"
 #include "engine/render/Camera.h"
@@ -277,7 +278,7 @@ std::string MineBenchmark::Report() const {
     const double mean = count == 0 ? 0.0 : std::accumulate(_times.begin(), _times.end(), 0.0) / count;
     const double p95 = count == 0 ? 0.0 : _times[std::min(count - 1, count * 95 / 100)];
     std::string text = _failure ? "FAIL: " + *_failure : std::string("PASS");
-    text += "\nDevice: " + std::string("Unknown processor") + " / " + engine::Graphics::DeviceName() + "\n";
+    text += "\nDevice: " + engine::SystemInfo::ProcessorName() + " / " + engine::Graphics::DeviceName() + "\n";
     text += std::to_string(Width) + "x" + std::to_string(Height) + ", " + std::to_string(count) +
             " measured frames; synchronized update/render/GPU completion work (includes one-pixel readback; "
             "excludes window idle and UI).\n";
