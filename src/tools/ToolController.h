@@ -408,7 +408,7 @@ public:
                            bool empowered);
     /// Each frame: the arcs age and fade, then the volleys work.
     void TickPickupEffects(float dt);
-    /// The volleys' work of one frame, timed by the controller's steady stopwatch.
+    /// The volleys' work of one frame, timed on the steady clock.
     void TickLightningPaths(float dt);
     /// The same, timed by `stopwatch`: at most 8 work items and none after 2.5 ms but the first.
     void TickLightningPaths(float dt, engine::Stopwatch& stopwatch);
@@ -709,7 +709,6 @@ private:
     int _nextProcWidgetId = 0;
     int _lastLightningWorkItems = 0;
     double _lastLightningStepMilliseconds = 0.0;
-    engine::Stopwatch _lightningStopwatch;
     std::array<engine::Weak<engine::LineRenderer>, MaximumVisibleArcs> _pickupArcs{};
     std::array<float, MaximumVisibleArcs> _pickupArcAges{};
     std::array<float, MaximumVisibleArcs> _pickupArcLifetimes{};

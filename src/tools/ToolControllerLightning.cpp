@@ -149,7 +149,8 @@ void ToolController::TickPickupEffects(float dt) {
 }
 
 void ToolController::TickLightningPaths(float dt) {
-    TickLightningPaths(dt, _lightningStopwatch);
+    engine::Stopwatch stopwatch;
+    TickLightningPaths(dt, stopwatch);
 }
 
 void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) {
