@@ -18,6 +18,8 @@ struct QueuedDraw {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     std::shared_ptr<GraphicsBuffer> indirectArguments;
+    /// Keeps the buffer that `matrices` reads from alive until the frame is drawn.
+    std::shared_ptr<GraphicsBuffer> instanceBuffer;
     std::size_t indirectOffsetBytes = 0;
     int subMesh = 0;
     int layer = 0;

@@ -79,6 +79,7 @@ void Graphics::RenderMeshInstanced(const RenderParams& params, const std::shared
         static_assert(sizeof(Color) == sizeof(Vector4), "Colours are uploaded as four floats.");
         std::memcpy(block.colors, colors.data(), colors.size_bytes());
     }
+    RenderStatsCounter::CountUpload(matrices.size_bytes() + colors.size_bytes());
     QueuedDraw draw = Queued(params, mesh, subMesh);
     draw.matrices = block.matrixSpan;
     draw.colors = block.colorSpan;
@@ -102,8 +103,31 @@ void Graphics::RenderMeshInstancedStrided(const RenderParams& params, const std:
     for (int i = 0; i < count; ++i) {
         std::memcpy(&block.matrices[i], firstMatrix + static_cast<std::size_t>(i) * strideBytes, sizeof(Matrix4x4));
     }
+    RenderStatsCounter::CountUpload(static_cast<std::size_t>(count) * sizeof(Matrix4x4));
     QueuedDraw draw = Queued(params, mesh, subMesh);
     draw.matrices = block.matrixSpan;
+    FrameDrawQueue::Push(std::move(draw), params.properties);
+}
+
+void Graphics::RenderMeshInstanced(const RenderParams& params, const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                   const std::shared_ptr<GraphicsBuffer>& matrices, int startInstance, int count) {
+    if (!matrices || !HasTarget(matrices->Target(), GraphicsBufferTarget::Structured) ||
+        matrices->Stride() != static_cast<int>(sizeof(Matrix4x4))) {
+        throw std::invalid_argument("Instanced draws from a buffer need a Structured buffer of 64-byte matrices.");
+    }
+    if (startInstance < 0 || startInstance % InstanceBufferAlignment != 0) {
+        throw std::invalid_argument("An instanced draw from a buffer starts on a multiple of 4 instances.");
+    }
+    if (count < 0 || count > matrices->Count() - startInstance) {
+        throw std::invalid_argument("Instanced draw matrices must lie inside their buffer.");
+    }
+    RenderStatsCounter::CountSubmission(count);
+    if (count == 0 || !Drawable(params, mesh)) {
+        return;
+    }
+    QueuedDraw draw = Queued(params, mesh, subMesh);
+    draw.matrices = InstanceSpan{0, static_cast<std::size_t>(startInstance) * sizeof(Matrix4x4), count, matrices.get()};
+    draw.instanceBuffer = matrices;
     FrameDrawQueue::Push(std::move(draw), params.properties);
 }
 

@@ -62,6 +62,15 @@ public:
     }
     static void RenderMeshInstancedStrided(const RenderParams& params, const std::shared_ptr<Mesh>& mesh, int subMesh,
                                            const std::byte* firstMatrix, int count, std::size_t strideBytes);
+    /// A draw's first instance in a matrix buffer is a multiple of this (the GPU's binding offsets are aligned).
+    static constexpr int InstanceBufferAlignment = 4;
+    /// One instanced draw of `count` copies whose object-to-world matrices are read where they lie, from element
+    /// `startInstance` of `matrices` (a Structured buffer of 64-byte matrices, kept alive until the frame is drawn):
+    /// nothing is copied, so what stays the same from frame to frame is not uploaded again. Throws
+    /// std::invalid_argument when the buffer is missing or not such a buffer, when `startInstance` is not a multiple of
+    /// `InstanceBufferAlignment`, or when the instances do not lie inside it. Nothing is drawn for a count of 0.
+    static void RenderMeshInstanced(const RenderParams& params, const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                    const std::shared_ptr<GraphicsBuffer>& matrices, int startInstance, int count);
 
     /// `commandCount` indirect draws of the mesh's first sub-mesh (IndirectDrawIndexedArgs records from
     /// `startCommand` in `commands`, filled on the GPU, e.g. by CopyCount). Their shaders read their instances from

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderStatsCounter.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -33,6 +34,7 @@ void GraphicsBuffer::SetDataBytes(std::span<const std::byte> bytes, std::size_t 
         return;
     }
     std::memcpy(_data.data() + offsetBytes, bytes.data(), bytes.size());
+    RenderStatsCounter::CountUpload(bytes.size());
     ActiveDevice().UpdateBuffer(*this, offsetBytes, bytes.size());
 }
 

@@ -35,11 +35,13 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-/// Where the device keeps one draw's per-instance data.
+/// Where the device keeps one draw's per-instance data: in its own instance memory (`buffer`), or in a graphics
+/// buffer the caller keeps (`source`, not null).
 struct InstanceSpan {
     std::uint32_t buffer = 0;
     std::size_t offsetBytes = 0;
     int count = 0;
+    const GraphicsBuffer* source = nullptr;
 };
 
 /// Room for `count` instances that the caller fills before issuing draws that use the spans. `colors` is null

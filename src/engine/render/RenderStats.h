@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
 /// What the renderer did in one frame (the null renderer counts the same as the GPU one, so tests can assert
@@ -22,6 +24,8 @@ struct RenderStats {
     /// Calls of the Graphics draw functions, and the instances they asked for, whether drawn or culled.
     int submittedDraws = 0;
     int submittedInstances = 0;
+    /// Bytes the CPU handed to device memory: instance data the Graphics draws copied, and graphics buffer writes.
+    std::size_t uploadedBytes = 0;
 };
 
 } // namespace engine

@@ -41,6 +41,10 @@ void RenderStatsCounter::CountSubmission(int instances) {
     stats.submittedInstances += instances;
 }
 
+void RenderStatsCounter::CountUpload(std::size_t bytes) {
+    State().current.uploadedBytes += bytes;
+}
+
 void RenderStatsCounter::EndFrame() {
     Counters& counters = State();
     counters.last = counters.current;

@@ -14,6 +14,7 @@ public:
     static void CountDispatch();
     static void CountCamera();
     static void CountSubmission(int instances);
+    static void CountUpload(std::size_t bytes);
     /// Ends the frame: the current counts become the last frame's and start again from zero.
     static void EndFrame();
     static const RenderStats& Current();

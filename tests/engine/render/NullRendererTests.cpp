@@ -5,12 +5,16 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/GraphicsBuffer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 
+#include <ostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace velmora::test {
@@ -74,6 +78,70 @@ TEST_F(NullRendererTest, InstancedDrawsWhoseBoundsLieOutsideTheViewAreCulled) {
     EXPECT_EQ(stats.drawCalls, 1);
     EXPECT_EQ(stats.instances, 10);
     EXPECT_EQ(stats.submittedDraws, 2);
+}
+
+TEST_F(NullRendererTest, InstancesReadFromAKeptBufferAreDrawnWithoutBeingUploadedAgain) {
+    auto matrices = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 16, 64);
+    const std::vector<Matrix4x4> written(16, Mat4::Identity);
+    matrices->SetData(std::span<const Matrix4x4>(written));
+    EXPECT_EQ(RunFrame().uploadedBytes, 16u * 64u);
+
+    RenderParams params;
+    params.material = material;
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices, 4, 12);
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices, 0, 3);
+    // The caller may let go of its buffer before the frame is drawn.
+    matrices.reset();
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.instances, 15);
+    EXPECT_EQ(stats.uploadedBytes, 0u);
+}
+
+TEST_F(NullRendererTest, CopiedInstancesCountAsUploadedEveryFrame) {
+    const std::vector<Matrix4x4> matrices(10, Mat4::Identity);
+    RenderParams params;
+    params.material = material;
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices);
+    EXPECT_EQ(RunFrame().uploadedBytes, 10u * 64u);
+}
+
+struct BufferDrawCase {
+    const char* name;
+    GraphicsBufferTarget target;
+    int stride;
+    int start;
+    int count;
+};
+void PrintTo(const BufferDrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InstancedBufferDraws : public NullRendererTest, public ::testing::WithParamInterface<BufferDrawCase> {};
+
+TEST_P(InstancedBufferDraws, AreRefusedOutsideAStructuredMatrixBufferOrOffTheAlignment) {
+    const BufferDrawCase& c = GetParam();
+    auto buffer = std::make_shared<GraphicsBuffer>(c.target, 16, c.stride);
+    RenderParams params;
+    params.material = material;
+    EXPECT_THROW(Graphics::RenderMeshInstanced(params, mesh, 0, buffer, c.start, c.count), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstancedBufferDraws,
+    ::testing::Values(BufferDrawCase{"RawBuffer", GraphicsBufferTarget::Raw, 64, 0, 4},
+                      BufferDrawCase{"StrideOfAVector", GraphicsBufferTarget::Structured, 16, 0, 4},
+                      BufferDrawCase{"StartOffTheAlignment", GraphicsBufferTarget::Structured, 64, 2, 4},
+                      BufferDrawCase{"NegativeStart", GraphicsBufferTarget::Structured, 64, -4, 4},
+                      BufferDrawCase{"PastTheEnd", GraphicsBufferTarget::Structured, 64, 12, 5},
+                      BufferDrawCase{"NegativeCount", GraphicsBufferTarget::Structured, 64, 0, -1}),
+    [](const ::testing::TestParamInfo<BufferDrawCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NullRendererTest, AnInstancedDrawNeedsItsMatrixBuffer) {
+    RenderParams params;
+    params.material = material;
+    EXPECT_THROW(Graphics::RenderMeshInstanced(params, mesh, 0, std::shared_ptr<GraphicsBuffer>{}, 0, 1),
+                 std::invalid_argument);
 }
 
 TEST_F(NullRendererTest, MeshRenderersOfOneMeshAndMaterialDrawAsOneInstancedCall) {

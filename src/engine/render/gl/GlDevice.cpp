@@ -188,8 +188,9 @@ public:
                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.indirectOffsetBytes)));
             return;
         }
-        glBindBufferRange(GL_SHADER_STORAGE_BUFFER, 0, call.matrices.buffer,
-                          static_cast<GLintptr>(call.matrices.offsetBytes),
+        const GLuint matrices = call.matrices.source != nullptr ? _resources.BufferObjects(*call.matrices.source).data
+                                                                : call.matrices.buffer;
+        glBindBufferRange(GL_SHADER_STORAGE_BUFFER, 0, matrices, static_cast<GLintptr>(call.matrices.offsetBytes),
                           static_cast<GLsizeiptr>(sizeof(Matrix4x4) * static_cast<std::size_t>(call.matrices.count)));
         BindColors(*program, call.colors);
         glDrawElementsInstancedBaseVertex(
