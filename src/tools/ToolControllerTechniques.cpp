@@ -409,6 +409,8 @@ void ToolController::CancelSignatureActions() {
             body->CancelToolMotion();
         }
     }
+    HideGhostHands();
+    ResetPocketDeposit();
     _jackhammerRunning = false;
 }
 

@@ -106,7 +106,8 @@ private:
             for (const std::int32_t id :
                  {RunSkillNodes::TwoHandedTechnique, RunSkillNodes::PowerScoop, RunSkillNodes::Jackhammer,
                   RunSkillNodes::HeavyStrike, RunSkillNodes::Aftershock, RunSkillNodes::StaticDischarge,
-                  RunSkillNodes::MagnetPulse, RunSkillNodes::PocketBankDeposits}) {
+                  RunSkillNodes::MagnetPulse, RunSkillNodes::PocketBankDeposits, RunSkillNodes::GhostHands,
+                  RunSkillNodes::ThreeGhostHands, RunSkillNodes::GhostHandsSearch}) {
                 add(id, false, ItemId::Hands);
             }
             add(GripComboNode, false, ItemId::Hands).bonuses.TwoHandedCombo = 0.25f;

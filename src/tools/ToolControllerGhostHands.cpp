@@ -1,0 +1,202 @@
+// The ghost hands: while "Primary" is held, translucent gloves are sent one after another to coins near the aimed
+// point; each grabs its coins into the bag, or with ghost delivery beside a placed pocket bank banks them at once.
+#include "tools/ToolController.h"
+
+#include "tools/GhostGloveVisual.h"
+
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
+#include "run/GameProgressManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+int ToolController::TickGhostHands(float now, bool collecting) {
+    _lastGhostCoins = 0;
+    const bool active = collecting && _progress != nullptr && _progress->GhostHandsUnlocked() && !_tools.empty() &&
+                        CurrentTool().id != ToolId::Cyclone && !ToolUseBlockedByDeposit() && _camera != nullptr &&
+                        _coinField != nullptr && _coinField->UsesGranularPile();
+    const int count = active ? std::clamp(_progress->GhostHandCount(), 0, GhostSlots) : 0;
+    for (int slot = 0; slot < GhostSlots; ++slot) {
+        GhostGloveVisual* glove = _ghosts[static_cast<std::size_t>(slot)].Get();
+        if (glove == nullptr) {
+            continue;
+        }
+        if (slot >= count) {
+            _ghostPending[static_cast<std::size_t>(slot)] = false;
+            glove->Cancel(now);
+        }
+        glove->Pose(now);
+        if (_ghostPending[static_cast<std::size_t>(slot)] && now >= _ghostGrabAt[static_cast<std::size_t>(slot)]) {
+            _ghostPending[static_cast<std::size_t>(slot)] = false;
+            if (glove->Busy(now)) {
+                _lastGhostCoins += CompleteGhostGrab(*glove, now);
+            }
+        }
+    }
+    if (count <= 0 || now < _ghostReady) {
+        return _lastGhostCoins;
+    }
+    _ghostReady = now + GameProgressManager::GhostGrabInterval / static_cast<float>(count);
+    const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    const engine::Ray aim = Aim();
+    engine::RaycastHit hit;
+    engine::Vector3 center;
+    if (_worldRay.CastPickup(GetTransform(), aim, tool.reach, hit)) {
+        center = hit.point + hit.normal * 0.04f;
+    } else if (_progress->GhostHandsSearch()) {
+        center = aim.GetPoint(std::min(tool.reach, 2.0f));
+    } else {
+        return _lastGhostCoins;
+    }
+    if (_progress->IsCarryFull() && !CanGhostDeliver()) {
+        return _lastGhostCoins;
+    }
+    const float range = _progress->GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
+    for (int k = 0; k < count; ++k) {
+        const int slot = (k + _nextGhost) % count;
+        const auto index = static_cast<std::size_t>(slot);
+        if (_ghosts[index] && _ghosts[index]->Busy(now)) {
+            continue;
+        }
+        engine::Vector3 target;
+        if (!TryRandomGhostTarget(slot, count, target, center, range, eye, tool.reach, now)) {
+            continue;
+        }
+        if (!_ghosts[index]) {
+            engine::GameObject& object =
+                GetGameObject().GetScene().CreateGameObject("Ghost grab " + std::to_string(slot + 1));
+            auto& glove = object.AddComponent<GhostGloveVisual>();
+            glove.Build(_ghostGloveTemplate);
+            _ghosts[index] = glove;
+        }
+        _ghosts[index]->Appear(target, target - eye, slot, now);
+        _ghostPending[index] = true;
+        _ghostGrabAt[index] = now + GhostGloveVisual::GrabDelay;
+        _nextGhost = (slot + 1) % count;
+        break;
+    }
+    return _lastGhostCoins;
+}
+
+bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& target, const engine::Vector3& center,
+                                          float range, const engine::Vector3& origin, float reach, float now) {
+    GranularCoinPile* pile = _coinField != nullptr ? _coinField->Granular() : nullptr;
+    const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
+    if (model == nullptr) {
+        return false;
+    }
+    const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
+    const float spacing = _progress->GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
+    const engine::Transform& space = pile->GetTransform();
+    const std::span<const int> counts = model->LayerCounts();
+    _ghostCandidates.clear();
+    for (int column = 0, columns = model->Size() * model->Size(); column < columns; ++column) {
+        bool holdsCoins = false;
+        for (int layer = model->LayerStart(column); layer < model->LayerEnd(column) && !holdsCoins; ++layer) {
+            holdsCoins = counts[static_cast<std::size_t>(layer)] > 0;
+        }
+        if (!holdsCoins) {
+            continue;
+        }
+        const engine::Vector3 point = space.TransformPoint(model->Center(column)) + engine::Vec3::Up * 0.04f;
+        if (engine::Vec3::Distance(point, center) > range || engine::Vec3::Distance(point, origin) > reach) {
+            continue;
+        }
+        bool crowded = false;
+        for (int other = 0; other < count && !crowded; ++other) {
+            const GhostGloveVisual* glove = _ghosts[static_cast<std::size_t>(other)].Get();
+            crowded = other != slot && glove != nullptr && glove->Busy(now) &&
+                      engine::Vec3::Distance(glove->Target(), point) < spacing;
+        }
+        if (!crowded) {
+            _ghostCandidates.push_back(column);
+        }
+    }
+    while (!_ghostCandidates.empty()) {
+        const auto drawn =
+            static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_ghostCandidates.size())));
+        const int column = _ghostCandidates[drawn];
+        _ghostCandidates[drawn] = _ghostCandidates.back();
+        _ghostCandidates.pop_back();
+        const engine::Vector3 point = space.TransformPoint(model->Center(column)) + engine::Vec3::Up * 0.04f;
+        if (ClearPath(origin, point)) {
+            target = point;
+            return true;
+        }
+    }
+    return false;
+}
+
+int ToolController::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
+    const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach || !ClearPath(eye, glove.Target())) {
+        return 0;
+    }
+    const int budget = _progress->GhostCoinsPerGrab(tool);
+    _specialVisuals = 0;
+    int collected = 0;
+    if (CanGhostDeliver()) {
+        EnsureBankVisual();
+        const int maximum = std::min(budget, _progress->UnclaimedWorldCoins());
+        const int taken = maximum > 0
+                              ? _coinField->ExtractGranular(glove.Target(), tool.radius, maximum, _granularFeedback,
+                                                            false, -std::numeric_limits<float>::infinity(),
+                                                            std::nullopt, std::numeric_limits<float>::infinity())
+                              : 0;
+        collected = taken > 0 ? _progress->BankWorldCoins(taken) : 0;
+        FlySpecialFeedback(tool, BankIntake());
+    } else {
+        collected = CollectProcPocket(glove.Target(), tool, tool.radius, budget, &glove.Intake(), false, false);
+    }
+    if (collected > 0) {
+        ResolvePickupEffects(glove.Target(), tool, collected, now);
+    }
+    return collected;
+}
+
+bool ToolController::CanGhostDeliver() {
+    if (_progress == nullptr || _camera == nullptr || !_progress->GhostDelivery() || !_progress->StationDeployed()) {
+        return false;
+    }
+    const engine::Vector3 eye = _camera->GetTransform().Position();
+    return engine::Vec3::Distance(eye, _progress->StationPosition()) <= _progress->PocketBankRange() &&
+           ClearPath(eye, _progress->StationPosition());
+}
+
+void ToolController::HideGhostHands() {
+    _ghostReady = 0.0f;
+    _nextGhost = 0;
+    _ghostPending.fill(false);
+    for (auto& glove : _ghosts) {
+        if (glove) {
+            glove->SetOpacity(0.0f);
+            glove->GetGameObject().SetActive(false);
+        }
+    }
+}
+
+void ToolController::ClearGhostHands() {
+    for (auto& glove : _ghosts) {
+        if (glove) {
+            DestroyEquipmentObject(&glove->GetGameObject());
+        }
+        glove.Reset();
+    }
+    _ghostPending.fill(false);
+}
+
+} // namespace velmora
