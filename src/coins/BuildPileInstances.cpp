@@ -53,7 +53,8 @@ void BuildPileInstances::Execute() {
                               shown.clear();
                               Gather(static_cast<int>(patch), shown);
                               PilePatchInstances& built = patches[patch];
-                              if (std::ranges::equal(shown, built.Shown, SamePose)) {
+                              built.Rebuilt = !std::ranges::equal(shown, built.Shown, SamePose);
+                              if (!built.Rebuilt) {
                                   continue;
                               }
                               built.Shown.swap(shown);

@@ -19,8 +19,9 @@ namespace velmora {
 /// patch and 4-unit height band; then sorts them by that key and cuts runs of one key into batches of at most
 /// 1,023 with their world bounds. Patches are built in parallel and joined in patch order, so the lists are the same
 /// as one thread would make; with `Patches` given, a patch whose shown poses match its kept ones is reused as it
-/// stands. Runs to completion before returning; the inputs are views of the model's arrays (pile-local), the outputs
-/// are the caller's lists (cleared first).
+/// stands, and each patch's `Rebuilt` mark tells whether this build placed it again. Runs to completion before
+/// returning; the inputs are views of the model's arrays (pile-local), the outputs are the caller's lists (cleared
+/// first).
 struct BuildPileInstances {
     /// Columns of the grid per patch side.
     static constexpr int PatchColumns = 8;

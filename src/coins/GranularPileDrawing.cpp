@@ -47,6 +47,7 @@ void GranularPileDrawing::Release() {
     _instances = {};
     _batches = {};
     _patches = {};
+    _slots.Release();
     _renderRevision = -1;
     _renderMesh.reset();
     _renderedInstances = 0;
@@ -104,6 +105,7 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
                            .Size = model.Size(),
                            .Rise = model.PackedRise()};
     job.Execute();
+    _slots.Upload(_patches);
     _renderRevision = model.PoseRevision();
     _renderTransform = localToWorld;
     _renderRotation = worldRotation;
@@ -134,17 +136,16 @@ void GranularPileDrawing::Draw(engine::Camera* camera, int layer, const Granular
     params.camera = camera;
     params.shadowCastingMode = engine::ShadowCastingMode::Off;
     params.receiveShadows = true;
-    const std::span<const PileRenderInstance> instances = _instances;
-    for (const PileRenderBatch& batch : _batches) {
+    const std::span<const int> starts = _slots.BatchStarts();
+    for (std::size_t b = 0; b < _batches.size(); ++b) {
+        const PileRenderBatch& batch = _batches[b];
         if (cull && !engine::Frustum::TestPlanesAABB(_frustum, batch.Bounds)) {
             continue;
         }
         params.worldBounds = batch.Bounds;
         const std::shared_ptr<engine::Mesh> mesh =
             MobileCoinGeometry::ForBatch(settings.coinMesh, batch.Bounds, viewPosition, quality);
-        engine::Graphics::RenderMeshInstanced(
-            params, mesh, 0,
-            instances.subspan(static_cast<std::size_t>(batch.Start), static_cast<std::size_t>(batch.Count)));
+        engine::Graphics::RenderMeshInstanced(params, mesh, 0, _slots.Matrices(), starts[b], batch.Count);
         _renderedInstances += batch.Count;
         _renderedBatches += 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coins/GranularCoinPileSettings.h"
+#include "coins/GranularPileDrawingSlots.h"
 #include "coins/PilePatchInstances.h"
 #include "coins/PileRenderBatch.h"
 #include "coins/PileRenderInstance.h"
@@ -39,12 +40,14 @@ public:
 
     /// Brings the lists up to date with `model` placed by `localToWorld` (the pile's local-to-world matrix) and
     /// `worldRotation`, drawn with the coin mesh, scale and mesh angles of `settings`: snaps stale poses first, then
-    /// rebuilds unless nothing the lists depend on changed. Returns whether it rebuilt.
+    /// rebuilds unless nothing the lists depend on changed, writing to device memory only the patches whose drawn
+    /// coins changed. Returns whether it rebuilt.
     bool Refresh(GranularPileModel& model, const engine::Matrix4x4& localToWorld,
                  const engine::Quaternion& worldRotation, const GranularCoinPileSettings& settings);
 
     /// Draws the current batches for `camera` (for every camera when null) on object layer `layer`, one instanced
-    /// draw per batch with `settings`' coin material, casting no shadows. On phones the stored quality level picks
+    /// draw per batch with `settings`' coin material, casting no shadows, from the matrices the last rebuild left in
+    /// device memory (nothing is copied per frame). On phones the stored quality level picks
     /// lower-detail meshes by distance and, at level 0 with a single viewing camera, skips batches outside its view.
     /// Draws nothing without a coin mesh or material. Sets `RenderedInstances` and `RenderedBatches`.
     void Draw(engine::Camera* camera, int layer, const GranularCoinPileSettings& settings);
@@ -63,6 +66,7 @@ private:
     std::vector<PileRenderInstance> _instances;
     std::vector<PileRenderBatch> _batches;
     std::vector<PilePatchInstances> _patches;
+    GranularPileDrawingSlots _slots;
     int _renderRevision = -1;
     engine::Matrix4x4 _renderTransform{1.0f};
     engine::Quaternion _renderRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -17,6 +17,8 @@ struct PilePatchInstances {
     std::vector<PileRenderInstance> Instances;
     /// The batches over `Instances`, `Start` counted from the patch's first instance.
     std::vector<PileRenderBatch> Batches;
+    /// Whether the last build placed the patch again (its shown poses changed), so its drawn coins must be uploaded.
+    bool Rebuilt = false;
 };
 
 } // namespace velmora

@@ -107,6 +107,38 @@ TEST_F(GranularPileDrawingTest, EveryBatchIsOneInstancedDrawOfItsCoins) {
     EXPECT_EQ(stats.submittedInstances, drawing.RenderedInstances());
 }
 
+TEST_F(GranularPileDrawingTest, AScoopWritesOnlyThePatchItTouchedAndAnUnchangedFrameWritesNothing) {
+    MakeCamera(true);
+    ASSERT_TRUE(Refresh());
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    // A column inside the first patch, whose neighbours are all in it too.
+    GranularCoinPose coin;
+    ASSERT_TRUE(model.ExtractTop(3 + 3 * Size, coin));
+    ASSERT_TRUE(model.ExtractTop(3 + 3 * Size, coin));
+    ASSERT_TRUE(Refresh());
+    drawing.Draw(nullptr, 0, settings);
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    std::size_t firstPatch = 0;
+    std::size_t firstPatchBatches = 0;
+    for (const PileRenderBatch& batch : drawing.Batches()) {
+        if ((drawing.Instances()[static_cast<std::size_t>(batch.Start)].Group >> 32) == 0) {
+            firstPatch += static_cast<std::size_t>(batch.Count);
+            ++firstPatchBatches;
+        }
+    }
+    const std::size_t matrix = sizeof(engine::Matrix4x4);
+    const std::size_t written = engine::RenderSystem::LastFrameStats().uploadedBytes;
+    EXPECT_GE(written, firstPatch * matrix);
+    // At most three slots of alignment after each of the patch's batches.
+    EXPECT_LE(written, (firstPatch + 3 * firstPatchBatches) * matrix);
+    EXPECT_LT(firstPatch, drawing.Instances().size());
+
+    drawing.Draw(nullptr, 0, settings);
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    EXPECT_EQ(engine::RenderSystem::LastFrameStats().uploadedBytes, 0u);
+    EXPECT_EQ(engine::RenderSystem::LastFrameStats().submittedInstances, drawing.RenderedInstances());
+}
+
 TEST_F(GranularPileDrawingTest, ThePileComponentDrawsItselfAfterAllUpdatesUnlessManualRendering) {
     MakeCamera(true);
     engine::GameObject& object = Object("Granular pile");

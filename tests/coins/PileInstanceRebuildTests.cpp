@@ -1,6 +1,8 @@
 #include "coins/GranularPileDrawing.h"
 
+#include "coins/BuildPileInstances.h"
 #include "coins/GranularCoinPileSettings.h"
+#include "coins/GranularPileDrawingSlots.h"
 #include "coins/GranularPileModel.h"
 
 #include "engine/math/Matrix.h"
@@ -96,6 +98,68 @@ TEST(PileInstanceRebuild, PosesEasedOnManyThreadsMatchThoseEasedOnOne) {
                 0);
         }
     }
+}
+
+/// The pile's patches as a build with kept patches leaves them, placed where the pile stands.
+void BuildPatches(GranularPileModel& pile, std::vector<PilePatchInstances>& patches,
+                  std::vector<PileRenderInstance>& instances, std::vector<PileRenderBatch>& batches) {
+    pile.UpdatePoses(0.0f);
+    BuildPileInstances job{.Poses = pile.Poses(),
+                           .Sides = pile.SidePoses(),
+                           .Columns = pile.LayerColumns(),
+                           .SideStarts = pile.SideStarts(),
+                           .Starts = pile.ColumnLayerStarts(),
+                           .Counts = pile.LayerCounts(),
+                           .Bases = pile.LayerBases(),
+                           .Ceilings = pile.LayerCeilings(),
+                           .Instances = &instances,
+                           .Batches = &batches,
+                           .Patches = &patches,
+                           .World =
+                               engine::Mat4::TRS({3.0f, -1.5f, 7.0f}, engine::Quat::Identity, engine::Vector3{1.0f}),
+                           .Size = pile.Size(),
+                           .Rise = pile.PackedRise()};
+    job.Execute();
+}
+
+/// Every batch's matrices lie in the buffer from its start, a multiple of four, as the instance list holds them.
+void ExpectEveryBatchDrawnFromItsInstances(const GranularPileDrawingSlots& slots,
+                                           std::span<const PileRenderInstance> instances,
+                                           std::span<const PileRenderBatch> batches) {
+    ASSERT_EQ(slots.BatchStarts().size(), batches.size());
+    ASSERT_NE(slots.Matrices(), nullptr);
+    const auto* stored = reinterpret_cast<const engine::Matrix4x4*>(slots.Matrices()->CpuData().data());
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const int start = slots.BatchStarts()[b];
+        EXPECT_EQ(start % 4, 0);
+        ASSERT_LE(start + batches[b].Count, slots.Matrices()->Count());
+        for (int i = 0; i < batches[b].Count; ++i) {
+            ASSERT_EQ(stored[start + i], instances[static_cast<std::size_t>(batches[b].Start + i)].objectToWorld)
+                << "batch " << b << ", instance " << i;
+        }
+    }
+}
+
+TEST(PileInstanceRebuild, AfterEveryScoopEachBatchIsDrawnFromTheMatricesOfItsInstances) {
+    GranularPileModel pile(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    std::vector<PilePatchInstances> patches;
+    std::vector<PileRenderInstance> instances;
+    std::vector<PileRenderBatch> batches;
+    GranularPileDrawingSlots slots;
+    BuildPatches(pile, patches, instances, batches);
+    slots.Upload(patches);
+    ExpectEveryBatchDrawnFromItsInstances(slots, instances, batches);
+    const engine::GraphicsBuffer* first = slots.Matrices().get();
+    // Deep digging in one place uncovers side coins until a patch outgrows its room and everything moves.
+    bool laidOutAgain = false;
+    for (int scoop = 0; scoop < 40; ++scoop) {
+        Scoop(pile, scoop % 3);
+        BuildPatches(pile, patches, instances, batches);
+        slots.Upload(patches);
+        ExpectEveryBatchDrawnFromItsInstances(slots, instances, batches);
+        laidOutAgain = laidOutAgain || slots.Matrices().get() != first;
+    }
+    EXPECT_TRUE(laidOutAgain);
 }
 
 } // namespace
