@@ -124,3 +124,19 @@ TEST_F(LightningVolleys, AFullBagEndsEveryPath) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(SteadyStopwatch, CountsForwardFromItsRestart) {
+    engine::Stopwatch stopwatch;
+    stopwatch.Restart();
+    const double first = stopwatch.ElapsedMilliseconds();
+    const double second = stopwatch.ElapsedMilliseconds();
+    EXPECT_GE(first, 0.0);
+    EXPECT_GE(second, first);
+    EXPECT_LT(second, 1000.0);
+}
+
+} // namespace
+} // namespace velmora::test
