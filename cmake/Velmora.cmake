@@ -43,6 +43,34 @@ function(velmora_test target)
       "VELMORA_RESOURCES_DIR=${CMAKE_BINARY_DIR}/Resources:${VELMORA_RESOURCES_DIR}")
 endfunction()
 
+# velmora_screenshot_test(<target> NAME <test> SCREEN <width>x<height> TIMEOUT <seconds> SOURCES ... DEPS ...
+#                         [ENVIRONMENT ...]): one GoogleTest program that draws with OpenGL in a real window, run as
+# the single CTest case <test> inside a virtual X display with Mesa's software renderer; without xvfb-run (or a
+# display) its cases skip themselves. The cases share one display lock. The X, D-Bus and Mesa libraries keep
+# allocations to the end of the process, which the sanitizer build's leak checker would report, so it is off here;
+# the drawn code is leak-checked by the headless tests. ENVIRONMENT adds variables to the case's environment.
+function(velmora_screenshot_test target)
+  cmake_parse_arguments(ARG "" "NAME;SCREEN;TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} velmora_screenshot_support velmora_test_support GTest::gtest)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    set(command ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24" $<TARGET_FILE:${target}>)
+  else()
+    set(command $<TARGET_FILE:${target}>)
+  endif()
+  set(environment
+    "VELMORA_RESOURCES_DIR=${CMAKE_BINARY_DIR}/Resources:${VELMORA_RESOURCES_DIR}"
+    LIBGL_ALWAYS_SOFTWARE=1
+    VELMORA_TEST_ARTIFACTS=${CMAKE_CURRENT_BINARY_DIR}
+    ASAN_OPTIONS=detect_leaks=0
+    ${ARG_ENVIRONMENT})
+  add_test(NAME ${ARG_NAME} COMMAND ${command})
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK xvfb ENVIRONMENT "${environment}")
+endfunction()
+
 # velmora_bench(<target> SOURCES ... DEPS ...): a Google Benchmark program under bench/.
 function(velmora_bench target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

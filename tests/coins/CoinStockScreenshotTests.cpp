@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Window.h"
 #include "engine/physics/Physics.h"
@@ -25,7 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -135,19 +134,7 @@ protected:
 
     /// Renders a few frames and reads back the last one, kept as `name` among the test artefacts.
     std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        PlayerLoop::RunFrames(Frames - 1, 1.0 / 30.0);
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(1.0 / 30.0);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
+        return CaptureNextFrame(name, Frames - 1, 1.0 / 30.0);
     }
 
     /// Where the camera sees `box`.

@@ -7,12 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Texture2D.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace velmora::test {
 namespace {
@@ -58,15 +57,7 @@ protected:
     static std::unique_ptr<engine::Texture2D> Shoot(const std::string& name) {
         engine::Window::Clear(Background, Background, Background);
         engine::gui::GuiSystem::RunGuiPhase();
-        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
-        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
-        const std::filesystem::path file = folder / ("input-prompts-" + name + ".png");
-        EXPECT_TRUE(engine::Window::CaptureScreenshot(file));
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto shot = std::make_unique<engine::Texture2D>(1, 1);
-        EXPECT_TRUE(shot->LoadImage(bytes));
-        return shot;
+        return CaptureWindow("input-prompts-" + name + ".png");
     }
 };
 

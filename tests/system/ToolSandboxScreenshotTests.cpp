@@ -18,7 +18,6 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Window.h"
@@ -29,7 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,19 +91,7 @@ protected:
 
     /// Renders a frame, then reads back the next one, kept as `name` among the test artefacts.
     static std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        PlayerLoop::RunFrame(FrameSeconds);
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(FrameSeconds);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
+        return CaptureNextFrame(name, 1, FrameSeconds);
     }
 
     Subscription _present;

@@ -16,7 +16,6 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Window.h"
@@ -27,7 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,17 +102,9 @@ protected:
 
     /// Takes a screenshot after a frame, keeps it as a test artefact and loads it.
     static std::shared_ptr<Texture2D> Screenshot(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(FrameSeconds);
-        EXPECT_TRUE(std::filesystem::exists(file));
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
-            artifacts != nullptr && std::filesystem::exists(file)) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
+        std::shared_ptr<Texture2D> shot = CaptureNextFrame(name, 0, FrameSeconds);
+        EXPECT_NE(shot, nullptr) << "no screenshot was written";
+        return shot;
     }
 
     Subscription _present;

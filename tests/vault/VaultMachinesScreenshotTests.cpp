@@ -21,7 +21,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Physics.h"
@@ -35,7 +34,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -198,21 +197,7 @@ protected:
         pile.RefreshCollision();
     }
 
-    std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        PlayerLoop::RunFrames(2, 1.0 / 30.0);
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(1.0 / 30.0);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
-    }
+    std::shared_ptr<Texture2D> Capture(const std::string& name) { return CaptureNextFrame(name, 2, 1.0 / 30.0); }
 
     Camera* camera = nullptr;
     Subscription _present;

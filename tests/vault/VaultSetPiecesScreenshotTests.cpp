@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Window.h"
 #include "engine/gui/TextMesh.h"
 #include "engine/gui/text/Font.h"
@@ -24,7 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -129,21 +128,7 @@ protected:
         ASSERT_TRUE(SceneManager::LoadScene("Tests/SetPieces"));
     }
 
-    std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        PlayerLoop::RunFrames(2, 1.0 / 30.0);
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(1.0 / 30.0);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
-    }
+    std::shared_ptr<Texture2D> Capture(const std::string& name) { return CaptureNextFrame(name, 2, 1.0 / 30.0); }
 
     /// Pixels `test` accepts in the screen square of half side `radius` pixels around the world point.
     int CountAround(const Texture2D& shot, const Vector3& world, int radius, bool (*test)(const Color32&)) const {

@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "support/ScreenshotCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +82,7 @@ TEST_F(RenderScreenshotTest, SceneWithEveryFeatureShowsTheExpectedColours) {
     ScreenCapture::CaptureScreenshot(file);
     PlayerLoop::RunFrame(1.0 / 30.0);
     ASSERT_TRUE(std::filesystem::exists(file));
-    if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-        std::filesystem::copy_file(file, std::filesystem::path(artifacts) / "render-scene.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    KeepArtifact(file, "render-scene.png");
     const std::shared_ptr<Texture2D> shot = Texture2D::LoadFromFile(file);
     ASSERT_NE(shot, nullptr);
     ASSERT_EQ(shot->Width(), Width);

@@ -22,7 +22,6 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GuiSystem.h"
@@ -32,7 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -172,18 +171,7 @@ protected:
 
     /// Captures the next frame as `name` (kept among the test artifacts) and loads it.
     static std::shared_ptr<Texture2D> Screenshot(const std::string& name) {
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(FrameSeconds);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
+        return CaptureNextFrame(name, 0, FrameSeconds);
     }
 
     /// One finger from `from` to `to`, a frame per step, as the mouse plays it in developer phone mode.

@@ -16,10 +16,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "support/ScreenshotCapture.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace velmora::test {
 namespace {
@@ -211,17 +210,7 @@ protected:
         GuiSystem::RunGuiPhase();
     }
 
-    static std::unique_ptr<engine::Texture2D> Capture(const char* name) {
-        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
-        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
-        const std::filesystem::path file = folder / name;
-        EXPECT_TRUE(engine::Window::CaptureScreenshot(file));
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto shot = std::make_unique<engine::Texture2D>(1, 1);
-        EXPECT_TRUE(shot->LoadImage(bytes));
-        return shot;
-    }
+    static std::unique_ptr<engine::Texture2D> Capture(const char* name) { return CaptureWindow(name); }
 
     FakeMenuInput _input;
 };

@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "support/ScreenshotCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -171,10 +172,7 @@ protected:
         if (!std::filesystem::exists(file)) {
             return shot;
         }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        KeepArtifact(file, name);
         shot.picture = Texture2D::LoadFromFile(file);
 
         std::vector<ScreenRect> areas;

@@ -21,6 +21,7 @@
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
 #include "run/VaultRulesets.h"
+#include "support/ScreenshotCapture.h"
 #include "support/TempDir.h"
 #include "vault/ICargoElevator.h"
 
@@ -44,9 +45,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 namespace velmora::test {
@@ -135,15 +134,7 @@ protected:
 
         engine::Window::Clear(Background, Background, Background);
         engine::gui::GuiSystem::RunGuiPhase();
-        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
-        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
-        const std::filesystem::path file = folder / (name + ".png");
-        EXPECT_TRUE(engine::Window::CaptureScreenshot(file));
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto shot = std::make_unique<engine::Texture2D>(1, 1);
-        EXPECT_TRUE(shot->LoadImage(bytes)) << file;
-        return shot;
+        return CaptureWindow(name + ".png");
     }
     /// The rectangle on screen of the first recorded text reading `text`.
     Rect TextRect(std::string_view text) const {

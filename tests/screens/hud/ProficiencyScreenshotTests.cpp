@@ -18,10 +18,9 @@
 
 #include "engine/gui/GuiDrawList.h"
 #include "engine/render/Texture2D.h"
+#include "support/ScreenshotCapture.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace velmora::test {
 namespace {
@@ -121,15 +120,7 @@ protected:
         engine::gui::GuiSystem::RunPass(repaint, draw, &_painted);
         engine::Window::Clear(0.42f, 0.42f, 0.42f);
         engine::gui::GuiSystem::RunGuiPhase();
-        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
-        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
-        const std::filesystem::path file = folder / (name + ".png");
-        EXPECT_TRUE(engine::Window::CaptureScreenshot(file));
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto shot = std::make_unique<engine::Texture2D>(1, 1);
-        EXPECT_TRUE(shot->LoadImage(bytes)) << file;
-        return shot;
+        return CaptureWindow(name + ".png");
     }
     Rect TextRect(std::string_view text) const {
         for (const auto& item : _painted.Items()) {

@@ -20,6 +20,7 @@
 #include "run/SaveSlots.h"
 #include "scenes/MainMenuScene.h"
 #include "screens/menu/SettingsPanel.h"
+#include "support/ScreenshotCapture.h"
 #include "support/TempDir.h"
 
 #include "engine/core/Application.h"
@@ -41,9 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 namespace velmora::test {
@@ -161,16 +160,10 @@ protected:
 
     /// Renders one frame into "<name>.png" in the artifacts folder and reads it back.
     std::unique_ptr<engine::Texture2D> Shot(const std::string& name) {
-        const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS");
-        const std::filesystem::path folder = artifacts != nullptr ? artifacts : std::filesystem::current_path();
-        _capture = folder / (name + ".png");
-        const std::filesystem::path file = _capture;
+        const std::filesystem::path file = ArtifactPath(name + ".png");
+        _capture = file;
         Frames(1);
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto shot = std::make_unique<engine::Texture2D>(1, 1);
-        EXPECT_TRUE(shot->LoadImage(bytes)) << file;
-        return shot;
+        return LoadScreenshot(file);
     }
 
     /// Pixels of a top-down screen rectangle that pass `test`, as a share of the rectangle.
