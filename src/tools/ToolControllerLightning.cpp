@@ -3,6 +3,8 @@
 // milliseconds per frame; each hop draws an arc.
 #include "tools/ToolController.h"
 
+#include "tools/CraterFloorScope.h"
+
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
@@ -32,19 +34,6 @@ constexpr int PatchCandidates = 24;
 constexpr float PathStagger = 0.045f;
 const engine::Color EmpoweredLabelColor{0.85f, 0.45f, 1.0f, 1.0f};
 const engine::Color PassiveLabelColor{0.4f, 0.93f, 1.0f, 1.0f};
-
-/// Restores the crater floor after a path's collection.
-class FloorOverride {
-public:
-    FloorOverride(float& floor, float value) : _floor(floor), _saved(floor) { _floor = value; }
-    ~FloorOverride() { _floor = _saved; }
-    FloorOverride(const FloorOverride&) = delete;
-    FloorOverride& operator=(const FloorOverride&) = delete;
-
-private:
-    float& _floor;
-    float _saved;
-};
 
 } // namespace
 
@@ -193,7 +182,7 @@ void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) 
         _specialVisuals = 0;
         int taken = 0;
         {
-            const FloorOverride floor(_jackhammerFloor, path.MinimumY);
+            const CraterFloorScope floor(_jackhammerFloor, path.MinimumY);
             taken = CollectProcPocket(path.Target, path.Tool, path.Radius, work, nullptr, false, false);
         }
         if (taken >= 1) {

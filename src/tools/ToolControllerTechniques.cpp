@@ -3,6 +3,8 @@
 // state; the coins go through the pocket collection and its pickup effects.
 #include "tools/ToolController.h"
 
+#include "tools/CraterFloorScope.h"
+
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
@@ -42,18 +44,6 @@ constexpr float LeapMissDistance = 25.0f;
 
 const engine::Color GripLabelColor{1.0f, 0.72f, 0.16f, 1.0f};
 const engine::Color JackhammerLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
-
-/// Ends the crater's floor when the impact's collection is done, however it ends.
-class FloorScope {
-public:
-    FloorScope(float& floor, float value) : _floor(floor) { _floor = value; }
-    ~FloorScope() { _floor = -Infinity; }
-    FloorScope(const FloorScope&) = delete;
-    FloorScope& operator=(const FloorScope&) = delete;
-
-private:
-    float& _floor;
-};
 
 } // namespace
 
@@ -352,7 +342,7 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     const float radius = _progress->JackhammerRadius(shovel, _lastJackhammerDrop);
     const float depth = _progress->JackhammerDepth(_lastJackhammerDrop);
     _specialVisuals = 0;
-    const FloorScope floor(_jackhammerFloor, point.y - 0.04f - depth);
+    const CraterFloorScope floor(_jackhammerFloor, point.y - 0.04f - depth);
     engine::Vector3 labelPoint = point;
     if (_camera != nullptr) {
         const engine::Ray aim = Aim();
