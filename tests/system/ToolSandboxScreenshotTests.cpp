@@ -28,6 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "support/RenderWindow.h"
 #include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,10 @@ bool IsGold(const Color32& c) {
 class ToolSandboxScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora tool sandbox test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        OpenRenderWindow("Velmora tool sandbox test", Width, Height, _present);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        ASSERT_FALSE(RenderSystem::IsHeadless());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         SceneManager::Reset();
         Routines::Reset();
         Time::Reset();

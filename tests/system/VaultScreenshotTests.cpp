@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "support/RenderWindow.h"
 #include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,11 @@ bool IsText(const Color32& c) {
 class VaultScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora vault test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        OpenRenderWindow("Velmora vault test", Width, Height, _present);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
         ASSERT_TRUE(gui::GuiSystem::Start());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         SceneManager::Reset();
         Routines::Reset();
         Time::Reset();

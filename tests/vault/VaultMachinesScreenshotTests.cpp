@@ -34,6 +34,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "support/RenderWindow.h"
 #include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +86,11 @@ struct ScreenArea {
 class VaultMachinesScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora vault machines test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        OpenRenderWindow("Velmora vault machines test", Width, Height, _present);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        ASSERT_FALSE(RenderSystem::IsHeadless());
         ASSERT_TRUE(gui::GuiSystem::Start());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         Physics::Reset();
         RunServices::Reset();
         AudioSystem::Initialize();

@@ -23,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "support/RenderWindow.h"
 #include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +92,10 @@ GameObject& Letters(Scene& scene, const std::string& words, const Vector3& centr
 class VaultSetPiecesScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora set pieces test", ShotWidth, ShotHeight)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        OpenRenderWindow("Velmora set pieces test", ShotWidth, ShotHeight, _present);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        ASSERT_FALSE(RenderSystem::IsHeadless());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         gui::Font::RegisterResourceLoader();
         CoinAssets::Register();
     }

@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "support/RenderWindow.h"
 #include "support/ScreenshotCapture.h"
 #include "support/TempDir.h"
 
@@ -81,12 +82,10 @@ struct Shot {
 class MineSceneScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora mine test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        OpenRenderWindow("Velmora mine test", Width, Height, _present);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        ASSERT_FALSE(RenderSystem::IsHeadless());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         Physics::Reset();
         MineScene::Register();
     }
