@@ -1,6 +1,7 @@
 #include "ToolBenchScene.h"
 
-#include "tools/PlayerWorldRaycast.h"
+#include "support/FullPile.h"
+
 #include "tools/ToolController.h"
 #include "tools/coins/CosmeticCoin.h"
 #include "tools/coins/CosmeticCoinPool.h"
@@ -15,7 +16,6 @@
 #include "run/GameProgressManager.h"
 #include "run/LevelDefinition.h"
 
-#include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
@@ -23,11 +23,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Mesh.h"
 
 #include <memory>
 #include <vector>
@@ -79,24 +77,9 @@ std::shared_ptr<const LevelDefinition> BenchLevel() {
 ToolBenchScene::ToolBenchScene() {
     engine::InputSystem::Initialize();
     GameInput::Ensure();
-    engine::GameObject& floor = engine::GameObject::Create("Floor");
-    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    floor.AddComponent<engine::BoxCollider>().SetSize({80.0f, 1.0f, 80.0f});
-
-    engine::GameObject& fieldObject = engine::GameObject::Create("Coin field");
-    engine::GameObject& pileObject = fieldObject.CreateChild("Granular pile");
-    {
-        engine::BuildScope build;
-        pile = &pileObject.AddComponent<GranularCoinPile>();
-        auto mesh = std::make_shared<engine::Mesh>("Coin");
-        mesh->SetBounds(engine::Bounds::FromCenterSize({0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.03f}));
-        pile->Configure(mesh, nullptr, {0.7f, 0.7f, 0.7f}, {270.0f, 0.0f, 0.0f});
-        pile->SetWorldCasts(std::make_unique<PlayerWorldRaycast>());
-        field = &fieldObject.AddComponent<CoinFieldManager>();
-    }
-    field->ConfigureGranular(*pile);
-    pile->Model()->SettleForSpawn();
-    pile->RefreshCollision();
+    const bench::FullPile full;
+    pile = full.pile;
+    field = full.field;
     fullCounts.assign(pile->Model()->Counts().begin(), pile->Model()->Counts().end());
 
     run = &engine::GameObject::Create("Run state").AddComponent<GameProgressManager>();

@@ -10,6 +10,7 @@
 #include "vault/VaultAssets.h"
 #include "vault/VaultCurseEnding.h"
 
+#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
@@ -71,6 +72,7 @@ GameProgressManager& MakeRun(std::shared_ptr<const LevelDefinition> level, std::
 
 struct Automation {
     Automation() {
+        CoinAssets::Register();
         engine::RenderSystem::StartHeadless();
         engine::AudioSystem::Initialize();
         SoundAssets::Register();

@@ -4,6 +4,7 @@
 // floor, settled, bench levels of vault-numbered skills, and per-frame timings reported as benchmark counters.
 
 #include "run/LevelDefinition.h"
+#include "support/FullPile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +18,7 @@
 
 namespace velmora {
 
-class CoinFieldManager;
-class GranularCoinPile;
-
 namespace bench {
-
-/// The full default pile, settled as at spawn, under its coin field, on an 80 m floor.
-struct FullPile {
-    FullPile();
-
-    GranularCoinPile* pile = nullptr;
-    CoinFieldManager* field = nullptr;
-};
 
 /// One skill of a bench level: its id, branch (0..6) and growth bonuses set by the caller.
 AuthoredSkill Node(std::int32_t id, std::int32_t branch, std::int32_t parent);

@@ -8,6 +8,7 @@
 #include "vault/FinalCoinSequence.h"
 #include "vault/VaultAssets.h"
 
+#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
@@ -44,6 +45,7 @@ std::shared_ptr<const LevelDefinition> BenchLevel() {
 struct VaultMachines {
     /// With `intake`, the gold-rush station pulls coins from the pile; without, it only shows the rush.
     explicit VaultMachines(bool intake) {
+        CoinAssets::Register();
         VaultAssets::Register();
         pile = stock.pile;
         field = stock.field;
