@@ -2,27 +2,20 @@
 // digging frame, where every frame a scoop of 25 coins leaves the pile under the player's aim. Each benchmark runs
 // 20 s of frames at 60 FPS and reports the median, the 95th and 99th percentiles and the worst frame in
 // milliseconds.
-#include "scenes/vault/VaultScene.h"
+#include "support/HeadlessVault.h"
 
-#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
-#include "input/GameInput.h"
-#include "presentation/audio/SoundAssets.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,19 +30,7 @@ constexpr int ScoopCoins = 25;
 /// The vault loaded once, its saves in a folder of their own.
 struct VaultBench {
     VaultBench() {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-vault-bench";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        setenv("VELMORA_DATA_DIR", data.c_str(), 1);
-        engine::InputSystem::Initialize();
-        engine::RenderSystem::StartHeadless();
-        engine::gui::GuiSystem::StartHeadless();
-        GameInput::Ensure();
-        engine::AudioSystem::Initialize();
-        SoundAssets::Register();
-        CoinAssets::Register();
-        VaultScene::Register();
-        engine::SceneManager::LoadScene(std::string(VaultScene::Path));
+        bench::LoadHeadlessVault("velmora-vault-bench");
         field = engine::SceneManager::FindObjectOfType<CoinFieldManager>();
         for (int frame = 0; frame < 120; ++frame) {
             engine::PlayerLoop::RunFrame(FrameStep);

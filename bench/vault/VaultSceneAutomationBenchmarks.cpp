@@ -3,32 +3,25 @@
 // and overdrive learned (hum, ready beep and lamps), timed apart from the rest of each frame.
 #include "VaultBenchScene.h"
 
+#include "support/HeadlessVault.h"
+
 #include "vault/PassiveWallChutes.h"
 #include "vault/WallChutePlacement.h"
 
 #include "scenes/vault/VaultScene.h"
 
-#include "coins/CoinAssets.h"
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
-#include "input/GameInput.h"
-#include "presentation/audio/SoundAssets.h"
 #include "run/GameProgressManager.h"
 #include "run/VaultLayerLayout.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/gui/GuiSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -42,19 +35,7 @@ constexpr int MeasuredFrames = 600;
 /// The vault loaded once, its saves in a folder of their own.
 struct VaultSceneBench {
     VaultSceneBench() {
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-vault-automation-bench";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        setenv("VELMORA_DATA_DIR", data.c_str(), 1);
-        engine::InputSystem::Initialize();
-        engine::RenderSystem::StartHeadless();
-        engine::gui::GuiSystem::StartHeadless();
-        GameInput::Ensure();
-        engine::AudioSystem::Initialize();
-        SoundAssets::Register();
-        CoinAssets::Register();
-        VaultScene::Register();
-        engine::SceneManager::LoadScene(std::string(VaultScene::Path));
+        bench::LoadHeadlessVault("velmora-vault-automation-bench");
         pile = engine::SceneManager::FindObjectOfType<GranularCoinPile>();
         chutes = engine::SceneManager::FindObjectOfType<PassiveWallChutes>();
         for (int frame = 0; frame < 60; ++frame) {
