@@ -34,6 +34,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "input/GameInput.h"
 #include "support/RenderWindow.h"
 #include "support/ScreenshotCapture.h"
 
@@ -100,6 +101,9 @@ protected:
 
     void TearDown() override {
         _present.Reset();
+        // The wall chutes read the overdrive key, which builds the input actions; they go before the input system's
+        // statics do.
+        GameInput::Reset();
         SceneManager::Reset();
         SceneManager::ClearRegistrations();
         Physics::Reset();
