@@ -3,6 +3,7 @@
 #include "tools/IDepositHopper.h"
 #include "tools/IPlayerHud.h"
 #include "tools/player/FirstPersonController.h"
+#include "tools/visuals/ProficiencyParticles.h"
 
 #include "presentation/audio/GameAudio.h"
 #include "presentation/audio/MenuAudio.h"
@@ -47,17 +48,24 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
         std::find_if(_tools.begin(), _tools.end(), [](const ToolDefinition& row) { return row.id == ToolId::Hands; });
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
     BindDisplay();
+    // The effect emitters are made now, so the first volley or excavation does not build them mid-frame.
+    MasteryParticles().WarmUp();
 }
 
 void ToolController::ResetEquipmentActions() {
     // After a load every cooldown starts again from the load time, and nothing a tool was doing survives.
     CancelContinuousEquipment();
     _specialReady.clear();
+    _twoHandedReady = 0.0f;
+    _twoHandedCooldownDuration = 0.0f;
+    _powerScoopReady = 0.0f;
+    _magnetPulseReady = 0.0f;
     ClearRicochetProjectiles();
     _visualActions.clear();
     ClearWorldToolEffects();
     const float now = Now();
     _nextUseTime = now;
+    _nextBankPulse = now;
     _nextTrapPulse = now;
     _trapFlightUntil = now;
     _drillHeat = 0.0f;
@@ -66,26 +74,34 @@ void ToolController::ResetEquipmentActions() {
     _overloadTime = 0.0f;
     _pressureRepair = 0.0f;
     _equipmentMessageUntil = 0.0f;
+    _bankWorkingUntil = 0.0f;
     _suctionClock = 0.0f;
     _trackingMissTime = 0.0f;
     _suctionThrottle = 0.45f;
     _trapReturning = false;
     _pressureEngaged = false;
+    _bankReturnTool = ToolId::Hands;
     _lastDistinctTool = ToolId::Hands;
     _spillPickupDelay = 2.5f;
     ClearSpillVisuals();
     _rakePosition = GetTransform().Position();
     HideBeams();
-    // A trap restored with the run rests where it lies and pulses at once.
+    // A bank or trap restored with the run rests where it lies and pulses at once.
+    if (_bankVisual) {
+        _bankVisual->SetActive(_progress != nullptr && _progress->StationDeployed());
+    }
     if (_trapVisual) {
         _trapVisual->SetActive(_progress != nullptr && _progress->TrapDeployed());
     }
 }
 
 void ToolController::CancelContinuousEquipment() {
+    CancelProficiencyGestures();
     _visualTriggerHeld = false;
     _pressureTriggerHeld = false;
     _tethered = false;
+    _packTime = 0.0f;
+    CancelBankPlacement();
     CancelReworkGestures();
 }
 
@@ -103,7 +119,7 @@ bool ToolController::ToolUseBlockedByDeposit() const {
         return false;
     }
     const auto* hopper = dynamic_cast<const IDepositHopper*>(_progress->ActiveDeposit());
-    return hopper != nullptr && hopper->BlocksToolUse();
+    return (hopper != nullptr && hopper->BlocksToolUse()) || PocketDepositBlocksTools();
 }
 
 bool ToolController::IsUnlocked(ToolId id) const {
@@ -113,8 +129,12 @@ bool ToolController::IsUnlocked(ToolId id) const {
 
 void ToolController::CancelForUnstuck() {
     StopVacuumSound();
+    // A return to the spawn point does not hand the gloves a fresh send.
+    const float ghostReady = _ghostReady;
     CancelContinuousEquipment();
+    _ghostReady = ghostReady;
     _thumperPending = false;
+    _jackhammerRunning = false;
 }
 
 bool ToolController::Ready(ToolId id) const {
@@ -163,6 +183,7 @@ void ToolController::OnDisable() {
 }
 
 void ToolController::OnDestroy() {
+    ClearGhostHands();
     ClearSpillVisuals();
     _runRestored.Reset();
     DestroyDistinctVisuals();

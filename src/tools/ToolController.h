@@ -614,6 +614,10 @@ private:
     engine::Weak<CosmeticCoinPool> _coinPool;
     HeldToolDisplay* _display = nullptr;
     bool _coinTargetInRange = false;
+    /// Refreshed with the coin target each frame, for the const readouts: the bank can be packed, and a coin the
+    /// two-handed grip could take lies under the aim.
+    bool _bankPackable = false;
+    bool _twoHandedTargetAimed = false;
     /// Every batch made, and those waiting for a use.
     std::vector<std::shared_ptr<SurfacePickupBatch>> _batches;
     std::vector<SurfacePickupBatch*> _batchPool;

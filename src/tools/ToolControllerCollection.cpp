@@ -22,6 +22,8 @@ namespace velmora {
 namespace {
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+/// How far off the aimed surface a scoop's pickup effects start, metres.
+constexpr float EffectSurfaceOffset = 0.025f;
 
 } // namespace
 
@@ -29,11 +31,17 @@ int ToolController::CollectActiveGranularFromRay(const engine::Ray& ray, const T
     if (ToolUseBlockedByDeposit()) {
         return 0;
     }
+    engine::RaycastHit hit;
+    const engine::Vector3 point = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit)
+                                      ? hit.point + hit.normal * EffectSurfaceOffset
+                                      : ray.GetPoint(tool.reach);
     const int amount = CollectGranularFromRay(ray, tool);
-    if (_progress != nullptr) {
-        _progress->RecordHandPickup(amount, now, tool.interval);
+    if (_progress == nullptr) {
+        return amount;
     }
-    return amount;
+    _progress->RecordHandPickup(amount, now, tool.interval);
+    // The shovel's plain scoop rolls no pickup effects; its techniques roll their own.
+    return tool.id == ToolId::Shovel ? amount : amount + ResolvePickupEffects(point, tool, amount, now);
 }
 
 int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool) {

@@ -4,6 +4,7 @@
 #include "tools/ToolController.h"
 
 #include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/ProficiencyParticles.h"
 
 #include "run/GameProgressManager.h"
 
@@ -163,6 +164,10 @@ void ToolController::TickShockRing(float dt) {
 }
 
 void ToolController::TickWorldToolEffects(float dt) {
+    TickPickupEffects(dt);
+    if (dt > 0.0f && _powerCharging) {
+        MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), PowerScoopCharge());
+    }
     if (_tethered && CurrentTool().id == ToolId::Vortex && _visualTriggerHeld && _progress != nullptr &&
         !_progress->IsCarryFull()) {
         ShowWinchCable(ToolMuzzle(ToolId::Vortex), _tetherPoint);
@@ -173,6 +178,7 @@ void ToolController::TickWorldToolEffects(float dt) {
 }
 
 void ToolController::ClearWorldToolEffects() {
+    ClearPickupEffects();
     ClearReworks();
     DestroyLine(_winchCable);
     DestroyLine(_shockwave);
@@ -184,6 +190,11 @@ void ToolController::ClearWorldToolEffects() {
 void ToolController::DestroyDistinctVisuals() {
     ClearWorldToolEffects();
     ClearRicochetProjectiles();
+    DestroyEquipmentObject(_bankPreview.Get());
+    _bankPreview.Reset();
+    _bankPreviewRenderers.clear();
+    DestroyEquipmentObject(_bankVisual.Get());
+    _bankVisual.Reset();
 }
 
 engine::GameObject* ToolController::CloneWorkingPart(const std::string& templatePath, const std::string& part,

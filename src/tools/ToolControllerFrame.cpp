@@ -43,6 +43,8 @@ bool IsScoopTool(ToolId id) {
 
 void ToolController::Update() {
     _coinTargetInRange = false;
+    _bankPackable = false;
+    _twoHandedTargetAimed = false;
     const float dt = engine::Time::deltaTime();
     if (_tools.empty() || (_hud != nullptr && _hud->BlocksGameplay()) || !PresentationSettings::WindowHasFocus()) {
         StopVacuumSound();
@@ -69,10 +71,15 @@ void ToolController::Update() {
     }
     TickSimulation(dt, true);
     if (ToolUseBlockedByDeposit()) {
+        _twoHandedCharging = false;
+        _powerCharging = false;
         _visualTriggerHeld = false;
+        _twoHandedStreak = 0;
         StopVacuumSound();
+        TickGhostHands(Now(), false);
         return;
     }
+    TickGhostHands(Now(), held);
     if (GameInput::Pressed("Grenade")) {
         TryThrowGrenade();
     }
@@ -81,6 +88,10 @@ void ToolController::Update() {
         _progress->InterruptHandRhythm();
     }
     if (HandleDistinctInput(pressed, held, GameInput::Released("Primary"))) {
+        return;
+    }
+    if (HandleProficiencyInput(Now(), GameInput::Pressed("Secondary"), GameInput::Held("Secondary"),
+                               GameInput::Released("Secondary"))) {
         return;
     }
     const bool wantsUse = tool.id == ToolId::Vacuum ? _pressureTriggerHeld : tool.WantsUse(pressed, held);
@@ -146,6 +157,11 @@ void ToolController::SelectIndex(std::size_t index) {
     if (index == _selectedIndex) {
         return;
     }
+    if (id == ToolId::Cyclone && CurrentTool().id != ToolId::Cyclone) {
+        // The pocket bank hands the player back this tool once it is placed.
+        _bankReturnTool = CurrentTool().id;
+    }
+    CancelProficiencyGestures();
     if (!_progress->TryEquipTool(id)) {
         RejectSelection(id);
         return;

@@ -33,10 +33,38 @@ ToolReadoutState ToolController::ReadoutState() const {
         state.stationDeployed = _progress->StationDeployed();
         state.trapDeployed = _progress->TrapDeployed();
         state.trapCoins = _progress->TrapCoins();
+        state.pocketBankDeposits = _progress->PocketBankDeposits();
+        state.expressCounterUnlocked = _progress->ExpressCounterUnlocked();
+        state.cashFlowActive = _progress->CashFlowActive();
+        state.cashFlowSeconds = _progress->CashFlowSeconds();
+        state.magnetPulseUnlocked = _progress->MagnetPulseUnlocked();
+        state.magnetPulseCooldown = _progress->MagnetPulseCooldown();
+        state.jackhammerUnlocked = _progress->JackhammerUnlocked();
+        state.jackhammerCooldown = _progress->JackhammerCooldown();
+        state.powerScoopUnlocked = _progress->PowerScoopUnlocked();
+        state.powerScoopChargeTime = _progress->PowerScoopChargeTime();
+        state.twoHandedUnlocked = _progress->TwoHandedTechniqueUnlocked();
     }
     state.blockedByDeposit = ToolUseBlockedByDeposit();
     state.equipmentMessage = _equipmentMessage;
     state.equipmentMessageUntil = _equipmentMessageUntil;
+    state.canPackPocketBank = _bankPackable;
+    state.packTime = _packTime;
+    state.pocketDepositAmount = _pocketDepositAmount;
+    state.pocketDepositProgress = PocketDepositProgress();
+    state.bankPlacing = _bankPlacing;
+    state.bankPlacementValid = _bankPlacementValid;
+    state.pocketBankWorking = PocketBankWorking();
+    state.magnetPulseReady = _magnetPulseReady;
+    state.jackhammerRunning = _jackhammerRunning;
+    state.jackhammerReady = _jackhammerReady;
+    state.powerCharging = _powerCharging;
+    state.powerChargeStarted = _powerChargeStarted;
+    state.powerScoopReady = _powerScoopReady;
+    state.twoHandedCharging = _twoHandedCharging;
+    state.twoHandedTarget = _twoHandedTargetAimed;
+    state.twoHandedReady = _twoHandedReady;
+    state.twoHandedCooldownDuration = _twoHandedCooldownDuration;
     state.thumperPending = _thumperPending;
     if (const FirstPersonController* body = Body()) {
         state.slamDropHeight = body->SlamDropHeight();
@@ -79,6 +107,10 @@ void ToolController::RefreshCoinTarget() {
     const float reach = GetEffectiveTool(CurrentTool().id).reach;
     _coinTargetInRange =
         _worldRay.CastPickup(GetTransform(), Aim(), reach, hit) && PlayerWorldRaycast::IsCoin(*hit.collider);
+    _bankPackable = CanPackPocketBank();
+    engine::Vector3 gripTarget;
+    _twoHandedTargetAimed = _coinTargetInRange && _progress != nullptr && _progress->TwoHandedTechniqueUnlocked() &&
+                            TryGetTwoHandedTarget(gripTarget);
 }
 
 } // namespace velmora

@@ -214,7 +214,7 @@ int ToolController::ReelTether(const ToolDefinition& tool, const engine::Ray& ai
     return 0;
 }
 
-bool ToolController::HandleDistinctInput(bool pressed, bool held, bool /*released*/) {
+bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released) {
     const ToolId id = CurrentTool().id;
     if (id != _lastDistinctTool) {
         const bool trigger = _pressureTriggerHeld;
@@ -259,6 +259,10 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool /*release
     case CollectorPattern::Translocator:
         HandleTransmitterInput(tool, pressed, held);
         return true;
+    case CollectorPattern::PocketBank:
+        StopVacuumSound();
+        HandleBankPlacement(tool, pressed, held, released);
+        return true;
     default:
         return false;
     }
@@ -298,6 +302,7 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
     }
     TickDrillHeat(dt, allowInput);
     TickTrap(allowInput);
+    TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
     TickStorm(dt);
     TickRicochetProjectiles(dt);
     TickTransmitter(dt);

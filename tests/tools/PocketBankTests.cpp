@@ -50,7 +50,7 @@ TEST_F(PocketBank, PlacingOnTheFloorHandsBackTheToolHeldBeforeAndPulsesFromTheNe
     PlaceAt(Floor());
     ASSERT_TRUE(run().StationDeployed());
     EXPECT_NEAR(run().StationPosition().y, 0.08f, 1e-3f);
-    EXPECT_EQ(tools->CurrentTool().id, ToolId::Hands) << "the tool held before is not known here: the hands";
+    EXPECT_EQ(tools->CurrentTool().id, ToolId::Shovel) << "the shovel was held before the bank";
     EXPECT_FALSE(tools->BankPreviewVisible());
 }
 
