@@ -19,7 +19,6 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     if (tools == nullptr) {
         return;
     }
-    // The controller has no two-handed grip yet: its timing stays empty.
     CoinTargetInRange = tools->CoinTargetInRange();
     SuctionRepairRemaining = tools->SuctionRepairRemaining();
     SuctionTarget = tools->SuctionTarget();
@@ -28,6 +27,9 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     CanThrowGrenade = tools->CanThrowGrenade();
     if (engine::Vector3 viewport; tools->TryGetGrenadeViewport(viewport)) {
         GrenadeViewport = engine::Vector2{viewport.x, viewport.y};
+    }
+    if (Timing timing; tools->TryGetTwoHandedTiming(timing.Needle, timing.Start, timing.End)) {
+        TwoHanded = timing;
     }
     for (const ToolController::RicochetShot& orb : tools->RicochetShots()) {
         if (!orb.Exploded) {
