@@ -87,7 +87,8 @@ public:
     ToolDefinition GetEffectiveTool(ToolId id) const;
     /// The table in use, in slot order.
     std::span<const ToolDefinition> ToolTuning() const { return _tools; }
-    /// True while the run's active deposit station runs a manually started deposit.
+    /// True while the run's active deposit station runs a manually started deposit, or the bag is being pumped into
+    /// the pocket bank without the working-deposit skill.
     bool ToolUseBlockedByDeposit() const;
     /// A run state is bound, the tool is unlocked in it, and it is not the pocket bank while that is placed.
     bool IsUnlocked(ToolId id) const;

@@ -121,5 +121,34 @@ TEST_F(ToolFrame, HoldingFBesideThePlacedBankForASecondPacksItAndTakesItUpAgain)
     EXPECT_EQ(tools->CurrentTool().id, ToolId::Cyclone);
 }
 
+TEST_F(ToolFrame, PumpingTheBagIntoThePlacedBankBlocksTheHandsMeanwhile) {
+    Learn({RunSkillNodes::PocketBankDeposits});
+    Stand(1.0f, ToolId::Hands);
+    tools->Select(ToolId::Cyclone);
+    AimAt({Eye().x + 0.6f, 0.0f, Eye().z + 0.3f});
+    engine::ScriptedInput::PressMouseButton("leftButton");
+    Frame(Step);
+    engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    Frame(Step);
+    ASSERT_TRUE(run().StationDeployed());
+    ASSERT_EQ(tools->CurrentTool().id, ToolId::Hands);
+    run().CollectCoinsImmediately(20);
+    AimAt(PileTop(PileSize / 2, 3));
+    engine::ScriptedInput::PressKey("e");
+    engine::ScriptedInput::PressMouseButton("leftButton");
+    int carried = run().CarriedCoins();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame(Step);
+        EXPECT_TRUE(tools->ToolUseBlockedByDeposit()) << frame;
+        EXPECT_LE(run().CarriedCoins(), carried) << "the hands take nothing meanwhile, frame " << frame;
+        carried = run().CarriedCoins();
+    }
+    EXPECT_LT(carried, 20) << "half a second of pumping";
+    engine::ScriptedInput::ReleaseKey("e");
+    engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    Frame(Step);
+    EXPECT_FALSE(tools->ToolUseBlockedByDeposit()) << "letting go ends the deposit";
+}
+
 } // namespace
 } // namespace velmora::test
