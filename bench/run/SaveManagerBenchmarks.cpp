@@ -118,33 +118,37 @@ std::shared_ptr<const LevelDefinition> Vault() {
     return vault;
 }
 
-void SaveFullVaultRun(benchmark::State& state) {
-    const BenchFolder folder;
-    VaultRun run(Vault());
-    run.Play();
+/// A played vault run in a folder of its own, with its save manager ready to write it.
+struct PlayedVaultRun {
+    PlayedVaultRun() : run(Vault()) {
+        run.Play();
+        stock.Take(run.Progress().CollectedCoins());
+        manager.Initialize(&stock, &run.Saved(), folder.SavePath());
+    }
+
+    BenchFolder folder;
+    VaultRun run;
     PileStock stock;
-    stock.Take(run.Progress().CollectedCoins());
     SaveManager manager;
-    manager.Initialize(&stock, &run.Saved(), folder.SavePath());
+};
+
+void SaveFullVaultRun(benchmark::State& state) {
+    PlayedVaultRun saved;
+    SaveManager& manager = saved.manager;
     for (auto _ : state) {
         if (!manager.Save()) {
             throw std::runtime_error("The save failed.");
         }
     }
-    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(folder.SavePath()));
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(saved.folder.SavePath()));
 }
 BENCHMARK(SaveFullVaultRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of a save the frame pays for: the snapshot of the run and the copy of the pile's stream, queued for the
 // save worker. The writing itself is waited for outside the timing.
 void SaveFullVaultRunMainThread(benchmark::State& state) {
-    const BenchFolder folder;
-    VaultRun run(Vault());
-    run.Play();
-    PileStock stock;
-    stock.Take(run.Progress().CollectedCoins());
-    SaveManager manager;
-    manager.Initialize(&stock, &run.Saved(), folder.SavePath());
+    PlayedVaultRun saved;
+    SaveManager& manager = saved.manager;
     for (auto _ : state) {
         if (!manager.QueueSave()) {
             throw std::runtime_error("The save was refused.");
