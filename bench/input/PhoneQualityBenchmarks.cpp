@@ -5,6 +5,8 @@
 // are reported in milliseconds with the level's render scale.
 #include "scenes/vault/VaultScene.h"
 
+#include "support/FrameTimeSummary.h"
+
 #include "coins/CoinAssets.h"
 #include "input/GameInput.h"
 #include "input/touch/MobileControls.h"
@@ -100,10 +102,10 @@ void BM_VaultFrameAtPictureLevel(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["p50_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
-    state.counters["max_ms"] = milliseconds.back();
+    const bench::FrameTimeSummary times = bench::SummarizeFrameTimes(milliseconds);
+    state.counters["p50_ms"] = times.p50;
+    state.counters["p95_ms"] = times.p95;
+    state.counters["max_ms"] = times.max;
     state.counters["render_scale_pct"] = PresentationSettings::RenderScalePercent();
 }
 BENCHMARK(BM_VaultFrameAtPictureLevel)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 // digging every frame. Saves go to a scratch data folder, never the player's.
 #include "scenes/mine/MineScene.h"
 
+#include "support/FrameTimeSummary.h"
+
 #include "mine/MineCoinCandidates.h"
 #include "mine/MineCoinCulling.h"
 #include "mine/MineCoinField.h"
@@ -204,8 +206,7 @@ void MineFrames(benchmark::State& state, bool digging) {
         engine::PlayerLoop::RunFrame(1.0 / 60.0);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p95 ms"] = frames[frames.size() * 95 / 100];
+    state.counters["p95 ms"] = bench::SummarizeFrameTimes(frames).p95;
     state.counters["candidates"] = static_cast<double>(mine.renderer->CandidateCount());
     state.counters["drawn"] = static_cast<double>(mine.renderer->NearVisible() + mine.renderer->FarVisible());
 }
@@ -322,8 +323,7 @@ void ComposedFramesWhileDigging(benchmark::State& state) {
         engine::PlayerLoop::RunFrame(1.0 / 60.0);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p95 ms"] = frames[frames.size() * 95 / 100];
+    state.counters["p95 ms"] = bench::SummarizeFrameTimes(frames).p95;
 }
 BENCHMARK(ComposedFramesWhileDigging)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

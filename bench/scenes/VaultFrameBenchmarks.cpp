@@ -2,6 +2,7 @@
 // digging frame, where every frame a scoop of 25 coins leaves the pile under the player's aim. Each benchmark runs
 // 20 s of frames at 60 FPS and reports the median, the 95th and 99th percentiles and the worst frame in
 // milliseconds.
+#include "support/FrameTimeSummary.h"
 #include "support/HeadlessVault.h"
 
 #include "coins/CoinFieldManager.h"
@@ -66,11 +67,11 @@ template <class Before> void MeasureFrames(benchmark::State& state, Before befor
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["p50_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["p95_ms"] = milliseconds[milliseconds.size() * 95 / 100];
-    state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
-    state.counters["max_ms"] = milliseconds.back();
+    const bench::FrameTimeSummary times = bench::SummarizeFrameTimes(milliseconds);
+    state.counters["p50_ms"] = times.p50;
+    state.counters["p95_ms"] = times.p95;
+    state.counters["p99_ms"] = times.p99;
+    state.counters["max_ms"] = times.max;
 }
 
 void BM_VaultFrameIdle(benchmark::State& state) {

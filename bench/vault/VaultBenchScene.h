@@ -4,6 +4,7 @@
 // floor, settled, bench levels of vault-numbered skills, and per-frame timings reported as benchmark counters.
 
 #include "run/LevelDefinition.h"
+#include "support/FrameTimeSummary.h"
 #include "support/FullPile.h"
 
 #include <benchmark/benchmark.h>
@@ -38,10 +39,10 @@ public:
     }
     /// Counters `prefix`_p50_ms, `prefix`_p95_ms and `prefix`_max_ms.
     void Report(benchmark::State& state, const std::string& prefix) {
-        std::sort(_milliseconds.begin(), _milliseconds.end());
-        state.counters[prefix + "_p50_ms"] = _milliseconds[_milliseconds.size() / 2];
-        state.counters[prefix + "_p95_ms"] = _milliseconds[_milliseconds.size() * 95 / 100];
-        state.counters[prefix + "_max_ms"] = _milliseconds.back();
+        const bench::FrameTimeSummary times = bench::SummarizeFrameTimes(_milliseconds);
+        state.counters[prefix + "_p50_ms"] = times.p50;
+        state.counters[prefix + "_p95_ms"] = times.p95;
+        state.counters[prefix + "_max_ms"] = times.max;
     }
 
 private:
