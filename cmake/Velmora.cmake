@@ -71,10 +71,16 @@ function(velmora_screenshot_test target)
   set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK xvfb ENVIRONMENT "${environment}")
 endfunction()
 
-# velmora_bench(<target> SOURCES ... DEPS ...): a Google Benchmark program under bench/.
+# velmora_bench(<target> [SCENES] SOURCES ... DEPS ...): a Google Benchmark program under bench/. SCENES gives it the
+# main of programs that load game scenes, which unloads them before the process tears down.
 function(velmora_bench target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "SCENES" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SCENES)
+    add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/SceneBenchMain.cpp)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  else()
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
+  endif()
   target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
 endfunction()

@@ -10,14 +10,10 @@
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gui/GuiSystem.h"
-#include "engine/render/RenderSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,16 +37,9 @@ struct VaultBench {
     CoinFieldManager* field = nullptr;
 };
 
-std::unique_ptr<VaultBench>& BenchSlot() {
-    static std::unique_ptr<VaultBench> bench;
-    return bench;
-}
-
 VaultBench& Bench() {
-    if (!BenchSlot()) {
-        BenchSlot() = std::make_unique<VaultBench>();
-    }
-    return *BenchSlot();
+    static VaultBench bench;
+    return bench;
 }
 
 /// Runs the frames, with `before` ahead of each, and reports their figures.
@@ -97,21 +86,3 @@ BENCHMARK(BM_VaultFrameDigging)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora
-
-// The vault is unloaded before the process's own teardown: its last save and the ledger's flush still need the
-// engine and the crypto library alive.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (velmora::BenchSlot()) {
-        engine::SceneManager::Reset();
-        engine::gui::GuiSystem::Shutdown();
-        engine::RenderSystem::Shutdown();
-        velmora::BenchSlot().reset();
-    }
-    return 0;
-}
