@@ -134,7 +134,8 @@ TEST_F(HudInputTests, SaveGameAsksToRetryWhenTheSaveFolderCannotBeWritten) {
     OpenLevel();
     Tap("escape");
     ClickText("Save game");
-    EXPECT_FALSE(saves->WaitForPendingSave());
+    // The click's own frames may already have taken the worker's report, so only the screen tells the outcome.
+    saves->WaitForPendingSave();
     Frame();
     EXPECT_NE(Drawn("Save failed · Please retry"), nullptr);
 }
