@@ -25,7 +25,8 @@ void CollectRenderers(DrawList& list) {
     // Copied: a renderer's draws may enable or disable other renderers.
     const std::vector<Renderer*> renderers = RenderRegistry::Renderers();
     for (Renderer* renderer : renderers) {
-        if (renderer->IsActiveAndEnabled() && (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
+        if (renderer->IsActiveAndEnabled() && !renderer->ForcedOff() &&
+            (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
             renderer->CollectDraws(list);
         }
     }

@@ -31,6 +31,11 @@ public:
     /// Null when the slot has no material.
     std::shared_ptr<Material> GetMaterialInstance(int index = 0);
 
+    /// A forced-off renderer draws nothing, whatever `Enabled` says; kept apart from enabled so that code which
+    /// re-enables renderers cannot show one that an effect has hidden.
+    bool ForcedOff() const { return _forcedOff; }
+    void SetForcedOff(bool forcedOff) { _forcedOff = forcedOff; }
+
     ShadowCastingMode ShadowCasting() const { return _shadowCasting; }
     void SetShadowCasting(ShadowCastingMode mode) { _shadowCasting = mode; }
     bool ReceiveShadows() const { return _receiveShadows; }
@@ -70,6 +75,7 @@ private:
     std::vector<bool> _ownedMaterials;
     ShadowCastingMode _shadowCasting = ShadowCastingMode::On;
     bool _receiveShadows = true;
+    bool _forcedOff = false;
     MaterialPropertyBlock _block;
     std::vector<std::pair<int, MaterialPropertyBlock>> _slotBlocks;
     std::vector<PropertySheet> _slotSheets; // the renderer-wide values with each slot's on top
