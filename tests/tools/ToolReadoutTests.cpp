@@ -43,70 +43,6 @@ TEST(EquipmentReadoutRules, AnEquipmentMessageWinsForItsTimeAsAWarning) {
     EXPECT_EQ(line.Label, "Bag empty");
 }
 
-TEST(EquipmentReadoutRules, ThePocketBankWithDepositsAndAnEmptyBag) {
-    ToolReadoutState state = Holding(ToolId::Cyclone);
-    state.canPackPocketBank = true;
-    state.pocketBankDeposits = true;
-    const EquipmentReadout line = BuildEquipmentReadout(state);
-    EXPECT_EQ(line.Item, ItemId::Cyclone);
-    EXPECT_EQ(line.Label, "Bag empty");
-    EXPECT_EQ(line.Key, "");
-    EXPECT_EQ(line.Progress, -1.0f);
-    EXPECT_EQ(line.SecondaryKey, std::string("F"));
-    EXPECT_EQ(line.SecondaryLabel, std::string("Hold to pack up"));
-}
-
-TEST(EquipmentReadoutRules, ThePocketBankLinesByWhatTheBankDoes) {
-    struct Case {
-        const char* name;
-        int pocketDeposit;
-        int bag;
-        bool express;
-        bool cashFlow;
-        const char* label;
-        const char* key;
-    };
-    const Case cases[] = {
-        {"unloading", 1, 12345, false, false, "Unloading \u00b7 12,345 coins left", "E"},
-        {"coins in the bag", 0, 5, false, false, "Hold to deposit \u00b7 half speed", "E"},
-        {"coins with the express counter", 0, 5, true, false, "Hold to deposit \u00b7 75% speed", "E"},
-        {"cash flow", 0, 0, false, true, "Cash flow \u00b7 2.5s", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ToolReadoutState state = Holding(ToolId::Cyclone);
-        state.canPackPocketBank = true;
-        state.pocketBankDeposits = true;
-        state.pocketDepositAmount = c.pocketDeposit;
-        state.pocketDepositProgress = 0.4f;
-        state.bagCoins = c.bag;
-        state.expressCounterUnlocked = c.express;
-        state.cashFlowActive = c.cashFlow;
-        state.cashFlowSeconds = 2.54f;
-        const EquipmentReadout line = BuildEquipmentReadout(state);
-        EXPECT_EQ(line.Label, c.label);
-        EXPECT_EQ(line.Key, c.key);
-        EXPECT_EQ(line.Active, c.pocketDeposit >= 1);
-        EXPECT_EQ(line.Progress, c.pocketDeposit >= 1 ? 0.4f : -1.0f);
-    }
-}
-
-TEST(EquipmentReadoutRules, PackingUpShowsTheHoldAsAMeter) {
-    ToolReadoutState state = Holding(ToolId::Cyclone);
-    state.canPackPocketBank = true;
-    state.packTime = 1.4f;
-    EquipmentReadout line = BuildEquipmentReadout(state);
-    EXPECT_EQ(line.Label, "Packing up");
-    EXPECT_EQ(line.Key, "F");
-    EXPECT_EQ(line.Progress, 1.0f) << "clamped without deposits";
-    state.pocketBankDeposits = true;
-    line = BuildEquipmentReadout(state);
-    EXPECT_EQ(line.Progress, 1.4f) << "not clamped with deposits";
-    state.packTime = 0.0f;
-    state.pocketBankDeposits = false;
-    EXPECT_EQ(BuildEquipmentReadout(state).Label, "Hold to pack up");
-}
-
 TEST(EquipmentReadoutRules, TheVacuumWarnsOfUnstablePressurePastFortyNineHundredths) {
     ToolReadoutState state = Holding(ToolId::Vacuum);
     state.suctionPressure = 0.7f;
@@ -200,15 +136,246 @@ TEST(EquipmentReadoutRules, TheToolsOwnLinesByPattern) {
     }
 }
 
-TEST(EquipmentReadoutRules, TheMagnetPulseCountsDownItsCooldown) {
-    ToolReadoutState state = Holding(ToolId::Magnet);
-    state.magnetPulseUnlocked = true;
-    state.magnetPulseCooldown = 4.0f;
-    state.magnetPulseReady = 101.0f;
-    const EquipmentReadout line = BuildEquipmentReadout(state);
-    EXPECT_EQ(line.Label, "Magnet pulse \u00b7 1.0s");
-    EXPECT_EQ(line.Progress, 0.75f);
-    EXPECT_EQ(line.Key, "mouse_right");
+/// One technique or pocket-bank line: how the state differs from holding `tool` at 100 s with nothing learned, and
+/// the whole line it must read.
+struct GoldenLine {
+    const char* name;
+    ToolId tool;
+    void (*arrange)(ToolReadoutState&);
+    EquipmentReadout expected;
+};
+
+EquipmentReadout Expected(ItemId item, const char* label, const char* key, float progress, bool warning, bool active,
+                          const char* secondaryKey = nullptr, const char* secondaryLabel = nullptr) {
+    EquipmentReadout line(item, label, key, progress, warning, active);
+    if (secondaryKey != nullptr) {
+        line.SecondaryKey = secondaryKey;
+        line.SecondaryLabel = secondaryLabel;
+    }
+    return line;
+}
+
+void PackableWithDeposits(ToolReadoutState& s) {
+    s.canPackPocketBank = true;
+    s.pocketBankDeposits = true;
+}
+
+const GoldenLine GoldenLines[] = {
+    // The pocket bank beside the player, with the deposits skill.
+    {"an empty bag beside the bank", ToolId::Cyclone, [](ToolReadoutState& s) { PackableWithDeposits(s); },
+     Expected(ItemId::Cyclone, "Bag empty", "", -1.0f, false, false, "F", "Hold to pack up")},
+    {"coins in the bag", ToolId::Hands,
+     [](ToolReadoutState& s) {
+         PackableWithDeposits(s);
+         s.bagCoins = 40;
+     },
+     Expected(ItemId::Cyclone, "Hold to deposit \u00b7 half speed", "E", -1.0f, false, false, "F", "Hold to pack up")},
+    {"coins in the bag with the express counter", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         PackableWithDeposits(s);
+         s.bagCoins = 40;
+         s.expressCounterUnlocked = true;
+     },
+     Expected(ItemId::Cyclone, "Hold to deposit \u00b7 75% speed", "E", -1.0f, false, false, "F", "Hold to pack up")},
+    {"a deposit unloading the bag", ToolId::Cyclone,
+     [](ToolReadoutState& s) {
+         PackableWithDeposits(s);
+         s.pocketDepositAmount = 4000;
+         s.bagCoins = 3000;
+         s.pocketDepositProgress = 0.25f;
+     },
+     Expected(ItemId::Cyclone, "Unloading \u00b7 3,000 coins left", "E", 0.25f, false, true, "F", "Hold to pack up")},
+    {"cash flow running", ToolId::Cyclone,
+     [](ToolReadoutState& s) {
+         PackableWithDeposits(s);
+         s.cashFlowActive = true;
+         s.cashFlowSeconds = 7.0f;
+     },
+     Expected(ItemId::Cyclone, "Cash flow \u00b7 7.0s", "", -1.0f, false, false, "F", "Hold to pack up")},
+    {"packing with deposits, past a second", ToolId::Cyclone,
+     [](ToolReadoutState& s) {
+         PackableWithDeposits(s);
+         s.packTime = 1.25f;
+     },
+     Expected(ItemId::Cyclone, "Packing up", "F", 1.25f, false, true)},
+    // The pocket bank beside the player, without the deposits skill.
+    {"beside the bank", ToolId::Magnet, [](ToolReadoutState& s) { s.canPackPocketBank = true; },
+     Expected(ItemId::Cyclone, "Hold to pack up", "F", -1.0f, false, false)},
+    {"packing past a second", ToolId::Magnet,
+     [](ToolReadoutState& s) {
+         s.canPackPocketBank = true;
+         s.packTime = 1.4f;
+     },
+     Expected(ItemId::Cyclone, "Packing up", "F", 1.0f, false, true)},
+    {"packing halfway", ToolId::Magnet,
+     [](ToolReadoutState& s) {
+         s.canPackPocketBank = true;
+         s.packTime = 0.5f;
+     },
+     Expected(ItemId::Cyclone, "Packing up", "F", 0.5f, false, true)},
+    {"pressing with the bank placed", ToolId::Cyclone,
+     [](ToolReadoutState& s) {
+         s.equipmentMessage = "Hold F beside the mini-bank to pack it up";
+         s.equipmentMessageUntil = 101.0f;
+     },
+     Expected(ItemId::Cyclone, "Hold F beside the mini-bank to pack it up", "", -1.0f, true, false)},
+    // The pocket bank held.
+    {"the bank in hand", ToolId::Cyclone, [](ToolReadoutState&) {},
+     Expected(ItemId::Cyclone, "Hold to preview placement", "mouse_left", -1.0f, false, false)},
+    {"a valid spot", ToolId::Cyclone,
+     [](ToolReadoutState& s) {
+         s.bankPlacing = true;
+         s.bankPlacementValid = true;
+     },
+     Expected(ItemId::Cyclone, "Release to place", "mouse_left", -1.0f, false, true)},
+    {"no ground under the preview", ToolId::Cyclone, [](ToolReadoutState& s) { s.bankPlacing = true; },
+     Expected(ItemId::Cyclone, "Needs a static surface below", "mouse_left", -1.0f, true, false)},
+    {"the bank placed, out of reach", ToolId::Cyclone, [](ToolReadoutState& s) { s.stationDeployed = true; },
+     Expected(ItemId::Cyclone, "Working independently \u00b7 7m range", "", -1.0f, false, true)},
+    // The magnet pulse (a 6 s cooldown).
+    {"the pulse ready", ToolId::Magnet, [](ToolReadoutState& s) { s.magnetPulseUnlocked = true; },
+     Expected(ItemId::Magnet, "Magnet pulse", "mouse_right", -1.0f, false, false)},
+    {"the pulse cooling", ToolId::Magnet,
+     [](ToolReadoutState& s) {
+         s.magnetPulseUnlocked = true;
+         s.magnetPulseCooldown = 6.0f;
+         s.magnetPulseReady = 101.5f;
+     },
+     Expected(ItemId::Magnet, "Magnet pulse \u00b7 1.5s", "mouse_right", 0.75f, false, false)},
+    // The jackhammer (a 12 s cooldown, a 0.65 s charge).
+    {"the jackhammer ready", ToolId::Shovel, [](ToolReadoutState& s) { s.jackhammerUnlocked = true; },
+     Expected(ItemId::Shovel, "Hold for Jackhammer", "mouse_right", -1.0f, false, false)},
+    {"the leap charging", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         s.jackhammerUnlocked = true;
+         s.powerCharging = true;
+         s.powerChargeStarted = 99.675f;
+     },
+     Expected(ItemId::Shovel, "Charging leap", "mouse_right", 0.5f, false, true)},
+    {"in the air", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         s.jackhammerUnlocked = true;
+         s.jackhammerRunning = true;
+         s.jackhammerCooldown = 12.0f;
+         s.jackhammerReady = 112.0f;
+     },
+     Expected(ItemId::Shovel, "Landing slam", "mouse_right", 0.0f, false, true)},
+    {"the jackhammer cooling", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         s.jackhammerUnlocked = true;
+         s.jackhammerCooldown = 12.0f;
+         s.jackhammerReady = 103.0f;
+     },
+     Expected(ItemId::Shovel, "Jackhammer \u00b7 3.0s", "mouse_right", 0.75f, false, false)},
+    // The power scoop (a 0.65 s charge).
+    {"the scoop ready", ToolId::Shovel, [](ToolReadoutState& s) { s.powerScoopUnlocked = true; },
+     Expected(ItemId::Shovel, "Hold for power scoop", "mouse_right", -1.0f, false, false)},
+    {"the scoop charging", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         s.powerScoopUnlocked = true;
+         s.powerCharging = true;
+         s.powerScoopChargeTime = 0.65f;
+         s.powerChargeStarted = 99.675f;
+     },
+     Expected(ItemId::Shovel, "Charging power scoop", "mouse_right", 0.5f, false, true)},
+    {"the scoop charged", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         s.powerScoopUnlocked = true;
+         s.powerCharging = true;
+         s.powerScoopChargeTime = 0.65f;
+         s.powerChargeStarted = 99.0f;
+     },
+     Expected(ItemId::Shovel, "Release for power scoop", "mouse_right", 1.0f, false, true)},
+    {"the scoop cooling", ToolId::Shovel,
+     [](ToolReadoutState& s) {
+         s.powerScoopUnlocked = true;
+         s.powerScoopReady = 102.5f;
+     },
+     Expected(ItemId::Shovel, "Power scoop \u00b7 2.5s", "mouse_right", -1.0f, false, false)},
+    // The two-handed grip.
+    {"gold under the aim", ToolId::Hands,
+     [](ToolReadoutState& s) {
+         s.twoHandedUnlocked = true;
+         s.twoHandedTarget = true;
+     },
+     Expected(ItemId::Hands, "Hold for two-handed grip", "mouse_right", -1.0f, false, false)},
+    {"the grip cooling", ToolId::Hands,
+     [](ToolReadoutState& s) {
+         s.twoHandedUnlocked = true;
+         s.twoHandedTarget = true;
+         s.twoHandedCooldownDuration = 4.0f;
+         s.twoHandedReady = 101.0f;
+     },
+     Expected(ItemId::Hands, "Two-handed grip \u00b7 1.0s", "mouse_right", 0.75f, false, false)},
+    {"the grip held: the timing bar takes over", ToolId::Hands,
+     [](ToolReadoutState& s) {
+         s.twoHandedUnlocked = true;
+         s.twoHandedCharging = true;
+         s.bagFull = true;
+     },
+     Expected(ItemId::Hands, "", "mouse_right", -1.0f, false, true)},
+    {"gold under the aim but the bag full", ToolId::Hands,
+     [](ToolReadoutState& s) {
+         s.twoHandedUnlocked = true;
+         s.twoHandedTarget = true;
+         s.bagFull = true;
+     },
+     Expected(ItemId::Hands, "Hold to collect", "mouse_left", -1.0f, false, false)},
+    {"gold under the aim while a deposit blocks the tools", ToolId::Hands,
+     [](ToolReadoutState& s) {
+         s.twoHandedUnlocked = true;
+         s.twoHandedTarget = true;
+         s.blockedByDeposit = true;
+     },
+     Expected(ItemId::Hands, "Hold to collect", "mouse_left", -1.0f, false, false)},
+};
+
+TEST(EquipmentReadoutRules, EveryTechniqueAndPocketBankLineReadsAsWritten) {
+    for (const GoldenLine& c : GoldenLines) {
+        SCOPED_TRACE(c.name);
+        ToolReadoutState state = Holding(c.tool);
+        c.arrange(state);
+        const EquipmentReadout line = BuildEquipmentReadout(state);
+        EXPECT_EQ(line.Item, c.expected.Item);
+        EXPECT_EQ(line.Label, c.expected.Label);
+        EXPECT_EQ(line.Key, c.expected.Key);
+        EXPECT_EQ(line.SecondaryKey, c.expected.SecondaryKey);
+        EXPECT_EQ(line.SecondaryLabel, c.expected.SecondaryLabel);
+        EXPECT_NEAR(line.Progress, c.expected.Progress, 1e-4f);
+        EXPECT_EQ(line.Segments, 0);
+        EXPECT_EQ(line.Warning, c.expected.Warning);
+        EXPECT_EQ(line.Active, c.expected.Active);
+    }
+}
+
+TEST(ToolMotionStates, ThePocketBankWorksAndFlowsOnlyWhereItStands) {
+    struct Case {
+        const char* name;
+        bool deployed;
+        bool working;
+        bool cashFlow;
+        bool paused;
+        ToolMotionState expected;
+    };
+    // Recorded uses 3; the bank's own cooldown (1 s) has half a second to run.
+    const Case cases[] = {
+        {"standing idle", true, false, false, false, ToolMotionState(3, false, true, 0, 0, 0.5f, 0, false)},
+        {"taking gold", true, true, false, false, ToolMotionState(3, true, true, 0, 0, 0.5f, 1, false)},
+        {"in cash flow", true, false, true, false, ToolMotionState(3, true, true, 0, 0, 0.5f, 1, true)},
+        {"in cash flow while paused", true, true, true, true, ToolMotionState(3, false, true, 0, 0, 0.5f, 0, true)},
+        {"in hand with the trigger held", false, true, true, false,
+         ToolMotionState(3, false, false, 0, 0, 0.5f, 0, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolReadoutState state = Holding(ToolId::Cyclone);
+        state.visualActions = {{ItemId::Cyclone, 3}};
+        state.specialReady = {{ToolId::Cyclone, 100.5f}};
+        state.pocketBankWorking = c.working;
+        state.cashFlowActive = c.cashFlow;
+        state.visualsPaused = c.paused;
+        EXPECT_EQ(BuildMotionState(state, ItemId::Cyclone, c.deployed, true), c.expected);
+    }
 }
 
 TEST(ToolMotionStates, TheHeldToolOperatesWhileItsTriggerIsHeld) {
@@ -250,13 +417,6 @@ TEST(ToolMotionStates, EachItemByItsOwnRule) {
     const ToolMotionState drill = BuildMotionState(state, ItemId::DrillVac, false, true);
     EXPECT_FALSE(drill.Operating);
     EXPECT_FLOAT_EQ(drill.Heat, 0.6f);
-
-    state = Holding(ToolId::Hands);
-    state.cashFlowActive = true;
-    const ToolMotionState bank = BuildMotionState(state, ItemId::Cyclone, true, false);
-    EXPECT_TRUE(bank.Operating);
-    EXPECT_TRUE(bank.CashFlow);
-    EXPECT_FALSE(BuildMotionState(state, ItemId::Cyclone, false, true).Operating);
 
     state = Holding(ToolId::TeslaFork);
     state.stormAiming = true;
