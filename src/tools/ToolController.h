@@ -161,6 +161,10 @@ public:
     bool CoinTargetInRange() const { return _coinTargetInRange; }
     /// What the authored model of `item` animates from.
     ToolMotionState MotionState(ItemId item, bool deployed, bool triggerHeld) const;
+    /// The held tool's trigger as the tool models see it: "Primary" held this frame while the tools may act.
+    bool VisualTriggerHeld() const { return _visualTriggerHeld; }
+    /// The heads-up display blocks the simulation, so the tool models freeze.
+    bool VisualsPaused() const;
 
     // ---- Special tools: dispatch and aimed patterns (ToolControllerSpecial.cpp) ----
 
@@ -504,7 +508,6 @@ private:
     /// Destroys the line's object and forgets it.
     static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
     FirstPersonController* Body() const;
-    bool VisualsPaused() const;
 
     engine::GameObject& CreateBankVisual(const std::string& name);
     void BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,

@@ -6,6 +6,7 @@
 #include "progression/ItemId.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Weak.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -131,13 +132,17 @@ private:
         float pulseAge;
         float drive;
         float spin;
-        /// The use kick, 1 at a use falling to 0 over 0.34 s.
-        float kick;
         /// The working jitter, sin(22 c).
         float jitter;
+        /// The frame's time step, seconds.
+        float dt;
     };
 
     void CacheParts();
+    /// Finds the parts from the const reads the held display makes.
+    void EnsureCached() const;
+    /// Remembers the current use counter, so that the last use does not play again.
+    void RememberSequence();
     /// Poses the parts of this model's item for `frame` (AuthoredToolAnimations.cpp); returns the energy glow
     /// factor.
     float AnimateItem(const Frame& frame);
@@ -148,13 +153,14 @@ private:
     void Scale(Part part, const engine::Vector3& factors);
     void UpdateBankLamps();
     void PulseBankScale();
-    void TintHeat(float heat);
-    void TintEnergy(const engine::Color& emission);
+    /// Sets "_EmissionColor" on each of `renderers` through the one reused property block, keeping their other
+    /// per-renderer values.
+    void SetEmission(const std::vector<engine::Renderer*>& renderers, const engine::Color& emission);
     void EnsureSingularity();
     const Pose* Bound(Part part) const;
 
     ItemId _item = ItemId::Hands;
-    ToolController* _tools = nullptr;
+    engine::Weak<ToolController> _tools;
     bool _deployed = false;
     bool _cached = false;
     std::vector<engine::Renderer*> _heat;
