@@ -181,6 +181,9 @@ public:
     /// Seconds of continuous drilling, 0..2.
     float DrillHeat() const { return _drillHeat; }
     bool DrillOverheated() const { return Now() < _drillLockedUntil; }
+    /// Whether the drillvac holds the body in place while it bores; the body asks before it walks. It never does:
+    /// the player can walk while drilling.
+    bool DrillMovementLocked() const { return false; }
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 

@@ -1,5 +1,6 @@
 #include "tools/ToolSceneFixture.h"
 
+#include "tools/ToolController.h"
 #include "tools/player/FirstPersonController.h"
 
 #include "presentation/PresentationSettings.h"
@@ -144,6 +145,20 @@ TEST_F(BodyOnTheFloor, AFiveMetreWalkPlaysTwoFootstepsAndLeavesPointSevenTowardT
     WalkTo(6.5f);
     EXPECT_EQ(StoneSteps(), 3);
     EXPECT_EQ(VoicesGiven(Clip(SoundPaths::FootStepCoins)), 0);
+}
+
+TEST_F(BodyOnTheFloor, DrillingWithTheDrillvacLeavesTheBodyFreeToWalk) {
+    Unlock({ItemId::DrillVac});
+    tools->Select(ToolId::DrillVac);
+    ASSERT_EQ(tools->CurrentTool().id, ToolId::DrillVac);
+    ScriptedInput::PressMouseButton("leftButton");
+    ScriptedInput::PressKey("w");
+    Frames(30);
+    ScriptedInput::ReleaseKey("w");
+    ScriptedInput::ReleaseMouseButton("leftButton");
+    EXPECT_GT(tools->DrillHeat(), 0.0f) << "the drill ran";
+    // Half a second at 6 m/s.
+    EXPECT_NEAR(Walked(), 3.0f, 0.15f);
 }
 
 TEST_F(BodyOnTheFloor, ASlamFromTheGroundRisesForAThirdOfASecondThenDropsAndLands) {

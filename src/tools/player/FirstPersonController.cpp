@@ -131,7 +131,8 @@ void FirstPersonController::Look() {
 }
 
 void FirstPersonController::Walk(float dt) {
-    const bool frozen = _hud != nullptr && _hud->BlocksGameplay();
+    const bool frozen =
+        (_hud != nullptr && _hud->BlocksGameplay()) || (_tools != nullptr && _tools->DrillMovementLocked());
     engine::Vector2 input = frozen ? engine::Vector2{0.0f, 0.0f} : GameInput::Move();
     if (glm::length(input) > 1.0f) {
         input = glm::normalize(input);
