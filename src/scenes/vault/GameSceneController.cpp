@@ -24,6 +24,7 @@
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/coins/PhysicsCoinBurstPool.h"
 #include "tools/coins/ThrowableObject.h"
+#include "tools/visuals/models/AuthoredToolModels.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -200,6 +201,7 @@ void GameSceneController::ComposePlayer() {
     _player = parts.object;
     _tools = parts.tools;
     _camera = parts.camera;
+    AuthoredToolModels::Equip(*parts.display, *parts.tools);
     // The vault's roof lies in darkness above the work lights.
     _camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     _camera->SetBackgroundColor(engine::Color{0.03f, 0.025f, 0.02f, 1.0f});
