@@ -3,6 +3,9 @@
 #include "presentation/text/TranslationCatalog.h"
 
 #include "progression/ItemCatalog.h"
+#include "progression/SkillCatalog.h"
+#include "progression/SkillTreeDefinition.h"
+#include "run/LevelCatalog.h"
 
 #include "engine/io/Json.h"
 #include "engine/resources/Resources.h"
@@ -11,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,8 +181,9 @@ TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
         {"zh-Hans", "1 point · Click node to learn", "1 点 · 点击节点习得"},
         {"zh-Hans", "3 OWNED  /  DOUBLE-CLICK A TOOL TO EQUIP", "拥有 3 件  /  双击工具装备"},
         {"de", "Collect 1,250 more coins (750/2,000)", "Sammle noch 1,250 Münzen (750/2,000)"},
-        {"de", "Requires Jackhammer or a linked junction", "Benötigt Jackhammer oder einen verbundenen Knotenpunkt"},
-        {"de", "Locked by Jackhammer", "Gesperrt durch Jackhammer"},
+        {"de", "Requires Jackhammer or a linked junction",
+         "Benötigt Presslufthammer oder einen verbundenen Knotenpunkt"},
+        {"de", "Locked by Jackhammer", "Gesperrt durch Presslufthammer"},
         {"de", "Requires Shovel", "Benötigt Schaufel"},
         {"de", "25% faster", "25 % schneller"},
         {"ru", "12.5 coins / sec", "12.5 мон./сек"},
@@ -192,6 +198,157 @@ TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
         const auto catalog = TranslationCatalog::FromJson(Load(c.language).text, c.language);
         EXPECT_EQ(catalog->Translate(c.english), c.expected) << c.language;
     }
+}
+
+// Every skill tree a run can be played with: the two older vault rulesets made in code and each level's own tree
+// (the vault level's stands for the default ruleset).
+std::vector<const SkillTreeDefinition*> PlayableTrees() {
+    std::vector<const SkillTreeDefinition*> trees{&SkillTreeDefinition::LegacyVault(),
+                                                  &SkillTreeDefinition::V11Vault()};
+    for (const auto& level : LevelCatalog::All()) {
+        if (level->skillTree != nullptr) {
+            trees.push_back(level->skillTree.get());
+        }
+    }
+    return trees;
+}
+
+// The titles the proficiency screens draw: skill names, the authored trees' branch names and the vault captions.
+std::set<std::string> SkillTitles() {
+    std::set<std::string> titles;
+    for (const SkillTreeDefinition* tree : PlayableTrees()) {
+        for (const SkillDefinition& skill : tree->All()) {
+            titles.insert(skill.Name());
+        }
+        for (const SkillTreeBranch& branch : tree->branches) {
+            titles.insert(branch.name);
+        }
+    }
+    for (const std::string_view caption : SkillCatalog::BranchNames()) {
+        titles.emplace(caption);
+    }
+    return titles;
+}
+
+std::set<std::string> SkillDescriptions() {
+    std::set<std::string> descriptions;
+    for (const SkillTreeDefinition* tree : PlayableTrees()) {
+        for (const SkillDefinition& skill : tree->All()) {
+            descriptions.insert(skill.Description());
+        }
+    }
+    for (const std::string_view caption : SkillCatalog::BranchDescriptions()) {
+        descriptions.emplace(caption);
+    }
+    return descriptions;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The input-binding tokens such as "{Primary}" that the prompt formatter fills in after translation.
+std::multiset<std::string> BindingTokens(const std::string& text) {
+    static const std::regex Token(R"(\{[A-Za-z]+[0-9]*\})");
+    std::multiset<std::string> tokens;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), Token); it != std::sregex_iterator(); ++it) {
+        tokens.insert(it->str());
+    }
+    return tokens;
+}
+
+void ExpectInTheLanguagesScript(const std::string& language, const std::string& text, const std::string& english) {
+    if (language == "ru") {
+        EXPECT_TRUE(LocalizationFonts::ContainsCyrillic(text)) << "\"" << english << "\" reads \"" << text << "\"";
+    } else if (language == "zh-Hans") {
+        EXPECT_TRUE(LocalizationFonts::ContainsChinese(text)) << "\"" << english << "\" reads \"" << text << "\"";
+    }
+}
+
+TEST(ShippedCatalogTest, EverySkillNameAndBranchTitleOfEveryTreeIsTranslated) {
+    const std::set<std::string> titles = SkillTitles();
+    ASSERT_GT(titles.size(), 200u);
+    for (const char* language : Languages) {
+        const auto catalog = TranslationCatalog::FromJson(Load(language).text, language);
+        for (const std::string& title : titles) {
+            const std::string translated = catalog->Translate(title);
+            EXPECT_NE(translated, title) << language << " does not translate \"" << title << "\"";
+            ExpectInTheLanguagesScript(language, translated, title);
+        }
+    }
+}
+
+TEST(ShippedCatalogTest, EverySkillDescriptionIsTranslatedLineByLineKeepingItsBindingTokens) {
+    const std::set<std::string> descriptions = SkillDescriptions();
+    ASSERT_GT(descriptions.size(), 300u);
+    for (const char* language : Languages) {
+        const auto catalog = TranslationCatalog::FromJson(Load(language).text, language);
+        for (const std::string& description : descriptions) {
+            const std::string translated = catalog->Translate(description);
+            const std::vector<std::string> english = Lines(description);
+            const std::vector<std::string> lines = Lines(translated);
+            ASSERT_EQ(lines.size(), english.size()) << language << ": \"" << description << "\"";
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_NE(lines[i], english[i]) << language << " does not translate \"" << english[i] << "\"";
+                ExpectInTheLanguagesScript(language, lines[i], english[i]);
+            }
+            EXPECT_EQ(BindingTokens(translated), BindingTokens(description))
+                << language << ": \"" << translated << "\"";
+        }
+    }
+}
+
+TEST(ShippedCatalogTest, SkillTextsTranslateThroughTheirTemplates) {
+    const FilledCase cases[] = {
+        // Numbered names and the lock reasons that name a skill.
+        {"de", "Deeper bag 3", "Tieferer Beutel 3"},
+        {"ru", "Lower hopper 02", "Нижний приёмник 02"},
+        {"zh-Hans", "Tight packing 8", "紧密装填 8"},
+        {"ru", "Requires Deeper bag 3", "Требуется «Глубокая сумка 3»"},
+        {"zh-Hans", "Locked by Jackhammer", "已被“风镐”锁定"},
+        {"de", "Requires Jackhammer  →", "Benötigt Presslufthammer  →"},
+        {"de", "Locks Power scoop for this run.", "Sperrt Kraftschaufel für diesen Lauf."},
+        // Descriptions built from figures, one template per line.
+        {"de", "Bag capacity +15%.\nUnload from 0.15 m farther away.",
+         "Beutelkapazität +15 %.\nEntlade aus 0.15 m größerer Entfernung."},
+        {"ru", "Bag capacity -22.33%.\nDeposit speed +30.15%.", "Вместимость сумки -22.33%.\nСкорость сдачи +30.15%."},
+        {"zh-Hans", "Install wall chutes on floors 2–4.", "在 2–4 层安装墙面滑槽。"},
+        // The rows a preview adds for the current build, with and without a change.
+        {"ru",
+         "Hands \u2022 with your upgrades\nTime between grabs: 0.6 \u2192 0.2s\nHands radius (grip excluded): 0.5 m",
+         "Руки \u2022 с вашими улучшениями\nВремя между захватами: 0.6 \u2192 0.2 с\nРадиус рук (без хвата): 0.5 м"},
+        {"de", "Shovel \u2022 with your upgrades\nScoop coin limit: 30\nCooldown: 4s\nNormal scoops resume after 1s",
+         "Schaufel \u2022 mit deinen Verbesserungen\nMünzgrenze des Schaufelzugs: 30\nAbklingzeit: 4 s\n"
+         "Normale Schaufelzüge gehen nach 1 s weiter"},
+        {"zh-Hans", "All tool coins per pickup +18.41%", "所有工具每次拾取金币 +18.41%"},
+        {"de", "Upgrade effect on Shovel:\nReach: 4.5 \u2192 5 m.",
+         "Wirkung der Verbesserung auf Schaufel:\nReichweite: 4.5 \u2192 5 m."},
+        // The details panel's status line with the reason a node is still locked.
+        {"de", "1 point \u00b7 Requires Shovel\nNeed 2 more proficiency points",
+         "1 Punkt \u00b7 Benötigt Schaufel\nNoch 2 Fertigkeitspunkte nötig"},
+        {"ru", "3 points \u00b7 Press Enter to learn", "Очков: 3 \u00b7 Нажмите Enter, чтобы изучить"},
+    };
+    for (const FilledCase& c : cases) {
+        const auto catalog = TranslationCatalog::FromJson(Load(c.language).text, c.language);
+        EXPECT_EQ(catalog->Translate(c.english), c.expected) << c.language;
+    }
+}
+
+TEST(ShippedCatalogTest, ASkillPromptIsTranslatedBeforeItsBindingIsFilledIn) {
+    const auto catalog = TranslationCatalog::FromJson(Load("de").text, "de");
+    const TranslationCatalog::Formatter bindings = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(\{Primary\})"), "LMB");
+    };
+    EXPECT_EQ(catalog->Translate("Five ghost hands search nearby gold, even when you are not aiming directly at it. "
+                                 "Keep holding {Primary} to collect.",
+                                 bindings),
+              "Fünf Geisterhände suchen Gold in der Nähe, auch wenn du nicht genau darauf zielst. Halte LMB gedrückt, "
+              "um zu sammeln.");
 }
 
 } // namespace
