@@ -3,98 +3,51 @@
 #include "HudTestFixture.h"
 
 #include "screens/hud/HudAssets.h"
-#include "screens/hud/IGameplayHudSession.h"
 #include "screens/hud/VelmoraHUD.h"
-#include "screens/menu/SettingsPanel.h"
+#include "screens/support/RecordedInterfaceShot.h"
+#include "screens/support/WindowScreenTest.h"
 
-#include "input/GameInput.h"
-#include "input/GameMenuInput.h"
-#include "presentation/GameNavigation.h"
-#include "presentation/PresentationServices.h"
-#include "presentation/PresentationSettings.h"
-#include "presentation/text/GameLocalization.h"
-#include "presentation/text/LocalizationFonts.h"
 #include "presentation/ui/VaultTheme.h"
-#include "presentation/ui/art/InterfaceAssets.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "run/SaveServices.h"
 #include "run/VaultRulesets.h"
-#include "support/ScreenshotCapture.h"
-#include "support/TempDir.h"
-#include "vault/ICargoElevator.h"
+#include "support/ScreenshotPixels.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/Window.h"
-#include "engine/gui/Event.h"
-#include "engine/gui/GuiDrawList.h"
-#include "engine/gui/GuiSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace velmora::test {
 namespace {
 
 using engine::Color;
 using engine::Rect;
-using engine::gui::GuiDrawnKind;
 
-constexpr float Background = 0.42f;
+constexpr float Background = RecordedInterfaceShot::Background;
 constexpr float Scale = 1.35f;
 
-float Luminance(const Color& c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-bool Near(const Color& a, const Color& b, float tolerance) {
-    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
-}
-
-class HudScreenshotTest : public ::testing::Test {
+class HudScreenshotTest : public WindowScreenTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        OpenWindow("Velmora display test", 1920, 1080);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        _data = std::make_unique<TempDir>();
-        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
-        ResetAll();
         _session.coinTarget = true;
-        ASSERT_TRUE(engine::Window::Open("Velmora display test", 1920, 1080));
-        engine::InputSystem::Initialize();
-        ASSERT_TRUE(engine::RenderSystem::Start());
-        ASSERT_TRUE(engine::gui::GuiSystem::Start());
-        GameInput::Ensure();
-        GameMenuInput::Register();
-        InterfaceAssets::Register();
         HudAssets::Register();
     }
     void TearDown() override {
         hud = nullptr;
         run = nullptr;
-        ResetAll();
-        engine::RenderSystem::Shutdown();
-        engine::gui::GuiSystem::Shutdown();
-        engine::Window::Close();
-        _data.reset();
+        WindowScreenTest::TearDown();
     }
-
-    static void ResetAll() { ResetHudTestState(); }
 
     /// A level with a run state restored from `data` and the display wired to the aimed session, or as in the
     /// vault without one.
@@ -125,72 +78,25 @@ protected:
 
     /// Records the display's passes, then draws them in the window into "<name>.png" and reads it back.
     std::unique_ptr<engine::Texture2D> Shot(const std::string& name) {
-        const auto draw = [this] { hud->DrawGameplayInterface(1920.0f, 1080.0f); };
-        engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{-1.0f, -1.0f});
-        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-        _painted.Clear();
-        engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
-        engine::gui::GuiSystem::RunPass(repaint, draw, &_painted);
-
-        engine::Window::Clear(Background, Background, Background);
-        engine::gui::GuiSystem::RunGuiPhase();
-        return CaptureWindow(name + ".png");
+        return _shot.Take(name, [this] { hud->DrawGameplayInterface(1920.0f, 1080.0f); });
     }
-    /// The rectangle on screen of the first recorded text reading `text`.
-    Rect TextRect(std::string_view text) const {
-        for (const auto& item : _painted.Items()) {
-            if (item.kind == GuiDrawnKind::Text && item.text == text) {
-                return item.rect;
-            }
-        }
-        ADD_FAILURE() << "no text \"" << text << "\" was drawn";
-        return Rect{0.0f, 0.0f, 0.0f, 0.0f};
-    }
-    /// The recorded colour of the first text reading `text`.
-    Color TextColor(std::string_view text) const {
-        for (const auto& item : _painted.Items()) {
-            if (item.kind == GuiDrawnKind::Text && item.text == text) {
-                return item.runs.empty() ? item.color : item.runs.front().color;
-            }
-        }
-        return Color{};
-    }
-    static Color Pixel(const engine::Texture2D& shot, float x, float y) {
-        return shot.GetPixel(static_cast<int>(x), shot.Height() - 1 - static_cast<int>(y));
-    }
-    static float Share(const engine::Texture2D& shot, const Rect& area, const std::function<bool(const Color&)>& test) {
-        int count = 0;
-        int total = 0;
-        for (int y = static_cast<int>(area.YMin()); y < static_cast<int>(area.YMax()); ++y) {
-            for (int x = static_cast<int>(area.XMin()); x < static_cast<int>(area.XMax()); ++x) {
-                count += test(shot.GetPixel(x, shot.Height() - 1 - y)) ? 1 : 0;
-                ++total;
-            }
-        }
-        return total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
-    }
-    /// Glyphs inside `area`: pixels near `color` make up a fair share of it, but not most.
-    static void ExpectGlyphs(const engine::Texture2D& shot, const Rect& area, const Color& color, const char* what) {
-        const float share = Share(shot, area, [&](const Color& c) { return Near(c, color, 0.2f); });
-        EXPECT_GT(share, 0.04f) << what << ": no glyphs in its rectangle";
-        EXPECT_LT(share, 0.75f) << what << ": a block, not text";
-    }
+    Rect TextRect(std::string_view text) const { return _shot.TextRect(text); }
+    Color TextColor(std::string_view text) const { return _shot.TextColor(text); }
 
     GameProgressManager* run = nullptr;
     VelmoraHUD* hud = nullptr;
 
 private:
-    std::unique_ptr<TempDir> _data;
     FakeSession _session;
-    engine::gui::GuiDrawList _painted;
+    RecordedInterfaceShot _shot;
 };
 
 TEST_F(HudScreenshotTest, TheOverlayShowsTheBankedTotalTheBagAtTheBottomAndAGoldCrosshairOnACoin) {
     OpenLevel(Run(4200, 12));
     const auto shotPicture = Shot("hud-overlay");
     const engine::Texture2D& shot = *shotPicture;
-    ExpectGlyphs(shot, TextRect("4,200"), VaultTheme::Text, "the banked total");
-    ExpectGlyphs(shot, TextRect("Bag"), VaultTheme::Text, "the bag label");
+    ExpectGlyphsNear(shot, TextRect("4,200"), VaultTheme::Text, "the banked total");
+    ExpectGlyphsNear(shot, TextRect("Bag"), VaultTheme::Text, "the bag label");
     // The bag plate sits at the bottom centre: 292 × 48 units ending 24 above the canvas bottom.
     const Rect plate{960.0f - 146.0f * Scale, 1080.0f - 72.0f * Scale, 292.0f * Scale, 48.0f * Scale};
     EXPECT_GT(Share(shot, Rect{plate.x + 20.0f, plate.y + 4.0f, plate.width - 40.0f, 6.0f},
@@ -199,7 +105,7 @@ TEST_F(HudScreenshotTest, TheOverlayShowsTheBankedTotalTheBagAtTheBottomAndAGold
                     }),
               0.9f)
         << "the plate covers the bottom centre";
-    const Color centre = Pixel(shot, 960.0f, 540.0f);
+    const Color centre = TopDownPixel(shot, 960.0f, 540.0f);
     EXPECT_TRUE(Near(centre, VaultTheme::Gold, 0.12f)) << centre.r << " " << centre.g << " " << centre.b;
 }
 
@@ -208,14 +114,14 @@ TEST_F(HudScreenshotTest, ThePauseScreenShowsItsTitleOnTheAccentedPanelOverTheDi
     hud->PauseSessionForExternalUI();
     const auto shotPicture = Shot("hud-pause");
     const engine::Texture2D& shot = *shotPicture;
-    ExpectGlyphs(shot, TextRect("Paused"), VaultTheme::Text, "Paused");
-    const Color dim = Pixel(shot, 40.0f, 540.0f);
+    ExpectGlyphsNear(shot, TextRect("Paused"), VaultTheme::Text, "Paused");
+    const Color dim = TopDownPixel(shot, 40.0f, 540.0f);
     const float expected = Background * (1.0f - VaultTheme::Overlay.a) + VaultTheme::Overlay.r * VaultTheme::Overlay.a;
     EXPECT_NEAR(dim.r, expected, 0.04f) << "the overlay dims the game outside the panel";
     // Inside the panel between its rules, the theme's panel face.
     const float left = 960.0f - 230.0f * Scale;
     const float top = 540.0f - 243.0f * Scale;
-    const Color face = Pixel(shot, left + 20.0f * Scale, top + 262.0f * Scale);
+    const Color face = TopDownPixel(shot, left + 20.0f * Scale, top + 262.0f * Scale);
     EXPECT_FALSE(Near(face, dim, 0.02f)) << "the panel is drawn over the dim";
     EXPECT_LT(Luminance(face), 0.35f);
 }
@@ -228,11 +134,11 @@ TEST_F(HudScreenshotTest, TheResultsShowTheHeadlineTheTimeInLightGoldAndTheIssue
     ASSERT_TRUE(hud->Screens().State().completionOpen);
     const auto shotPicture = Shot("hud-results");
     const engine::Texture2D& shot = *shotPicture;
-    ExpectGlyphs(shot, TextRect("Every last coin."), VaultTheme::Text, "the headline");
-    ExpectGlyphs(shot, TextRect("01:02:03.001"), VaultTheme::GoldLight, "the completion time");
+    ExpectGlyphsNear(shot, TextRect("Every last coin."), VaultTheme::Text, "the headline");
+    ExpectGlyphsNear(shot, TextRect("01:02:03.001"), VaultTheme::GoldLight, "the completion time");
     EXPECT_TRUE(Near(TextColor("01:02:03.001"), VaultTheme::GoldLight, 0.01f));
     ASSERT_TRUE(hud->CompletionIssue().has_value());
-    ExpectGlyphs(shot, TextRect("NOT SUBMITTED TO LEADERBOARDS"), VaultTheme::Danger, "the issue's heading");
+    ExpectGlyphsNear(shot, TextRect("NOT SUBMITTED TO LEADERBOARDS"), VaultTheme::Danger, "the issue's heading");
 }
 
 TEST_F(HudScreenshotTest, TheLeaveConfirmationAsksBeforeReturningToTheMenu) {
@@ -241,7 +147,7 @@ TEST_F(HudScreenshotTest, TheLeaveConfirmationAsksBeforeReturningToTheMenu) {
     hud->EditScreens().Edit().leaveConfirmation = true;
     const auto shotPicture = Shot("hud-leave");
     const engine::Texture2D& shot = *shotPicture;
-    ExpectGlyphs(shot, TextRect("Return to the main menu?"), VaultTheme::Text, "the question");
+    ExpectGlyphsNear(shot, TextRect("Return to the main menu?"), VaultTheme::Text, "the question");
 }
 
 TEST_F(HudScreenshotTest, TheLiftPanelListsItsLayersFromTheTop) {
@@ -254,7 +160,7 @@ TEST_F(HudScreenshotTest, TheLiftPanelListsItsLayersFromTheTop) {
     const auto shotPicture = Shot("hud-lift");
     const engine::Texture2D& shot = *shotPicture;
     EXPECT_LT(TextRect("Layer 3 · Not authorized").y, TextRect("Layer 0").y);
-    ExpectGlyphs(shot, TextRect("Ruroz cargo lift"), VaultTheme::Text, "the lift's title");
+    ExpectGlyphsNear(shot, TextRect("Ruroz cargo lift"), VaultTheme::Text, "the lift's title");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "screens/hud/IProficiencyScreens.h"
 #include "screens/hud/VelmoraHUD.h"
 #include "screens/menu/SettingsPanel.h"
+#include "screens/support/ScreenTest.h"
 
 #include "input/GameInput.h"
 #include "input/GameMenuInput.h"
@@ -43,11 +44,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -183,38 +181,6 @@ inline GameSaveData CompletedRun(double seconds, int completedVaults = 0) {
     return data;
 }
 
-/// Clears every static of the engine and the game services a display case touches.
-inline void ResetHudTestState() {
-    engine::SceneManager::Reset();
-    engine::SceneManager::ClearRegistrations();
-    engine::Routines::Reset();
-    engine::Time::Reset();
-    engine::Application::Reset();
-    engine::PlayerPrefs::DeleteAll();
-    engine::PlayerPrefs::Save();
-    engine::PlayerPrefs::Reset();
-    engine::Window::ResetVirtualDisplay();
-    engine::RenderPipelineSettings::Reset();
-    engine::gui::GuiSystem::Reset();
-    engine::RenderSystem::Reset();
-    engine::Resources::Reset();
-    engine::gui::GuiSystem::RegisterResourceLoaders();
-    engine::InputSystem::Reset();
-    engine::Cursor::Reset();
-    engine::Physics::Reset();
-    SettingsPanel::Flush();
-    PresentationServices::Reset();
-    RunServices::Reset();
-    SaveServices::Reset();
-    LevelCatalog::Reset();
-    PresentationSettings::ResetStatics();
-    GameNavigation::Reset();
-    GameLocalization::ResetRuntime();
-    LocalizationFonts::ResetRuntime();
-    MobileControls::ResetStatics();
-    GameInput::Reset();
-}
-
 /// The Steam overlay as the run services see it.
 class FakeOverlay final : public ISteamOverlay {
 public:
@@ -222,23 +188,15 @@ public:
     bool open = false;
 };
 
-/// Each case starts from a clean process: empty preferences, the input layer on scripted devices, the interface on
-/// the recording back end of a 1280 × 800 virtual screen, and a level scene "Scenes/HudTest" holding a run state on
-/// the vault level and one `VelmoraHUD`, wired by the scene's builder through `Wire` (by default
-/// `Initialize(run, none, none, none, none)`). `Frame` runs one frame of 1/60 s through the frame loop.
-class HudTest : public ::testing::Test {
+/// A screen case (see `ScreenTest`) with a level scene "Scenes/HudTest" holding a run state on the vault level and
+/// one `VelmoraHUD`, wired by the scene's builder through `Wire` (by default `Initialize(run, none, none, none,
+/// none)`), and the Steam overlay as the run services see it.
+class HudTest : public ScreenTest {
 protected:
     static constexpr const char* Scene = "Scenes/HudTest";
 
     void SetUp() override {
-        _data = std::make_unique<TempDir>();
-        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
-        ResetAll();
-        engine::InputSystem::Initialize();
-        engine::RenderSystem::StartHeadless();
-        engine::gui::GuiSystem::StartHeadless();
-        GameInput::Ensure();
-        GameMenuInput::Register();
+        ScreenTest::SetUp();
         RunServices::SetSteamOverlay(&overlay);
         engine::SceneManager::RegisterScene(Scene, [this](engine::Scene& scene) {
             run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
@@ -259,8 +217,7 @@ protected:
     void TearDown() override {
         hud = nullptr;
         run = nullptr;
-        ResetAll();
-        _data.reset();
+        ScreenTest::TearDown();
     }
 
     /// Starts the case over on a fresh engine and level, for a second situation in one case.
@@ -269,39 +226,11 @@ protected:
         SetUp();
     }
 
-    static void ResetAll() { ResetHudTestState(); }
-
     /// Loads the level scene and runs its first frame.
     VelmoraHUD& OpenLevel() {
         EXPECT_TRUE(engine::SceneManager::LoadScene(Scene));
         Frame();
         return *hud;
-    }
-
-    static void Frame() { engine::PlayerLoop::RunFrame(1.0 / 60.0); }
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Frame();
-        }
-    }
-    static void Click(engine::Vector2 point) {
-        engine::gui::GuiSystem::QueueEvent(engine::gui::Event::MouseDown(point, 0));
-        engine::gui::GuiSystem::QueueEvent(engine::gui::Event::MouseUp(point, 0));
-        Frame();
-    }
-    static void ClickText(std::string_view text) {
-        const engine::gui::GuiDrawnItem* item = Drawn(text);
-        ASSERT_NE(item, nullptr) << "no text \"" << text << "\" on screen";
-        Click(engine::Vector2{item->rect.x + item->rect.width / 2.0f, item->rect.y + item->rect.height / 2.0f});
-    }
-    static void Tap(std::string_view key) {
-        engine::ScriptedInput::PressKey(key);
-        Frame();
-        engine::ScriptedInput::ReleaseKey(key);
-        Frame();
-    }
-    static const engine::gui::GuiDrawnItem* Drawn(std::string_view text) {
-        return engine::gui::GuiSystem::Recorder()->FindText(text);
     }
 
     FakeOverlay overlay;
@@ -311,9 +240,6 @@ protected:
     std::optional<GameSaveData> restore;
     /// The scene's wiring; empty: the vault's wiring with only the run state.
     std::function<void(engine::Scene&)> Wire;
-
-private:
-    std::unique_ptr<TempDir> _data;
 };
 
 } // namespace velmora::test

@@ -9,18 +9,16 @@
 #include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/ProficiencyStatsPage.h"
 #include "screens/hud/ProficiencyTreePalette.h"
+#include "screens/support/RecordedInterfaceShot.h"
+#include "screens/support/WindowScreenTest.h"
 
 #include "progression/SkillCatalog.h"
 #include "tools/ToolController.h"
 
 #include "presentation/ui/VaultTheme.h"
-#include "presentation/ui/art/InterfaceAssets.h"
 
-#include "engine/gui/GuiDrawList.h"
 #include "engine/render/Texture2D.h"
-#include "support/ScreenshotCapture.h"
-
-#include <cmath>
+#include "support/ScreenshotPixels.h"
 
 namespace velmora::test {
 namespace {
@@ -66,37 +64,20 @@ public:
     std::function<void()> draw;
 };
 
-bool Near(const Color& a, const Color& b, float tolerance) {
-    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
-}
-
-class ProficiencyScreenshotTest : public ::testing::Test {
+class ProficiencyScreenshotTest : public WindowScreenTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        OpenWindow("Velmora proficiency test", 1920, 1080);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        _data = std::make_unique<TempDir>();
-        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
-        ResetHudTestState();
-        ASSERT_TRUE(engine::Window::Open("Velmora proficiency test", 1920, 1080));
-        engine::InputSystem::Initialize();
-        ASSERT_TRUE(engine::RenderSystem::Start());
-        ASSERT_TRUE(engine::gui::GuiSystem::Start());
-        GameInput::Ensure();
-        GameMenuInput::Register();
-        InterfaceAssets::Register();
         HudAssets::Register();
         ProficiencyIcons::Register();
     }
     void TearDown() override {
         run = nullptr;
         host = nullptr;
-        ResetHudTestState();
-        engine::RenderSystem::Shutdown();
-        engine::gui::GuiSystem::Shutdown();
-        engine::Window::Close();
-        _data.reset();
+        WindowScreenTest::TearDown();
     }
 
     void OpenRun(std::shared_ptr<const LevelDefinition> level, std::int32_t coins) {
@@ -113,38 +94,9 @@ protected:
     /// Records `draw`'s passes, then draws them in the window into "<name>.png" and reads it back.
     std::unique_ptr<engine::Texture2D> Shot(const std::string& name, const std::function<void()>& draw) {
         host->draw = draw;
-        engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{-1.0f, -1.0f});
-        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-        _painted.Clear();
-        engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
-        engine::gui::GuiSystem::RunPass(repaint, draw, &_painted);
-        engine::Window::Clear(0.42f, 0.42f, 0.42f);
-        engine::gui::GuiSystem::RunGuiPhase();
-        return CaptureWindow(name + ".png");
+        return _shot.Take(name, draw);
     }
-    Rect TextRect(std::string_view text) const {
-        for (const auto& item : _painted.Items()) {
-            if (item.kind == engine::gui::GuiDrawnKind::Text && item.text == text) {
-                return item.rect;
-            }
-        }
-        ADD_FAILURE() << "no text \"" << text << "\" was drawn";
-        return Rect{0.0f, 0.0f, 0.0f, 0.0f};
-    }
-    /// Glyphs inside `area`: pixels near `color` make up a fair share of it, but not most.
-    static void ExpectGlyphs(const engine::Texture2D& shot, const Rect& area, const Color& color, const char* what) {
-        int count = 0;
-        int total = 0;
-        for (int y = static_cast<int>(area.YMin()); y < static_cast<int>(area.YMax()); ++y) {
-            for (int x = static_cast<int>(area.XMin()); x < static_cast<int>(area.XMax()); ++x) {
-                count += Near(shot.GetPixel(x, shot.Height() - 1 - y), color, 0.2f) ? 1 : 0;
-                ++total;
-            }
-        }
-        const float share = total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
-        EXPECT_GT(share, 0.04f) << what << ": no glyphs in its rectangle";
-        EXPECT_LT(share, 0.75f) << what << ": a block, not text";
-    }
+    Rect TextRect(std::string_view text) const { return _shot.TextRect(text); }
 
     /// A vault-1.2 run with the hands' root learned and 12 points left, its display wired with the proficiency
     /// screens, the tree open and the icon warm-up done.
@@ -180,7 +132,7 @@ protected:
     /// The pixel of the window under canvas point `p` (canvas scale 1.35 at 1920 × 1080).
     static Color Pixel(const engine::Texture2D& shot, engine::Vector2 p) {
         const float s = 1080.0f / 800.0f;
-        return shot.GetPixel(static_cast<int>(p.x * s), shot.Height() - 1 - static_cast<int>(p.y * s));
+        return TopDownPixel(shot, p.x * s, p.y * s);
     }
 
     GameProgressManager* run = nullptr;
@@ -189,8 +141,7 @@ protected:
     ProficiencyScreens* screens = nullptr;
 
 private:
-    std::unique_ptr<TempDir> _data;
-    engine::gui::GuiDrawList _painted;
+    RecordedInterfaceShot _shot;
 };
 
 TEST_F(ProficiencyScreenshotTest, TheLevelPanelShowsTheMineTreeInCardColumns) {
@@ -198,9 +149,9 @@ TEST_F(ProficiencyScreenshotTest, TheLevelPanelShowsTheMineTreeInCardColumns) {
     ASSERT_TRUE(run->TryLearnSkill(ToSkillId(1000000)));
     LevelSkillTreePanel panel;
     const auto shot = Shot("proficiency-level-panel", [&] { panel.Draw(Rect{160.0f, 90.0f, 1600.0f, 900.0f}, *run); });
-    ExpectGlyphs(*shot, TextRect("Old Mine · Proficiencies"), VaultTheme::Text, "the title");
-    ExpectGlyphs(*shot, TextRect("Sharp spade"), VaultTheme::Text, "a card's name");
-    ExpectGlyphs(*shot, TextRect("1 points available"), VaultTheme::Text, "the points");
+    ExpectGlyphsNear(*shot, TextRect("Old Mine · Proficiencies"), VaultTheme::Text, "the title");
+    ExpectGlyphsNear(*shot, TextRect("Sharp spade"), VaultTheme::Text, "a card's name");
+    ExpectGlyphsNear(*shot, TextRect("1 points available"), VaultTheme::Text, "the points");
 }
 
 TEST_F(ProficiencyScreenshotTest, TheStatsPageShowsNineCards) {
@@ -209,15 +160,15 @@ TEST_F(ProficiencyScreenshotTest, TheStatsPageShowsNineCards) {
     const auto shot = Shot("proficiency-stats", [&] { page.Draw(*run, 1920.0f, 1080.0f); });
     ASSERT_TRUE(page.Stats());
     ASSERT_EQ(page.Stats()->Rows.size(), 9u);
-    ExpectGlyphs(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
-    ExpectGlyphs(*shot, TextRect(page.Stats()->Rows[4].Name), VaultTheme::Text, "the middle card's name");
+    ExpectGlyphsNear(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
+    ExpectGlyphsNear(*shot, TextRect(page.Stats()->Rows[4].Name), VaultTheme::Text, "the middle card's name");
 }
 
 TEST_F(ProficiencyScreenshotTest, TheVaultTreeShowsItsColumnsPointsAndALearnedRim) {
     OpenTree();
     const auto shot = Shot("proficiency-tree", Display());
-    ExpectGlyphs(*shot, TextRect("Proficiencies"), VaultTheme::Text, "the title");
-    ExpectGlyphs(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points");
+    ExpectGlyphsNear(*shot, TextRect("Proficiencies"), VaultTheme::Text, "the title");
+    ExpectGlyphsNear(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points");
 
     const ProficiencyTreeView& view = screens->Tree().View();
     const Rect column = view.TreeColumnRect(0);
@@ -259,8 +210,8 @@ TEST_F(ProficiencyScreenshotTest, TheStatsPageOverTheTreeKeepsTheHeader) {
     OpenTree();
     hud->EditScreens().Edit().proficiencyStatsOpen = true;
     const auto shot = Shot("proficiency-tree-stats", Display());
-    ExpectGlyphs(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
-    ExpectGlyphs(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points above the cards");
+    ExpectGlyphsNear(*shot, TextRect("Your build  /  Hands"), VaultTheme::Text, "the heading");
+    ExpectGlyphsNear(*shot, TextRect("12 POINTS"), VaultTheme::Text, "the points above the cards");
     for (const char* language : {"de", "zh-Hans"}) {
         GameLocalization::SetLanguage(language);
         Shot(std::string("proficiency-tree-stats-") + language, Display());
@@ -275,8 +226,8 @@ TEST_F(ProficiencyScreenshotTest, TheLockerShowsTheOwnedToolsOnThePhone) {
     hud->OpenInventory();
     ASSERT_TRUE(hud->Screens().State().inventoryOpen);
     const auto shot = Shot("proficiency-locker", Display());
-    ExpectGlyphs(*shot, TextRect("Your equipment"), VaultTheme::Text, "the title");
-    ExpectGlyphs(*shot, TextRect("CURRENTLY EQUIPPED"), VaultTheme::Gold, "the equipped slot");
+    ExpectGlyphsNear(*shot, TextRect("Your equipment"), VaultTheme::Text, "the title");
+    ExpectGlyphsNear(*shot, TextRect("CURRENTLY EQUIPPED"), VaultTheme::Gold, "the equipped slot");
 }
 
 } // namespace

@@ -2,48 +2,35 @@
 // and checks each screenshot: the coin carpet and its shade, and the glyphs of the texts each screen must show.
 #include "screens/menu/MainMenuUI.h"
 
+#include "screens/menu/SettingsPanel.h"
+#include "screens/support/WindowScreenTest.h"
+
 #include "coins/CoinAssets.h"
-#include "input/GameInput.h"
-#include "input/GameMenuInput.h"
 #include "presentation/GameNavigation.h"
-#include "presentation/PresentationServices.h"
-#include "presentation/PresentationSettings.h"
-#include "presentation/text/GameLocalization.h"
-#include "presentation/text/LocalizationFonts.h"
-#include "presentation/ui/MenuNavigation.h"
-#include "presentation/ui/art/InterfaceAssets.h"
 #include "run/BankingReceipt.h"
 #include "run/GameSaveData.h"
 #include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "run/SaveServices.h"
 #include "run/SaveSlots.h"
 #include "scenes/MainMenuScene.h"
-#include "screens/menu/SettingsPanel.h"
 #include "support/ScreenshotCapture.h"
-#include "support/TempDir.h"
+#include "support/ScreenshotPixels.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Window.h"
 #include "engine/gui/Event.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/io/File.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
+#include <cmath>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace velmora::test {
 namespace {
@@ -59,30 +46,18 @@ const Rect CreditsPanelRect{230.0f, 120.0f, 820.0f, 560.0f};
 const Rect SlotPickerRect{280.0f, 180.0f, 720.0f, 440.0f};
 const Rect BoardsRect{80.0f, 60.0f, 1120.0f, 680.0f};
 
-float Luminance(const Color& c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
 bool Gold(const Color& c) {
     return c.r > 0.45f && c.g > 0.28f && c.b < 0.6f * c.r && c.r > c.b + 0.2f;
 }
 
-class MenuScreenshotTest : public ::testing::Test {
+class MenuScreenshotTest : public WindowScreenTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        OpenWindow("Velmora menu test", 1280, 800);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        _data = std::make_unique<TempDir>();
-        setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);
-        ResetAll();
-        ASSERT_TRUE(engine::Window::Open("Velmora menu test", 1280, 800));
-        engine::InputSystem::Initialize();
-        ASSERT_TRUE(engine::RenderSystem::Start());
-        ASSERT_TRUE(engine::gui::GuiSystem::Start());
-        GameInput::Ensure();
-        GameMenuInput::Register();
         CoinAssets::Register();
-        InterfaceAssets::Register();
         MainMenuScene::Register();
         _present = engine::PlayerLoop::AddHook(engine::FramePhase::Present, [this] {
             if (!_capture.empty()) {
@@ -94,35 +69,7 @@ protected:
     }
     void TearDown() override {
         _present.Reset();
-        ResetAll();
-        engine::RenderSystem::Shutdown();
-        engine::gui::GuiSystem::Shutdown();
-        engine::Window::Close();
-        _data.reset();
-    }
-
-    static void ResetAll() {
-        engine::SceneManager::Reset();
-        engine::SceneManager::ClearRegistrations();
-        engine::Routines::Reset();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        engine::PlayerPrefs::Reset();
-        engine::gui::GuiSystem::Reset();
-        engine::Resources::Reset();
-        engine::gui::GuiSystem::RegisterResourceLoaders();
-        engine::InputSystem::Reset();
-        SettingsPanel::Flush();
-        PresentationServices::Reset();
-        RunServices::Reset();
-        SaveServices::Reset();
-        LevelCatalog::Reset();
-        PresentationSettings::ResetStatics();
-        GameNavigation::Reset();
-        GameLocalization::ResetRuntime();
-        LocalizationFonts::ResetRuntime();
-        GameInput::Reset();
+        WindowScreenTest::TearDown();
     }
 
     /// Opens the menu scene over a save in slot 1 and lets the carpet settle for a few frames.
@@ -166,18 +113,6 @@ protected:
         return LoadScreenshot(file);
     }
 
-    /// Pixels of a top-down screen rectangle that pass `test`, as a share of the rectangle.
-    static float Share(const engine::Texture2D& shot, const Rect& area, const std::function<bool(const Color&)>& test) {
-        int count = 0;
-        int total = 0;
-        for (int y = static_cast<int>(area.YMin()); y < static_cast<int>(area.YMax()); ++y) {
-            for (int x = static_cast<int>(area.XMin()); x < static_cast<int>(area.XMax()); ++x) {
-                count += test(shot.GetPixel(x, shot.Height() - 1 - y)) ? 1 : 0;
-                ++total;
-            }
-        }
-        return total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
-    }
     static float MeanLuminance(const engine::Texture2D& shot, const Rect& area) {
         double sum = 0.0;
         int total = 0;
@@ -198,7 +133,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<TempDir> _data;
     engine::Subscription _present;
     std::filesystem::path _capture;
 };
