@@ -56,7 +56,7 @@ TEST_F(GameLocalizationTest, TextsFollowTheCurrentLanguage) {
     for (const auto& [language, learned] : languages) {
         GameLocalization::SetLanguage(language);
         EXPECT_EQ(GameLocalization::Text("Learned"), learned) << language;
-        EXPECT_EQ(GameLocalization::Text("Gold Rush"), "Gold Rush") << language;
+        EXPECT_EQ(GameLocalization::Text("A line no catalog knows"), "A line no catalog knows") << language;
     }
 }
 
