@@ -15,9 +15,20 @@ namespace {
 using engine::Rect;
 using engine::gui::GUI;
 
-void LabelIn(const Rect& rect, const std::string& text, engine::gui::GUIStyle& style, const engine::Color& color) {
+/// Drawn through the localized labels: a string is translated there, content is drawn as it is.
+template <typename Text>
+void LabelIn(const Rect& rect, const Text& text, engine::gui::GUIStyle& style, const engine::Color& color) {
     style.normal.textColor = color;
     LocalizedGUI::Label(rect, text, style);
+}
+
+template <typename Text>
+void Shadowed(const Rect& rect, const Text& text, engine::gui::GUIStyle& style, const engine::Color& color) {
+    const engine::Color own = style.normal.textColor;
+    LabelIn(Rect{rect.x + 1.0f, rect.y + 1.0f, rect.width, rect.height}, text, style,
+            engine::Color{0.0f, 0.0f, 0.0f, 0.88f});
+    LabelIn(rect, text, style, color);
+    style.normal.textColor = own;
 }
 
 } // namespace
@@ -36,11 +47,12 @@ void HudDrawing::OutlinedLabel(const Rect& rect, const std::string& text, engine
 
 void HudDrawing::ShadowLabel(const Rect& rect, const std::string& text, engine::gui::GUIStyle& style,
                              const engine::Color& color) {
-    const engine::Color own = style.normal.textColor;
-    LabelIn(Rect{rect.x + 1.0f, rect.y + 1.0f, rect.width, rect.height}, text, style,
-            engine::Color{0.0f, 0.0f, 0.0f, 0.88f});
-    LabelIn(rect, text, style, color);
-    style.normal.textColor = own;
+    Shadowed(rect, text, style, color);
+}
+
+void HudDrawing::ShadowContent(const Rect& rect, const engine::gui::GUIContent& content, engine::gui::GUIStyle& style,
+                               const engine::Color& color) {
+    Shadowed(rect, content, style, color);
 }
 
 std::unique_ptr<engine::gui::GUIStyle> HudDrawing::CopyStyle(const engine::gui::GUIStyle& source, int size,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gui/GUIContent.h"
 #include "engine/gui/GUIStyle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -19,6 +20,9 @@ struct HudDrawing {
     /// The text one unit down and right in black at 88 %, then in `color`.
     static void ShadowLabel(const engine::Rect& rect, const std::string& text, engine::gui::GUIStyle& style,
                             const engine::Color& color);
+    /// `ShadowLabel` for a text already translated (and its controls named), drawn as it is.
+    static void ShadowContent(const engine::Rect& rect, const engine::gui::GUIContent& content,
+                              engine::gui::GUIStyle& style, const engine::Color& color);
     /// The theme's HUD plate.
     static void Plate(const engine::Rect& rect, bool selected = false);
     /// The HUD plate at 72 % of the current alpha.

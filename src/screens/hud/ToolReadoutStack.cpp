@@ -63,16 +63,18 @@ Rect ToolReadoutStack::MeterRow() {
 }
 
 void ToolReadoutStack::ActionRow(const std::string& key, const std::string& label, const Color& color) {
-    const float textWidth = std::min(400.0f, LocalizedGUI::Size(*_aimHintStyle, label).x + 4.0f);
+    // Translated once, with the controls it names ("Hold F") shown as they are bound.
+    const engine::gui::GUIContent text(InputPrompts::FormatText(label));
+    const float textWidth = std::min(400.0f, LocalizedGUI::Size(*_aimHintStyle, text).x + 4.0f);
     const float y = _aimReadoutY;
     _aimReadoutY += ActionRowStep;
     if (key.empty()) {
-        HudDrawing::ShadowLabel(Rect{(_width - textWidth) / 2.0f, y, textWidth, 22.0f}, label, *_aimHintStyle, color);
+        HudDrawing::ShadowContent(Rect{(_width - textWidth) / 2.0f, y, textWidth, 22.0f}, text, *_aimHintStyle, color);
         return;
     }
     const float left = (_width - textWidth - 30.0f) / 2.0f;
     InputPrompts::Draw(Rect{left, y, 22.0f, 22.0f}, key);
-    HudDrawing::ShadowLabel(Rect{left + 30.0f, y, textWidth, 22.0f}, label, *_aimHintStyle, color);
+    HudDrawing::ShadowContent(Rect{left + 30.0f, y, textWidth, 22.0f}, text, *_aimHintStyle, color);
 }
 
 void ToolReadoutStack::DrawStack(const ToolReadoutSnapshot& tools, const GameProgressManager* progress,
