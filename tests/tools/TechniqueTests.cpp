@@ -6,6 +6,8 @@
 #include "coins/GranularPileModel.h"
 #include "presentation/audio/SoundPaths.h"
 
+#include "engine/input/ScriptedInput.h"
+
 #include <string>
 
 namespace velmora::test {
@@ -61,6 +63,31 @@ TEST_F(TwoHandedGrip, AMissPlaysTheErrorSoundAndLocksTheToolForAFifteenthOfASeco
     // The lockout also keeps a new grip from starting before 10.45 s, after the fumble cooldown has passed.
     EXPECT_FALSE(tools->HandleProficiencyInput(10.3f + run().TwoHandedFumbleCooldown() - 0.01f, true, true, false));
     EXPECT_TRUE(tools->HandleProficiencyInput(10.3f + run().TwoHandedFumbleCooldown() + 0.01f, true, true, false));
+}
+
+TEST_F(TwoHandedGrip, TheTimingGaugeSpansTheSweetEndAndThreeTenthsMoreOnlyWhileTheGripIsHeld) {
+    float needle = 1.0f;
+    float sweetStart = 1.0f;
+    float sweetEnd = 1.0f;
+    EXPECT_FALSE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    EXPECT_EQ(needle + sweetStart + sweetEnd, 0.0f);
+    engine::ScriptedInput::PressMouseButton("rightButton");
+    Frame(0.1);
+    ASSERT_TRUE(tools->TwoHandedCharging());
+    // The window 0.68 .. 0.82 s on a gauge of 0.82 + 0.3 s.
+    Frame(0.28);
+    Frame(0.28);
+    ASSERT_TRUE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    EXPECT_NEAR(needle, 0.5f, 1e-4f);
+    EXPECT_NEAR(sweetStart, 0.68f / 1.12f, 1e-4f);
+    EXPECT_NEAR(sweetEnd, 0.82f / 1.12f, 1e-4f);
+    Frame(0.28);
+    Frame(0.28);
+    ASSERT_TRUE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    EXPECT_EQ(needle, 1.0f) << "held past the tail, it rests at the end";
+    engine::ScriptedInput::ReleaseMouseButton("rightButton");
+    Frame(0.1);
+    EXPECT_FALSE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
 }
 
 TEST_F(TwoHandedGrip, WalkingPastReachAndAQuarterLosesTheGripWithTheFumbleCooldown) {
