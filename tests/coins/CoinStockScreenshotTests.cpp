@@ -15,17 +15,14 @@
 #include "engine/core/Window.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "support/RenderWindow.h"
+#include "support/ScenePixels.h"
 #include "support/ScreenshotCapture.h"
+#include "support/TestStage.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +30,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <string>
 
 namespace velmora::test {
@@ -61,24 +57,6 @@ private:
     GranularPileDrawing _drawing;
 };
 
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
-
-/// A screen rectangle, pixels from the bottom left.
-struct ScreenArea {
-    float left = std::numeric_limits<float>::infinity();
-    float right = -std::numeric_limits<float>::infinity();
-    float bottom = std::numeric_limits<float>::infinity();
-    float top = -std::numeric_limits<float>::infinity();
-
-    bool Holds(int x, int y, float margin) const {
-        const auto fx = static_cast<float>(x);
-        const auto fy = static_cast<float>(y);
-        return fx >= left - margin && fx <= right + margin && fy >= bottom - margin && fy <= top + margin;
-    }
-};
-
 class CoinStockScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,22 +80,9 @@ protected:
     /// Loads a scene of a sun, a grey floor and the main camera, with `build` adding the coins.
     void LoadScene(const std::function<void(Scene&)>& build) {
         SceneManager::RegisterScene("Tests/CoinStockScene", [&](Scene& scene) {
-            RenderSettings::SetAmbientLight(Color{0.3f, 0.3f, 0.3f, 1.0f});
-            GameObject& sun = scene.CreateGameObject("Sun");
-            sun.GetTransform().SetEulerAngles(Vector3{50.0f, 30.0f, 0.0f});
-            sun.AddComponent<Light>().SetType(LightType::Directional);
-
-            GameObject& floor = scene.CreateGameObject("Floor");
-            floor.GetTransform().SetLocalScale(Vector3{6.0f});
-            floor.AddComponent<MeshFilter>(Primitives::SharedMesh(PrimitiveType::Plane));
-            auto grey = std::make_shared<Material>(Shader::Find("Velmora/Lit"));
-            grey->SetMainColor(Color{0.5f, 0.5f, 0.5f, 1.0f});
-            floor.AddComponent<MeshRenderer>(grey);
-
-            GameObject& eye = scene.CreateGameObject("Main Camera");
-            camera = &eye.AddComponent<Camera>();
-            camera->SetIsMainCamera(true);
-            camera->SetBackgroundColor(Color{0.1f, 0.2f, 0.5f, 1.0f});
+            AddSun(scene, 0.3f, Vector3{50.0f, 30.0f, 0.0f});
+            AddFloor(scene, 6.0f, Color{0.5f, 0.5f, 0.5f, 1.0f});
+            camera = &AddMainCamera(scene, Color{0.1f, 0.2f, 0.5f, 1.0f});
             camera->SetFarClipPlane(200.0f);
             build(scene);
         });
@@ -136,20 +101,6 @@ protected:
         return CaptureNextFrame(name, Frames - 1, 1.0 / 30.0);
     }
 
-    /// Where the camera sees `box`.
-    ScreenArea AreaOf(const Bounds& box) const {
-        ScreenArea area;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
-            const Vector3 screen = camera->WorldToScreenPoint(box.center + box.extents * sign);
-            area.left = std::min(area.left, screen.x);
-            area.right = std::max(area.right, screen.x);
-            area.bottom = std::min(area.bottom, screen.y);
-            area.top = std::max(area.top, screen.y);
-        }
-        return area;
-    }
-
     /// Gold pixels outside `area`, and the share of gold pixels within 20 pixels of the screen point `middle`.
     static void CountGold(const Texture2D& shot, const ScreenArea& area, const Vector3& middle, int& outside,
                           float& middleShare) {
@@ -158,7 +109,7 @@ protected:
         int goldNear = 0;
         for (int y = 0; y < Height; ++y) {
             for (int x = 0; x < Width; ++x) {
-                const bool gold = IsGold(Color32::FromColor(shot.GetPixel(x, y)));
+                const bool gold = IsCoinGold(Color32::FromColor(shot.GetPixel(x, y)));
                 if (!area.Holds(x, y, 1.0f)) {
                     outside += gold ? 1 : 0;
                 }
@@ -211,10 +162,10 @@ TEST_F(CoinStockScreenshotTest, TheFullDefaultPileIsDrawnGoldWithEveryPosedCoin)
     int outside = 0;
     float middle = 0.0f;
     const int centreColumn = model.Size() / 2 * (model.Size() + 1);
-    CountGold(*shot, AreaOf(pile), camera->WorldToScreenPoint(model.Center(centreColumn)), outside, middle);
+    CountGold(*shot, AreaOf(*camera, pile), camera->WorldToScreenPoint(model.Center(centreColumn)), outside, middle);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(middle, 0.9f) << "the pile's middle is gold";
-    EXPECT_FALSE(IsGold(Color32::FromColor(shot->GetPixel(Width / 2, Height - 2))));
+    EXPECT_FALSE(IsCoinGold(Color32::FromColor(shot->GetPixel(Width / 2, Height - 2))));
 }
 
 TEST_F(CoinStockScreenshotTest, TheHeightfieldsSurfaceCoinsLieGoldOnTheirCarpet) {
@@ -252,7 +203,8 @@ TEST_F(CoinStockScreenshotTest, TheHeightfieldsSurfaceCoinsLieGoldOnTheirCarpet)
 
     int outside = 0;
     float middle = 0.0f;
-    CountGold(*shot, AreaOf(stock), camera->WorldToScreenPoint(field->GetColumnSurfacePosition(4, 4)), outside, middle);
+    CountGold(*shot, AreaOf(*camera, stock), camera->WorldToScreenPoint(field->GetColumnSurfacePosition(4, 4)), outside,
+              middle);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(middle, 0.9f) << "the carpet and coins cover the surface in gold";
 }

@@ -25,25 +25,21 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "input/GameInput.h"
 #include "support/RenderWindow.h"
+#include "support/ScenePixels.h"
 #include "support/ScreenshotCapture.h"
+#include "support/TestStage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <string>
 
 namespace velmora::test {
@@ -59,10 +55,6 @@ bool IsLitSegment(const Color32& c) {
     return c.r > 200 && c.g > 60 && c.g < 175 && c.b < 90 && c.r > c.g + 70;
 }
 
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
-
 /// The curse's glow: green well above red.
 bool IsJade(const Color32& c) {
     return c.g > 120 && c.g > c.r + 70 && c.b > c.r + 20;
@@ -75,14 +67,6 @@ bool IsLampRed(const Color32& c) {
 bool IsBlack(const Color32& c) {
     return c.r < 6 && c.g < 6 && c.b < 6;
 }
-
-/// A screen rectangle, pixels from the bottom left.
-struct ScreenArea {
-    float left = std::numeric_limits<float>::infinity();
-    float right = -std::numeric_limits<float>::infinity();
-    float bottom = std::numeric_limits<float>::infinity();
-    float top = -std::numeric_limits<float>::infinity();
-};
 
 class VaultMachinesScreenshotTest : public ::testing::Test {
 protected:
@@ -115,64 +99,13 @@ protected:
     }
 
     /// Where the camera sees a renderer.
-    ScreenArea AreaOf(const Renderer& renderer) const {
-        const Bounds box = renderer.WorldBounds();
-        ScreenArea area;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
-            const Vector3 screen = camera->WorldToScreenPoint(box.center + box.extents * sign);
-            area.left = std::min(area.left, screen.x);
-            area.right = std::max(area.right, screen.x);
-            area.bottom = std::min(area.bottom, screen.y);
-            area.top = std::max(area.top, screen.y);
-        }
-        return area;
-    }
-
-    /// The pixels in `area` that `test` accepts.
-    template <class Test> static int Count(const Texture2D& shot, const ScreenArea& area, Test test) {
-        int matching = 0;
-        for (int y = std::max(0, static_cast<int>(area.bottom)); y < std::min(Height, static_cast<int>(area.top));
-             ++y) {
-            for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(Width, static_cast<int>(area.right));
-                 ++x) {
-                matching += test(Color32::FromColor(shot.GetPixel(x, y))) ? 1 : 0;
-            }
-        }
-        return matching;
-    }
-
-    /// The share of pixels in `area` that `test` accepts.
-    template <class Test> static float Share(const Texture2D& shot, const ScreenArea& area, Test test) {
-        int inside = 0;
-        int matching = 0;
-        for (int y = std::max(0, static_cast<int>(area.bottom)); y < std::min(Height, static_cast<int>(area.top));
-             ++y) {
-            for (int x = std::max(0, static_cast<int>(area.left)); x < std::min(Width, static_cast<int>(area.right));
-                 ++x) {
-                ++inside;
-                matching += test(Color32::FromColor(shot.GetPixel(x, y))) ? 1 : 0;
-            }
-        }
-        return inside > 0 ? static_cast<float>(matching) / static_cast<float>(inside) : 0.0f;
-    }
+    ScreenArea AreaOf(const Renderer& renderer) const { return test::AreaOf(*camera, renderer.WorldBounds()); }
 
     /// A lit floor of `size` metres a side and the main camera, in `scene`.
     void MakeStage(Scene& scene, float size) {
-        RenderSettings::SetAmbientLight(Color{0.9f, 0.9f, 0.9f, 1.0f});
-        GameObject& sun = scene.CreateGameObject("Sun");
-        sun.GetTransform().SetEulerAngles(Vector3{40.0f, 20.0f, 0.0f});
-        sun.AddComponent<Light>().SetType(LightType::Directional);
-        GameObject& floor = scene.CreateGameObject("Floor");
-        floor.GetTransform().SetLocalScale(Vector3{size / 10.0f});
-        floor.AddComponent<MeshFilter>(Primitives::SharedMesh(PrimitiveType::Plane));
-        auto grey = std::make_shared<Material>(Shader::Find("Velmora/Lit"));
-        grey->SetMainColor(Color{0.3f, 0.32f, 0.34f, 1.0f});
-        floor.AddComponent<MeshRenderer>(grey);
-        GameObject& eye = scene.CreateGameObject("Main Camera");
-        camera = &eye.AddComponent<Camera>();
-        camera->SetIsMainCamera(true);
-        camera->SetBackgroundColor(Color{0.05f, 0.08f, 0.12f, 1.0f});
+        AddSun(scene, 0.9f, Vector3{40.0f, 20.0f, 0.0f});
+        AddFloor(scene, size / 10.0f, Color{0.3f, 0.32f, 0.34f, 1.0f});
+        camera = &AddMainCamera(scene, Color{0.05f, 0.08f, 0.12f, 1.0f});
     }
 
     /// A pile of `size` x `size` columns of the game's coins, `coinsPerColumn` each, centred on the origin.
@@ -211,24 +144,9 @@ TEST_F(VaultMachinesScreenshotTest, TheStationShowsTheBankedTotalBesideTheRisenP
     DepositMachine* station = nullptr;
     FinalCoinSequence* podium = nullptr;
     SceneManager::RegisterScene("Tests/VaultMachines", [&](Scene& scene) {
-        RenderSettings::SetAmbientLight(Color{0.9f, 0.9f, 0.9f, 1.0f});
-        GameObject& sun = scene.CreateGameObject("Sun");
-        sun.GetTransform().SetEulerAngles(Vector3{40.0f, 20.0f, 0.0f});
-        sun.AddComponent<Light>().SetType(LightType::Directional);
-
-        GameObject& floor = scene.CreateGameObject("Floor");
-        floor.GetTransform().SetLocalScale(Vector3{2.0f});
-        floor.AddComponent<MeshFilter>(Primitives::SharedMesh(PrimitiveType::Plane));
-        auto grey = std::make_shared<Material>(Shader::Find("Velmora/Lit"));
-        grey->SetMainColor(Color{0.3f, 0.32f, 0.34f, 1.0f});
-        floor.AddComponent<MeshRenderer>(grey);
-
-        GameObject& eye = scene.CreateGameObject("Main Camera");
-        camera = &eye.AddComponent<Camera>();
-        camera->SetIsMainCamera(true);
-        camera->SetBackgroundColor(Color{0.05f, 0.08f, 0.12f, 1.0f});
-        eye.GetTransform().SetPosition({-0.9f, 2.3f, -4.6f});
-        eye.GetTransform().LookAt({-0.9f, 1.1f, 0.0f});
+        MakeStage(scene, 20.0f);
+        camera->GetTransform().SetPosition({-0.9f, 2.3f, -4.6f});
+        camera->GetTransform().LookAt({-0.9f, 1.1f, 0.0f});
 
         run = &scene.CreateGameObject("Run state").AddComponent<GameProgressManager>();
         GameObject* machine = SceneManager::Instantiate(VaultAssets::StationTemplatePath);
@@ -253,10 +171,10 @@ TEST_F(VaultMachinesScreenshotTest, TheStationShowsTheBankedTotalBesideTheRisenP
     ASSERT_EQ(shot->Width(), Width);
 
     const GameObject& model = *station->GetGameObject().FindDescendant("Station model");
-    const float leading = Share(
+    const float leading = ShareIn(
         *shot, AreaOf(*model.FindDescendant("Counter digit 0")->Child(0).GetComponent<MeshRenderer>()), IsLitSegment);
     EXPECT_GT(leading, 0.3f) << "segment A of the leading zero is lit";
-    const float middle = Share(
+    const float middle = ShareIn(
         *shot, AreaOf(*model.FindDescendant("Counter digit 3")->Child(6).GetComponent<MeshRenderer>()), IsLitSegment);
     EXPECT_GT(middle, 0.3f) << "segment G of a nine is lit";
     const ScreenArea zeroMiddle =
@@ -267,14 +185,14 @@ TEST_F(VaultMachinesScreenshotTest, TheStationShowsTheBankedTotalBesideTheRisenP
         << "segment G of the zero stays dark";
 
     const GameObject& contraption = *podium->GetGameObject().FindDescendant("Hydraulic contraption");
-    EXPECT_GT(
-        Count(*shot, AreaOf(*contraption.FindDescendant("Brass display rim")->GetComponent<MeshRenderer>()), IsGold),
-        300)
+    EXPECT_GT(CountIn(*shot, AreaOf(*contraption.FindDescendant("Brass display rim")->GetComponent<MeshRenderer>()),
+                      IsCoinGold),
+              300)
         << "the podium's brass rim";
     const ScreenArea coin = AreaOf(*podium->CoinObject()->Child(0).GetComponent<MeshRenderer>());
     const Color32 centre = Color32::FromColor(
         shot->GetPixel(static_cast<int>((coin.left + coin.right) / 2), static_cast<int>((coin.bottom + coin.top) / 2)));
-    EXPECT_GT(Share(*shot, coin, IsGold), 0.3f)
+    EXPECT_GT(ShareIn(*shot, coin, IsCoinGold), 0.3f)
         << "the final coin; its middle reads " << int{centre.r} << ", " << int{centre.g} << ", " << int{centre.b};
 }
 
@@ -308,7 +226,7 @@ TEST_F(VaultMachinesScreenshotTest, TheCurseGlowsJadeRoundTheCoinThenTheVaultRef
     const Vector3 coin = camera->WorldToScreenPoint(podium->CoinDisplayPosition());
     const float reach = 0.3f * Height;
     const ScreenArea round{coin.x - reach, coin.x + reach, coin.y - reach, coin.y + reach};
-    EXPECT_GT(Count(*sigil, round, IsJade), 400) << "the rings, runes and sparks of the sigil glow jade";
+    EXPECT_GT(CountIn(*sigil, round, IsJade), 400) << "the rings, runes and sparks of the sigil glow jade";
 
     ending.Tick(3.2f);
     const std::shared_ptr<Texture2D> refill = Capture("vault-curse-refill.png");
@@ -318,12 +236,12 @@ TEST_F(VaultMachinesScreenshotTest, TheCurseGlowsJadeRoundTheCoinThenTheVaultRef
     const ScreenArea top{0.0f, static_cast<float>(Width), static_cast<float>(Height - bar + 1),
                          static_cast<float>(Height)};
     const ScreenArea bottom{0.0f, static_cast<float>(Width), 0.0f, static_cast<float>(bar - 1)};
-    EXPECT_GT(Share(*refill, top, IsBlack), 0.99f) << "the top bar";
-    EXPECT_GT(Share(*refill, bottom, IsBlack), 0.99f) << "the bottom bar";
+    EXPECT_GT(ShareIn(*refill, top, IsBlack), 0.99f) << "the top bar";
+    EXPECT_GT(ShareIn(*refill, bottom, IsBlack), 0.99f) << "the bottom bar";
     const ScreenArea inside{0.0f, static_cast<float>(Width), static_cast<float>(bar + 2),
                             static_cast<float>(Height - bar - 2)};
-    EXPECT_LT(Share(*refill, inside, IsBlack), 0.5f) << "the view between the bars";
-    EXPECT_GT(Share(*refill, inside, IsGold), 0.15f) << "the refill pile fills the vault with gold";
+    EXPECT_LT(ShareIn(*refill, inside, IsBlack), 0.5f) << "the view between the bars";
+    EXPECT_GT(ShareIn(*refill, inside, IsCoinGold), 0.15f) << "the refill pile fills the vault with gold";
 }
 
 TEST_F(VaultMachinesScreenshotTest, AWallChutesLampsGlowRedWhileOverdriveIsReadyAndStayDarkOtherwise) {
@@ -355,14 +273,14 @@ TEST_F(VaultMachinesScreenshotTest, AWallChutesLampsGlowRedWhileOverdriveIsReady
 
     const std::shared_ptr<Texture2D> lit = Capture("vault-chute-ready.png");
     ASSERT_NE(lit, nullptr);
-    const int red = Count(*lit, AreaOf(hopper), IsLampRed);
+    const int red = CountIn(*lit, AreaOf(hopper), IsLampRed);
     EXPECT_GT(red, 30) << "the lamps pulse red while overdrive is ready";
 
     run->RestoreSkills(std::vector<SkillId>{ToSkillId(VaultSkills::Chutes)}, true, true);
     ASSERT_FALSE(run->ChuteOverdriveReady());
     const std::shared_ptr<Texture2D> dark = Capture("vault-chute-idle.png");
     ASSERT_NE(dark, nullptr);
-    EXPECT_LT(Count(*dark, AreaOf(hopper), IsLampRed), red / 10) << "without overdrive the lamps stay dark";
+    EXPECT_LT(CountIn(*dark, AreaOf(hopper), IsLampRed), red / 10) << "without overdrive the lamps stay dark";
 }
 
 } // namespace

@@ -14,17 +14,17 @@
 #include "engine/gui/TextMesh.h"
 #include "engine/gui/text/Font.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "support/RenderWindow.h"
+#include "support/ScenePixels.h"
 #include "support/ScreenshotCapture.h"
+#include "support/TestStage.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +52,9 @@ bool IsCubeBlue(const Color32& c) {
 bool IsRed(const Color32& c) {
     return c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2;
 }
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
 
 std::shared_ptr<Material> Lit(const Color& colour, bool clipped = false) {
-    auto material = std::make_shared<Material>(Shader::Find("Velmora/Lit"));
-    material->SetMainColor(colour);
+    auto material = LitMaterial(colour);
     if (clipped) {
         material->EnableKeyword("_ALPHATEST_ON");
     }
@@ -112,16 +108,10 @@ protected:
     /// A scene with soft light from the front, a camera and what `build` adds.
     void Load(const Vector3& eye, const Vector3& target, const std::function<void(Scene&)>& build) {
         SceneManager::RegisterScene("Tests/SetPieces", [&](Scene& scene) {
-            RenderSettings::SetAmbientLight(Color{0.6f, 0.6f, 0.6f, 1.0f});
-            GameObject& sun = scene.CreateGameObject("Sun");
-            sun.GetTransform().SetEulerAngles(Vector3{50.0f, 10.0f, 0.0f});
-            sun.AddComponent<Light>().SetType(LightType::Directional);
-            GameObject& view = scene.CreateGameObject("Main Camera");
-            camera = &view.AddComponent<Camera>();
-            camera->SetIsMainCamera(true);
-            camera->SetBackgroundColor(Color{0.02f, 0.02f, 0.02f, 1.0f});
-            view.GetTransform().SetPosition(eye);
-            view.GetTransform().LookAt(target);
+            AddSun(scene, 0.6f, Vector3{50.0f, 10.0f, 0.0f});
+            camera = &AddMainCamera(scene, Color{0.02f, 0.02f, 0.02f, 1.0f});
+            camera->GetTransform().SetPosition(eye);
+            camera->GetTransform().LookAt(target);
             build(scene);
         });
         ASSERT_TRUE(SceneManager::LoadScene("Tests/SetPieces"));
@@ -182,11 +172,11 @@ TEST_F(VaultSetPiecesScreenshotTest, TheCoinNumberSeenFromAboveIsGoldOnItsDigits
     // Glyph units are 0.28 m; the line starts at -19.8 and each digit's stroke lies within its 6-unit box.
     const float d = 0.28f;
     // The stem of the 2's lower bar (glyph point (3, 0.8)) and the left side of the first 0 (glyph (0.95, 5.4)).
-    EXPECT_GT(CountAround(*shot, {(-19.8f + 3.0f) * d, 0.0f, (0.8f - 5.4f) * d}, 3, IsGold), 10);
-    EXPECT_GT(CountAround(*shot, {(-12.2f + 0.95f) * d, 0.0f, 0.0f}, 3, IsGold), 10);
+    EXPECT_GT(CountAround(*shot, {(-19.8f + 3.0f) * d, 0.0f, (0.8f - 5.4f) * d}, 3, IsCoinGold), 10);
+    EXPECT_GT(CountAround(*shot, {(-12.2f + 0.95f) * d, 0.0f, 0.0f}, 3, IsCoinGold), 10);
     // Between the 2 and the first 0, and inside the first 0's hole: bare floor.
-    EXPECT_EQ(CountAround(*shot, {(-19.8f + 6.0f) * d, 0.0f, 0.0f}, 3, IsGold), 0);
-    EXPECT_EQ(CountAround(*shot, {(-12.2f + 3.0f) * d, 0.0f, 0.0f}, 1, IsGold), 0);
+    EXPECT_EQ(CountAround(*shot, {(-19.8f + 6.0f) * d, 0.0f, 0.0f}, 3, IsCoinGold), 0);
+    EXPECT_EQ(CountAround(*shot, {(-12.2f + 3.0f) * d, 0.0f, 0.0f}, 1, IsCoinGold), 0);
 }
 
 } // namespace
