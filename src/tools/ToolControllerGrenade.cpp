@@ -3,6 +3,7 @@
 #include "tools/ToolController.h"
 
 #include "tools/IPlayerHud.h"
+#include "tools/visuals/AuthoredToolVisual.h"
 
 #include "input/GameInput.h"
 #include "presentation/audio/GameAudio.h"
@@ -210,6 +211,9 @@ void ToolController::EnsureTrapVisual() {
         if (engine::GameObject* model = engine::SceneManager::Instantiate(_grenadeTemplate)) {
             model->SetName("Deployed vacuum grenade");
             model->GetTransform().SetLocalScale(engine::Vector3{0.8f});
+            if (auto* art = model->GetComponent<AuthoredToolVisual>()) {
+                art->SetContext(this, true);
+            }
             _trapVisual = model;
             return;
         }

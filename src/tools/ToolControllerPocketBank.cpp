@@ -4,6 +4,7 @@
 
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/coins/ThrowableObject.h"
+#include "tools/visuals/AuthoredToolVisual.h"
 
 #include "presentation/audio/GameAudio.h"
 #include "presentation/audio/MenuAudio.h"
@@ -249,6 +250,9 @@ float ToolController::PocketDepositProgress() const {
 void ToolController::EnsureBankVisual() {
     if (!_bankVisual) {
         _bankVisual = &CreateBankVisual("Deployed pocket bank");
+        if (auto* art = _bankVisual->GetComponent<AuthoredToolVisual>()) {
+            art->SetContext(this, true);
+        }
     }
 }
 
