@@ -16,7 +16,6 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
 #include "engine/input/InputSystem.h"
@@ -25,12 +24,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/TempDir.h"
+#include "support/RenderWindow.h"
+#include "support/ScreenshotCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,11 +43,10 @@ protected:
 
     void SetUp() override {
         using namespace engine;
-        if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora tool sandbox test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        OpenRenderWindow("Velmora tool sandbox test", Width, Height, _present);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(RenderSystem::Start());
-        _present = PlayerLoop::AddHook(FramePhase::Present, [] { Window::SwapBuffers(); });
         SceneManager::Reset();
         Routines::Reset();
         Time::Reset();
@@ -85,20 +82,7 @@ protected:
 
     /// Reads back the next frame, kept as `name` among the artefacts; null when no file was written.
     static std::shared_ptr<engine::Texture2D> Capture(const std::string& name) {
-        using namespace engine;
-        TempDir folder;
-        const std::filesystem::path file = folder / name;
-        PlayerLoop::RunFrame(FrameSeconds);
-        ScreenCapture::CaptureScreenshot(file);
-        PlayerLoop::RunFrame(FrameSeconds);
-        if (!std::filesystem::exists(file)) {
-            return nullptr;
-        }
-        if (const char* artifacts = std::getenv("VELMORA_TEST_ARTIFACTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(artifacts) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Texture2D::LoadFromFile(file);
+        return CaptureNextFrame(name, 1, FrameSeconds);
     }
     /// Pixels matching `test` inside the rectangle [x0, x1) x [y0, y1), with y counted from the bottom and the
     /// rectangle clipped to the image.
