@@ -7,8 +7,8 @@
 #include "presentation/text/LocalizationFonts.h"
 #include "presentation/text/LocalizedGUI.h"
 #include "presentation/text/TranslationCatalog.h"
+#include "support/InterfacePasses.h"
 
-#include "engine/gui/Event.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/GuiSystem.h"
@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,7 +128,7 @@ template <class DrawLabel> void DrawLabelsThroughThreePasses(benchmark::State& s
     engine::gui::GUIStyle style;
     style.font = engine::Resources::Load<engine::gui::Font>("UI/Fonts/Rajdhani-SemiBold");
     style.fontSize = 22;
-    const auto draw = [&] {
+    const std::function<void()> draw = [&] {
         for (int i = 0; i < Labels; ++i) {
             const engine::Rect rect{20.0f + 300.0f * static_cast<float>(i % 4),
                                     20.0f + 15.0f * static_cast<float>(i / 4), 180.0f, 28.0f};
@@ -135,15 +136,8 @@ template <class DrawLabel> void DrawLabelsThroughThreePasses(benchmark::State& s
         }
     };
     engine::gui::GuiDrawList painted;
-    const engine::Vector2 pointer{-1.0f, -1.0f};
     for (auto _ : state) {
-        engine::gui::Event moved = engine::gui::Event::MouseMove(pointer, engine::Vector2{0.0f, 0.0f});
-        engine::gui::GuiSystem::RunPass(moved, draw, nullptr);
-        engine::gui::Event layout = engine::gui::Event::Layout(pointer);
-        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-        painted.Clear();
-        engine::gui::Event repaint = engine::gui::Event::Repaint(pointer);
-        engine::gui::GuiSystem::RunPass(repaint, draw, &painted);
+        bench::RunInputFrame(draw, painted);
         benchmark::DoNotOptimize(painted);
     }
     GameLocalization::ResetRuntime();

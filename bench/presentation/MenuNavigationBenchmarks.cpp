@@ -4,13 +4,16 @@
 #include "presentation/PresentationServices.h"
 #include "presentation/ui/MenuNavigation.h"
 
-#include "engine/gui/Event.h"
+#include "support/InterfacePasses.h"
+#include "support/WalkingMenuInput.h"
+
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/GuiSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <functional>
 
 namespace velmora {
 namespace {
@@ -18,22 +21,6 @@ namespace {
 constexpr int Columns = 5;
 constexpr int Rows = 8;
 constexpr int ListRows = 20;
-
-/// Input of a player walking the screen: right along a row, down at its end, and "Submit" every other frame.
-class WalkingInput final : public IMenuInput {
-public:
-    int FrameStamp() const override { return stamp; }
-    engine::Vector2 NavigationPulse() override {
-        return stamp % (Columns + 1) == 0 ? engine::Vector2{0.0f, 1.0f} : engine::Vector2{1.0f, 0.0f};
-    }
-    bool UsesController() const override { return true; }
-    bool MouseWasLastInput() const override { return false; }
-    bool SubmitPressed() const override { return stamp % 2 == 0; }
-    bool DisplayModeShortcutActive() const override { return false; }
-    engine::Vector2 DetailScroll() const override { return engine::Vector2{0.0f, 0.0f}; }
-
-    int stamp = 0;
-};
 
 struct MenuScreen {
     std::array<float, 4> volumes{0.2f, 0.4f, 0.6f, 0.8f};
@@ -66,21 +53,14 @@ struct MenuScreen {
 void NavigateMenuThroughThreePasses(benchmark::State& state) {
     engine::gui::GuiSystem::Reset();
     MenuNavigation::Reset();
-    WalkingInput input;
+    bench::WalkingMenuInput input(Columns, true);
     PresentationServices::SetMenuInput(&input);
     MenuScreen screen;
-    const auto draw = [&screen] { screen.Draw(); };
+    const std::function<void()> draw = [&screen] { screen.Draw(); };
     engine::gui::GuiDrawList painted;
-    const engine::Vector2 pointer{-1.0f, -1.0f};
     for (auto _ : state) {
         ++input.stamp;
-        engine::gui::Event moved = engine::gui::Event::MouseMove(pointer, engine::Vector2{0.0f, 0.0f});
-        engine::gui::GuiSystem::RunPass(moved, draw, nullptr);
-        engine::gui::Event layout = engine::gui::Event::Layout(pointer);
-        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-        painted.Clear();
-        engine::gui::Event repaint = engine::gui::Event::Repaint(pointer);
-        engine::gui::GuiSystem::RunPass(repaint, draw, &painted);
+        bench::RunInputFrame(draw, painted);
         benchmark::DoNotOptimize(painted);
     }
     benchmark::DoNotOptimize(screen.activations);

@@ -8,7 +8,9 @@
 #include "presentation/ui/art/BackdropArt.h"
 #include "presentation/ui/art/InterfaceAssets.h"
 
-#include "engine/gui/Event.h"
+#include "support/InterfacePasses.h"
+#include "support/WalkingMenuInput.h"
+
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace velmora {
@@ -26,22 +29,6 @@ constexpr int Columns = 5;
 constexpr int Rows = 8;
 constexpr int Panels = 10;
 constexpr int Icons = 30;
-
-/// A controller player stepping right along a row and down at its end.
-class WalkingInput final : public IMenuInput {
-public:
-    int FrameStamp() const override { return stamp; }
-    engine::Vector2 NavigationPulse() override {
-        return stamp % (Columns + 1) == 0 ? engine::Vector2{0.0f, 1.0f} : engine::Vector2{1.0f, 0.0f};
-    }
-    bool UsesController() const override { return true; }
-    bool MouseWasLastInput() const override { return false; }
-    bool SubmitPressed() const override { return false; }
-    bool DisplayModeShortcutActive() const override { return false; }
-    engine::Vector2 DetailScroll() const override { return engine::Vector2{0.0f, 0.0f}; }
-
-    int stamp = 0;
-};
 
 struct KitScreen {
     std::array<std::string, Columns * Rows> labels;
@@ -88,21 +75,14 @@ void KitMenuThroughThreePasses(benchmark::State& state) {
     engine::RenderSystem::RegisterResourceLoaders();
     InterfaceAssets::Register();
     MenuNavigation::Reset();
-    WalkingInput input;
+    bench::WalkingMenuInput input(Columns, false);
     PresentationServices::SetMenuInput(&input);
     KitScreen screen;
-    const auto draw = [&screen] { screen.Draw(); };
+    const std::function<void()> draw = [&screen] { screen.Draw(); };
     engine::gui::GuiDrawList painted;
-    const engine::Vector2 pointer{-1.0f, -1.0f};
     const auto frame = [&] {
         ++input.stamp;
-        engine::gui::Event moved = engine::gui::Event::MouseMove(pointer, engine::Vector2{0.0f, 0.0f});
-        engine::gui::GuiSystem::RunPass(moved, draw, nullptr);
-        engine::gui::Event layout = engine::gui::Event::Layout(pointer);
-        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-        painted.Clear();
-        engine::gui::Event repaint = engine::gui::Event::Repaint(pointer);
-        engine::gui::GuiSystem::RunPass(repaint, draw, &painted);
+        bench::RunInputFrame(draw, painted);
     };
     frame();
     for (auto _ : state) {

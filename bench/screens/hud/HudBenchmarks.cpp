@@ -10,10 +10,10 @@
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/RunSkillNodes.h"
+#include "support/InterfacePasses.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gui/Event.h"
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
@@ -25,15 +25,6 @@
 
 namespace velmora {
 namespace {
-
-/// A layout pass and a drawing pass of `draw`, recorded into `list`.
-void Passes(const std::function<void()>& draw, engine::gui::GuiDrawList& list) {
-    engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{-1.0f, -1.0f});
-    engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-    list.Clear();
-    engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
-    engine::gui::GuiSystem::RunPass(repaint, draw, &list);
-}
 
 /// A run state on the vault with the flow and master-grip techniques learned and some coins in the bag.
 GameProgressManager& PreparedRun() {
@@ -70,7 +61,7 @@ void BM_HudOverlayPasses(benchmark::State& state) {
     for (auto _ : state) {
         hud.ShowPickup(10);
         hud.ShowNotification("GOLD RUSH - stations pull gold, chutes drain twice as fast!", 3.0f);
-        Passes([&] { hud.DrawGameplayInterface(1920.0f, 1080.0f); }, list);
+        bench::RunDrawPasses([&] { hud.DrawGameplayInterface(1920.0f, 1080.0f); }, list);
         items = list.Items().size();
     }
     state.counters["items"] = static_cast<double>(items);
@@ -96,7 +87,7 @@ void BM_ToolReadoutStackPasses(benchmark::State& state) {
     ToolReadoutStack stack;
     engine::gui::GuiDrawList list;
     for (auto _ : state) {
-        Passes(
+        bench::RunDrawPasses(
             [&] {
                 stack.Begin(1422.2f, 800.0f);
                 stack.DrawStack(tools, &run, false);

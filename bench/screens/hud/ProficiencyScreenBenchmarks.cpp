@@ -11,6 +11,7 @@
 #include "run/GameSaveData.h"
 #include "run/LevelCatalog.h"
 #include "run/VaultRulesets.h"
+#include "support/InterfacePasses.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -62,13 +63,7 @@ void TreeFrame(benchmark::State& state, const std::string& ruleset) {
     std::size_t items = 0;
     for (auto _ : state) {
         flip = !flip;
-        Event move = Event::MouseMove(flip ? a : b, engine::Vector2{1.0f, 0.0f});
-        GuiSystem::RunPass(move, draw, nullptr);
-        Event layout = Event::Layout(flip ? a : b);
-        GuiSystem::RunPass(layout, draw, nullptr);
-        list.Clear();
-        Event repaint = Event::Repaint(flip ? a : b);
-        GuiSystem::RunPass(repaint, draw, &list);
+        bench::RunInputFrame(draw, list, flip ? a : b, engine::Vector2{1.0f, 0.0f});
         items = list.Items().size();
     }
     state.counters["items"] = static_cast<double>(items);
