@@ -16,6 +16,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,6 +144,14 @@ TEST(ShippedCatalogTest, EveryShownTextIsTranslatedInEveryLanguage) {
     }
 }
 
+void ExpectInTheLanguagesScript(const std::string& language, const std::string& text, const std::string& english) {
+    if (language == "ru") {
+        EXPECT_TRUE(LocalizationFonts::ContainsCyrillic(text)) << "\"" << english << "\" reads \"" << text << "\"";
+    } else if (language == "zh-Hans") {
+        EXPECT_TRUE(LocalizationFonts::ContainsChinese(text)) << "\"" << english << "\" reads \"" << text << "\"";
+    }
+}
+
 TEST(ShippedCatalogTest, TranslationsDifferFromEnglishAndAreWrittenInTheLanguagesScript) {
     for (const char* language : Languages) {
         const auto allowed = SameAsEnglish.find(language);
@@ -150,11 +159,7 @@ TEST(ShippedCatalogTest, TranslationsDifferFromEnglishAndAreWrittenInTheLanguage
             if (allowed == SameAsEnglish.end() || !allowed->second.contains(english)) {
                 EXPECT_NE(translation, english) << language << " copies \"" << english << "\"";
             }
-            if (std::string(language) == "ru") {
-                EXPECT_TRUE(LocalizationFonts::ContainsCyrillic(translation)) << "\"" << translation << "\"";
-            } else if (std::string(language) == "zh-Hans") {
-                EXPECT_TRUE(LocalizationFonts::ContainsChinese(translation)) << "\"" << translation << "\"";
-            }
+            ExpectInTheLanguagesScript(language, translation, english);
         }
     }
 }
@@ -164,6 +169,13 @@ struct FilledCase {
     const char* english;
     const char* expected;
 };
+
+void ExpectTranslations(std::span<const FilledCase> cases) {
+    for (const FilledCase& c : cases) {
+        const auto catalog = TranslationCatalog::FromJson(Load(c.language).text, c.language);
+        EXPECT_EQ(catalog->Translate(c.english), c.expected) << c.language << ": \"" << c.english << "\"";
+    }
+}
 
 TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
     const FilledCase cases[] = {
@@ -194,10 +206,7 @@ TEST(ShippedCatalogTest, FilledTextsTranslateThroughTheirTemplates) {
         {"ru", "Hopper is buried\nUncover the console to deposit",
          "Приёмник засыпан\nОткопайте пульт, чтобы внести монеты"},
     };
-    for (const FilledCase& c : cases) {
-        const auto catalog = TranslationCatalog::FromJson(Load(c.language).text, c.language);
-        EXPECT_EQ(catalog->Translate(c.english), c.expected) << c.language;
-    }
+    ExpectTranslations(cases);
 }
 
 // Every skill tree a run can be played with: the two older vault rulesets made in code and each level's own tree
@@ -260,14 +269,6 @@ std::multiset<std::string> BindingTokens(const std::string& text) {
         tokens.insert(it->str());
     }
     return tokens;
-}
-
-void ExpectInTheLanguagesScript(const std::string& language, const std::string& text, const std::string& english) {
-    if (language == "ru") {
-        EXPECT_TRUE(LocalizationFonts::ContainsCyrillic(text)) << "\"" << english << "\" reads \"" << text << "\"";
-    } else if (language == "zh-Hans") {
-        EXPECT_TRUE(LocalizationFonts::ContainsChinese(text)) << "\"" << english << "\" reads \"" << text << "\"";
-    }
 }
 
 TEST(ShippedCatalogTest, EverySkillNameAndBranchTitleOfEveryTreeIsTranslated) {
@@ -333,10 +334,7 @@ TEST(ShippedCatalogTest, SkillTextsTranslateThroughTheirTemplates) {
          "1 Punkt \u00b7 Benötigt Schaufel\nNoch 2 Fertigkeitspunkte nötig"},
         {"ru", "3 points \u00b7 Press Enter to learn", "Очков: 3 \u00b7 Нажмите Enter, чтобы изучить"},
     };
-    for (const FilledCase& c : cases) {
-        const auto catalog = TranslationCatalog::FromJson(Load(c.language).text, c.language);
-        EXPECT_EQ(catalog->Translate(c.english), c.expected) << c.language;
-    }
+    ExpectTranslations(cases);
 }
 
 TEST(ShippedCatalogTest, ASkillPromptIsTranslatedBeforeItsBindingIsFilledIn) {
