@@ -325,7 +325,7 @@ TEST_F(FlatPile, VolumesAndLandingsAreClearOnlyAboveTheCoins) {
 
     engine::Vector3 direction;
     ASSERT_TRUE(pile->TryNearestDirection({center.x, surface + 2.0f, center.z}, direction));
-    test::ExpectNear(direction, engine::Vec3::Down, 1e-4f);
+    test::ExpectVectorNear(direction, engine::Vec3::Down, 1e-4f);
 
     pile->GetTransform().SetRotation(engine::Quat::AngleAxis(1.0f, engine::Vec3::Up));
     EXPECT_FALSE(pile->IsVolumeClear(above)) << "a turned pile answers no box";

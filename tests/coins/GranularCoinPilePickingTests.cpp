@@ -73,7 +73,7 @@ TEST(FindExposedCoinsNearPoint, ACandidateNeedsItsBoxWithinTheRadiusNotJustItsCe
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].Id, 4);
     EXPECT_NEAR(candidates[0].DistanceSquared, 0.81f, 1e-5f);
-    test::ExpectNear(candidates[0].ClosestPoint, {0.9f, 0.0f, 0.0f}, 1e-5f);
+    test::ExpectVectorNear(candidates[0].ClosestPoint, {0.9f, 0.0f, 0.0f}, 1e-5f);
 }
 
 class PilePicking : public PileScene {
@@ -105,7 +105,7 @@ TEST_F(PilePicking, ARayFromAboveTakesTheColumnsTopCoin) {
         1);
     ASSERT_EQ(feedback.size(), 1u);
     EXPECT_EQ(feedback[0].Id, top);
-    test::ExpectNear(feedback[0].Position, centre, 1e-5f);
+    test::ExpectVectorNear(feedback[0].Position, centre, 1e-5f);
     EXPECT_EQ(model->Counts()[column], 19);
 
     EXPECT_EQ(

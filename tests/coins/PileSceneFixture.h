@@ -5,12 +5,12 @@
 
 #include "coins/GranularCoinPile.h"
 
+#include "engine/physics/PhysicsTestFixture.h"
+
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 
@@ -53,29 +53,9 @@ private:
     std::shared_ptr<Script> _script;
 };
 
-/// Each case starts with an empty scene, clocks at zero and a fresh physics world.
-class PileScene : public ::testing::Test {
+/// Each case starts with an empty scene, clocks at zero and a fresh physics world (see `PhysicsTest`).
+class PileScene : public PhysicsTest {
 protected:
-    void SetUp() override { ResetEngine(); }
-    void TearDown() override { ResetEngine(); }
-
-    static void ResetEngine() {
-        engine::SceneManager::Reset();
-        engine::SceneManager::ClearRegistrations();
-        engine::Routines::Reset();
-        engine::Time::Reset();
-        engine::Physics::Reset();
-    }
-
-    /// A static box: centre, full size.
-    static engine::GameObject& MakeBox(const std::string& name, const engine::Vector3& center,
-                                       const engine::Vector3& size) {
-        engine::GameObject& object = engine::GameObject::Create(name);
-        object.GetTransform().SetPosition(center);
-        object.AddComponent<engine::BoxCollider>().SetSize(size);
-        return object;
-    }
-
     /// A box spanning two corners.
     static engine::GameObject& MakeSlab(const std::string& name, const engine::Vector3& low,
                                         const engine::Vector3& high) {
@@ -109,11 +89,5 @@ protected:
 
     std::shared_ptr<ScriptedWorldCasts::Script> script;
 };
-
-inline void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 } // namespace velmora::test
