@@ -21,6 +21,24 @@ namespace {
 
 constexpr float Open = std::numeric_limits<float>::infinity();
 
+/// Runs the collision job over every layer of `pile` into `vertices` and `triangles`.
+void BuildCollisionOf(const GranularPileModel& pile, std::vector<engine::Vector3>& vertices,
+                      std::vector<int>& triangles) {
+    std::vector<int> coverage;
+    BuildPileCollision job{.Starts = pile.ColumnLayerStarts(),
+                           .Counts = pile.LayerCounts(),
+                           .Columns = pile.LayerColumns(),
+                           .Bases = pile.LayerBases(),
+                           .Ceilings = pile.LayerCeilings(),
+                           .Coverage = coverage,
+                           .Vertices = vertices,
+                           .Triangles = triangles,
+                           .Size = pile.Size(),
+                           .Pitch = pile.Pitch(),
+                           .Rise = pile.PackedRise()};
+    job.Execute();
+}
+
 /// Layer arrays of a hand-built grid and the mesh built from them.
 struct Grid {
     struct Space {
@@ -205,21 +223,9 @@ TEST(BuildPileCollision, PileSurfaceIsWoundClockwiseSeenFromAboveAndIndicesStayI
         pile.ExtractLayerTopRange(pile.LayerStart(column), 25);
     }
     pile.ExtractTop(70, coin);
-    std::vector<int> coverage;
     std::vector<engine::Vector3> vertices;
     std::vector<int> triangles;
-    BuildPileCollision job{.Starts = pile.ColumnLayerStarts(),
-                           .Counts = pile.LayerCounts(),
-                           .Columns = pile.LayerColumns(),
-                           .Bases = pile.LayerBases(),
-                           .Ceilings = pile.LayerCeilings(),
-                           .Coverage = coverage,
-                           .Vertices = vertices,
-                           .Triangles = triangles,
-                           .Size = pile.Size(),
-                           .Pitch = pile.Pitch(),
-                           .Rise = pile.PackedRise()};
-    job.Execute();
+    BuildCollisionOf(pile, vertices, triangles);
 
     for (int layer = 0; layer < pile.LayerCount(); ++layer) {
         EXPECT_FLOAT_EQ(vertices[static_cast<std::size_t>(layer)].y, std::max(pile.LayerCenter(layer).y, 0.003f));
@@ -280,19 +286,7 @@ struct DugPile {
     }
 
     void Build(std::vector<engine::Vector3>& vertices, std::vector<int>& triangles) const {
-        std::vector<int> coverage;
-        BuildPileCollision job{.Starts = pile.ColumnLayerStarts(),
-                               .Counts = pile.LayerCounts(),
-                               .Columns = pile.LayerColumns(),
-                               .Bases = pile.LayerBases(),
-                               .Ceilings = pile.LayerCeilings(),
-                               .Coverage = coverage,
-                               .Vertices = vertices,
-                               .Triangles = triangles,
-                               .Size = Size,
-                               .Pitch = pile.Pitch(),
-                               .Rise = pile.PackedRise()};
-        job.Execute();
+        BuildCollisionOf(pile, vertices, triangles);
     }
 
     GranularPileModel pile;
