@@ -5,6 +5,7 @@
 #include "tools/LightningPath.h"
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ProcWidget.h"
+#include "tools/ToolReadoutState.h"
 
 #include "coins/GranularCoinPose.h"
 #include "coins/SurfaceCoinRenderer.h"
@@ -585,6 +586,8 @@ private:
     engine::Ray Aim() const;
     void RefreshCoinTarget();
     ToolReadoutState ReadoutState() const;
+    /// Refills `state` with everything but the effective rows, keeping the room its lists have grown.
+    void FillReadoutState(ToolReadoutState& state) const;
     /// Finds the held-tool display among the player's nodes, loads its resource models and shows the held row.
     void BindDisplay();
     /// Shows the held row on the display, when there is one.
@@ -600,6 +603,10 @@ private:
     bool BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool, engine::GameObject* target);
 
     std::vector<ToolDefinition> _tools;
+    /// The table's rows without their names and the state the motion states are built from: refilled in place on
+    /// every call, so the tool models' frames allocate nothing once warm.
+    mutable std::vector<ToolDefinition> _motionRows;
+    mutable ToolReadoutState _motionReadout;
     std::size_t _selectedIndex = 0;
     /// Game time before which the held tool does not fire, seconds.
     float _nextUseTime = 0.0f;

@@ -12,16 +12,42 @@
 
 namespace velmora {
 
+namespace {
+
+/// Puts `state` back to its defaults but keeps the room its lists and message have grown.
+void ResetKeepingRoom(ToolReadoutState& state) {
+    std::vector<ToolDefinition> effectiveTools = std::move(state.effectiveTools);
+    std::vector<std::pair<ToolId, float>> specialReady = std::move(state.specialReady);
+    std::vector<std::pair<ItemId, int>> visualActions = std::move(state.visualActions);
+    std::string equipmentMessage = std::move(state.equipmentMessage);
+    state = ToolReadoutState{};
+    effectiveTools.clear();
+    specialReady.clear();
+    visualActions.clear();
+    state.effectiveTools = std::move(effectiveTools);
+    state.specialReady = std::move(specialReady);
+    state.visualActions = std::move(visualActions);
+    state.equipmentMessage = std::move(equipmentMessage);
+}
+
+} // namespace
+
 ToolReadoutState ToolController::ReadoutState() const {
     ToolReadoutState state;
-    state.hasTable = !_tools.empty();
-    state.hasRunState = _progress != nullptr;
-    state.now = Now();
-    state.heldTool = state.hasTable ? CurrentTool().id : ToolId::Hands;
+    FillReadoutState(state);
     state.effectiveTools.reserve(_tools.size());
     for (const ToolDefinition& row : _tools) {
         state.effectiveTools.push_back(_progress != nullptr ? _progress->ApplyToolSkills(row) : row);
     }
+    return state;
+}
+
+void ToolController::FillReadoutState(ToolReadoutState& state) const {
+    ResetKeepingRoom(state);
+    state.hasTable = !_tools.empty();
+    state.hasRunState = _progress != nullptr;
+    state.now = Now();
+    state.heldTool = state.hasTable ? CurrentTool().id : ToolId::Hands;
     state.specialReady.assign(_specialReady.begin(), _specialReady.end());
     for (const auto& [id, count] : _visualActions) {
         state.visualActions.emplace_back(static_cast<ItemId>(id), count);
@@ -83,7 +109,6 @@ ToolReadoutState ToolController::ReadoutState() const {
     state.trapFlightUntil = _trapFlightUntil;
     state.tethered = _tethered;
     state.transmitAge = _transmitAge;
-    return state;
 }
 
 EquipmentReadout ToolController::Readout() const {
@@ -95,7 +120,22 @@ bool ToolController::TryProficiencyReadout(ToolId id, EquipmentReadout& readout)
 }
 
 ToolMotionState ToolController::MotionState(ItemId item, bool deployed, bool triggerHeld) const {
-    return BuildMotionState(ReadoutState(), item, deployed, triggerHeld);
+    // Every authored model asks each frame: only the item's own row is made effective, from a copy without names,
+    // whose skill pass then copies no text.
+    if (_motionRows.size() != _tools.size()) {
+        _motionRows = _tools;
+        for (ToolDefinition& row : _motionRows) {
+            row.displayName = std::string{};
+        }
+    }
+    FillReadoutState(_motionReadout);
+    const ToolId id = static_cast<ToolId>(item);
+    for (const ToolDefinition& row : _motionRows) {
+        if (row.id == id) {
+            _motionReadout.effectiveTools.push_back(_progress != nullptr ? _progress->ApplyToolSkills(row) : row);
+        }
+    }
+    return BuildMotionState(_motionReadout, item, deployed, triggerHeld);
 }
 
 void ToolController::RefreshCoinTarget() {

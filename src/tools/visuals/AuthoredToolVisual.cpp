@@ -139,15 +139,13 @@ void AuthoredToolVisual::SetContext(ToolController* tools, bool deployed) {
     _tools = tools;
     _deployed = deployed;
     CacheParts();
+    SettleIfSwitchedOn();
 }
 
 void AuthoredToolVisual::Configure(ItemId id) {
     _item = id;
     CacheParts();
-    // A model switched on before its item was set would otherwise replay the item's last use.
-    if (IsActiveAndEnabled()) {
-        RememberSequence();
-    }
+    SettleIfSwitchedOn();
 }
 
 void AuthoredToolVisual::RepairHandlingHierarchy(engine::GameObject& root) {
@@ -254,6 +252,15 @@ void AuthoredToolVisual::Scale(Part part, const engine::Vector3& factors) {
 void AuthoredToolVisual::RememberSequence() {
     if (ToolController* tools = _tools.Get()) {
         _lastSequence = tools->MotionState(_item, _deployed, false).Sequence;
+    }
+}
+
+void AuthoredToolVisual::SettleIfSwitchedOn() {
+    // A model switched on before it was bound or told its item shows its lamps and remembers its use counter now,
+    // so that it neither starts from blank lamps nor replays the item's last use.
+    if (IsActiveAndEnabled()) {
+        UpdateBankLamps();
+        RememberSequence();
     }
 }
 

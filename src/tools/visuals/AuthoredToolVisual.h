@@ -143,6 +143,9 @@ private:
     void EnsureCached() const;
     /// Remembers the current use counter, so that the last use does not play again.
     void RememberSequence();
+    /// After binding or configuring a model that is already switched on: its lamps and use counter as on switching
+    /// on.
+    void SettleIfSwitchedOn();
     /// Poses the parts of this model's item for `frame` (AuthoredToolAnimations.cpp); returns the energy glow
     /// factor.
     float AnimateItem(const Frame& frame);
