@@ -17,6 +17,7 @@
 #include "run/GameProgressManager.h"
 #include "run/ISteamOverlay.h"
 #include "run/LevelCatalog.h"
+#include "run/LevelDefinition.h"
 #include "run/RunServices.h"
 #include "run/SaveManager.h"
 #include "run/SaveServices.h"
@@ -50,6 +51,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora::test {
@@ -167,6 +169,17 @@ public:
     }
     std::vector<std::string>* log = nullptr;
 };
+
+/// A level `id` titled `title` whose scene is `scenePath`, with the authored skill tree `tree`.
+inline std::shared_ptr<const LevelDefinition> AuthoredLevel(std::string id, std::string title, std::string scenePath,
+                                                            std::shared_ptr<const SkillTreeDefinition> tree) {
+    auto level = std::make_shared<LevelDefinition>();
+    level->id = std::move(id);
+    level->title = std::move(title);
+    level->scenePath = std::move(scenePath);
+    level->skillTree = std::move(tree);
+    return level;
+}
 
 /// A completed vault run of 1,000,000 banked coins, `seconds` of play and `completedVaults` cleared before.
 inline GameSaveData CompletedRun(double seconds, int completedVaults = 0) {

@@ -34,12 +34,7 @@ std::shared_ptr<const LevelDefinition> MineLevel(bool withNodes) {
         tree->branches = {{"DIGGING", 1000000}, {"HAULING", 1000100}};
         tree->nodes = {Card(1000001, 0, 1, 1000000, 2), Card(1000000, 0, 0, -1, 1), Card(1000100, 1, 0, -1, 1)};
     }
-    auto level = std::make_shared<LevelDefinition>();
-    level->id = "panel-mine";
-    level->title = "Test Mine";
-    level->scenePath = "Scenes/PanelMine";
-    level->skillTree = tree;
-    return level;
+    return AuthoredLevel("panel-mine", "Test Mine", "Scenes/PanelMine", tree);
 }
 
 class LevelSkillTreePanelTest : public HudTest {

@@ -32,12 +32,7 @@ std::shared_ptr<const LevelDefinition> WideLevel(const std::string& treeId) {
         tree->branches.push_back({"BRANCH " + std::to_string(branch), root.id});
         tree->nodes.push_back(root);
     }
-    auto level = std::make_shared<LevelDefinition>();
-    level->id = "vault";
-    level->title = "Vault";
-    level->scenePath = "Scenes/HudTest";
-    level->skillTree = tree;
-    return level;
+    return AuthoredLevel("vault", "Vault", "Scenes/HudTest", tree);
 }
 
 class ProficiencyIconCacheTest : public HudTest {

@@ -349,11 +349,7 @@ TEST_F(ProficiencyScreensTest, AnAuthoredTreeShowsThePlainCardPanel) {
     auto tree = std::make_shared<SkillTreeDefinition>();
     tree->id = "screens-mine";
     tree->pointThresholds = {1, 2};
-    auto level = std::make_shared<LevelDefinition>();
-    level->id = "screens-mine";
-    level->title = "Test Mine";
-    level->scenePath = "Scenes/ScreensMine";
-    level->skillTree = tree;
+    const auto level = AuthoredLevel("screens-mine", "Test Mine", "Scenes/ScreensMine", tree);
     Wire = [this, level](engine::Scene&) {
         run->ConfigureLevel(level);
         hud->Initialize(run, nullptr, nullptr, nullptr, nullptr);

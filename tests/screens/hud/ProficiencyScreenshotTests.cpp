@@ -45,12 +45,7 @@ std::shared_ptr<const LevelDefinition> Mine() {
     tree->nodes = {Card(1000000, 0, 0, -1, "Dig basics"),    Card(1000001, 0, 1, 1000000, "Sharp spade"),
                    Card(1000002, 0, 2, 1000001, "Deep cut"), Card(1000100, 1, 0, -1, "Haul basics"),
                    Card(1000101, 1, 1, 1000100, "Big sack"), Card(1000200, 2, 0, -1, "Lamp")};
-    auto level = std::make_shared<LevelDefinition>();
-    level->id = "shot-mine";
-    level->title = "Old Mine";
-    level->scenePath = "Scenes/ProficiencyShot";
-    level->skillTree = tree;
-    return level;
+    return AuthoredLevel("shot-mine", "Old Mine", "Scenes/ProficiencyShot", tree);
 }
 
 /// Draws the case's screen in the interface pass of the window.
