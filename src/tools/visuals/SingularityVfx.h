@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/ParticleSystemModules.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,16 @@ public:
     int Count() const { return _count; }
 
 private:
-    void Add(const engine::Vector3& position, float size, const engine::Color& color);
+    /// The ring's fixed angle of each particle: cosine and sine of theta and of 7 theta.
+    struct RingAngle {
+        float cos = 1.0f;
+        float sin = 0.0f;
+        float cos7 = 1.0f;
+        float sin7 = 0.0f;
+    };
+
+    /// Writes the next particle with `color` and the given alpha (0..1).
+    void Add(const engine::Vector3& position, float size, engine::Color32 color, float alpha);
     static float Fraction(float value);
 
     engine::Weak<engine::GameObject> _root;
@@ -64,6 +74,7 @@ private:
     std::shared_ptr<engine::Material> _dark;
     std::shared_ptr<engine::Material> _diskMaterial;
     std::vector<engine::Particle> _particles;
+    std::array<RingAngle, 160> _ring{};
     std::vector<engine::Weak<engine::Renderer>> _oldCore;
     float _time = 0.0f;
     int _count = 0;
