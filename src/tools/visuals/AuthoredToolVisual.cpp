@@ -39,7 +39,6 @@ constexpr std::string_view PartNames[] = {
     "ANIM_ThumperPiston",      "ANIM_ThumperSpring", "ANIM_PrismCore",    "ANIM_PrismRails", "ANIM_Dish",
     "ANIM_Singularity",
 };
-static_assert(std::size(PartNames) == 31);
 
 constexpr std::string_view HandlingName = "ANIM_Handling";
 constexpr std::string_view IntakeName = "SOCKET_Intake";
@@ -200,6 +199,7 @@ void AuthoredToolVisual::CacheParts() {
             _parts.push_back(rest);
         }
     }
+    static_assert(std::size(PartNames) == static_cast<std::size_t>(Part::Count));
     for (std::size_t part = 0; part < _bound.size(); ++part) {
         const auto found = std::find_if(_parts.begin(), _parts.end(), [part](const Pose& pose) {
             return pose.Transform->GetGameObject().Name() == PartNames[part];
