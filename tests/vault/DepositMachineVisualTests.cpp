@@ -174,10 +174,10 @@ TEST_F(DepositMachineVisualTest, ThePathPassesTrayIntakeAndThroatAndLanesOffsetA
         engine::Vector3 position;
         engine::Quaternion rotation;
         visual.EvaluateCoinPath(stop.fraction, 0.0f, position, rotation);
-        ExpectNear(position, model.FindDescendant(stop.point)->GetTransform().Position(), 1e-4f);
+        ExpectVectorNear(position, model.FindDescendant(stop.point)->GetTransform().Position(), 1e-4f);
         engine::Vector3 shifted;
         visual.EvaluateCoinPath(stop.fraction, 0.25f, shifted, rotation);
-        ExpectNear(shifted - position, model.GetTransform().Right() * 0.25f, 1e-4f);
+        ExpectVectorNear(shifted - position, model.GetTransform().Right() * 0.25f, 1e-4f);
     }
 }
 

@@ -307,7 +307,7 @@ TEST_F(FinalCoinSequenceTest, TheCoinModelStandsOnEdgeAtTwoThirdsOfAMetre) {
     ASSERT_NE(coin, nullptr);
     const engine::Bounds bounds = coin->GetComponent<engine::MeshRenderer>()->WorldBounds();
     EXPECT_NEAR(std::max({bounds.Size().x, bounds.Size().y, bounds.Size().z}), 0.67f, 1e-3f);
-    ExpectNear(bounds.center, podium->CoinDisplayPosition(), 1e-3f);
+    ExpectVectorNear(bounds.center, podium->CoinDisplayPosition(), 1e-3f);
     EXPECT_GT(bounds.Size().y, 0.6f);
 }
 

@@ -66,7 +66,7 @@ TEST_F(WallChutePlacementTest, AFloorBuriedLessThanEightyCentimetresGetsNoChute)
 TEST_F(WallChutePlacementTest, TheTopFloorsChuteHangsEightyCentimetresAboveItsFloorInFrontOfTheWall) {
     const auto spot = Place();
     ASSERT_TRUE(spot);
-    ExpectNear(*spot, {0.0f, 0.8f, 9.96f}, 1e-5f);
+    ExpectVectorNear(*spot, {0.0f, 0.8f, 9.96f}, 1e-5f);
 }
 
 TEST_F(WallChutePlacementTest, TheTopFloorTriesNoLowerHeight) {
