@@ -26,38 +26,11 @@ namespace {
 
 constexpr int Iterations = 100;
 
-/// Times `use` once per iteration after `prepare` (untimed), from the full pile, and reports the coins collected per
-/// use.
-void TimeUses(benchmark::State& state, const std::function<void(int step)>& prepare, const std::function<void()>& use) {
-    ToolBenchScene& scene = ToolBench();
-    // Every figure starts on the full pile, whatever ran before.
-    scene.RefillPile();
-    int step = 0;
-    std::int64_t coins = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.BetweenUses();
-        prepare(step++);
-        const std::int32_t before = scene.run->CollectedCoins();
-        state.ResumeTiming();
-        use();
-        state.PauseTiming();
-        coins += scene.run->CollectedCoins() - before;
-        state.ResumeTiming();
-    }
-    state.counters["coins/use"] = static_cast<double>(coins) / static_cast<double>(state.iterations());
-}
-
 /// Stands before a column that changes with `step` and aims at its top.
 void AimAtPile(int step) {
     ToolBenchScene& scene = ToolBench();
     const engine::Vector3 top = scene.Top(10 + (step * 7) % 36, 10 + (step * 11) % 36);
     scene.StandBefore(top, top);
-}
-
-void Hold(ToolId id) {
-    ToolBench().run->TryEquipTool(id);
-    ToolBench().tools->Select(id);
 }
 
 int Use(ToolId id) {

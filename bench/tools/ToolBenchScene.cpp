@@ -15,6 +15,7 @@
 #include "progression/SkillTreeDefinition.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelDefinition.h"
+#include "run/RunSkillNodes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
@@ -27,6 +28,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -41,7 +44,17 @@ constexpr ItemId GrantedItems[] = {
     ItemId::VacuumGrenade, ItemId::CoinShotgun,   ItemId::TeslaFork,   ItemId::SeismicThumper,
     ItemId::PrismRail,     ItemId::GravityAnchor, ItemId::Pouch,       ItemId::Backpack};
 
-/// A level whose skills grant the tools and two bags.
+/// The vault's technique, pickup-effect and ghost-hand nodes the bench level carries, learned only by the figures
+/// that need them.
+constexpr std::int32_t TechniqueNodes[] = {RunSkillNodes::HeavyStrike,          RunSkillNodes::Aftershock,
+                                           RunSkillNodes::StaticDischarge,      RunSkillNodes::ExtendedChain,
+                                           RunSkillNodes::Superconductor,       RunSkillNodes::ChainStorm,
+                                           RunSkillNodes::Jackhammer,           RunSkillNodes::WideJackhammer,
+                                           RunSkillNodes::JackhammerPowerFirst, RunSkillNodes::JackhammerPowerSecond,
+                                           RunSkillNodes::GhostHands,           RunSkillNodes::ThreeGhostHands,
+                                           RunSkillNodes::GhostHandsSearch};
+
+/// A level whose skills grant the tools and two bags, beside the technique nodes and the two bench nodes.
 std::shared_ptr<const LevelDefinition> BenchLevel() {
     auto tree = std::make_shared<SkillTreeDefinition>();
     tree->id = "tools-bench";
@@ -62,6 +75,37 @@ std::shared_ptr<const LevelDefinition> BenchLevel() {
         node.reward = item;
         tree->nodes.push_back(node);
     }
+    for (const std::int32_t id : TechniqueNodes) {
+        AuthoredSkill node;
+        node.id = id;
+        node.name = "Technique " + std::to_string(id);
+        node.tier = 1;
+        node.lane = lane++;
+        node.parentId = root.id;
+        tree->nodes.push_back(node);
+    }
+    AuthoredSkill guaranteed;
+    guaranteed.id = ToolBenchScene::HeavyStrikesByGuaranteeNode;
+    guaranteed.name = "Heavy strikes by guarantee";
+    guaranteed.tier = 1;
+    guaranteed.lane = lane++;
+    guaranteed.parentId = root.id;
+    guaranteed.bonuses.HeavyChance = -1.0f;
+    tree->nodes.push_back(guaranteed);
+    AuthoredSkill widest = guaranteed;
+    widest.id = ToolBenchScene::WidestHeavyStrikeNode;
+    widest.name = "Widest heavy strike";
+    widest.lane = lane++;
+    widest.bonuses = {};
+    widest.bonuses.HeavyRadiusGrowth = 3.0f;
+    tree->nodes.push_back(widest);
+    AuthoredSkill pockets = guaranteed;
+    pockets.id = ToolBenchScene::DeepPocketsNode;
+    pockets.name = "Deep pockets";
+    pockets.lane = lane++;
+    pockets.bonuses = {};
+    pockets.bonuses.CarryGrowth = std::log(20.0f);
+    tree->nodes.push_back(pockets);
     tree->pointThresholds = {10};
     auto level = std::make_shared<LevelDefinition>();
     level->id = "tools-bench";
@@ -84,11 +128,7 @@ ToolBenchScene::ToolBenchScene() {
 
     run = &engine::GameObject::Create("Run state").AddComponent<GameProgressManager>();
     run->ConfigureLevel(BenchLevel());
-    std::vector<SkillId> skills{ToSkillId(1000000)};
-    for (std::int32_t node = 1; node <= static_cast<std::int32_t>(std::size(GrantedItems)); ++node) {
-        skills.push_back(ToSkillId(1000000 + node));
-    }
-    run->RestoreSkills(skills, true, true);
+    KeepOnlyTools();
 
     player = &engine::GameObject::Create("Player");
     player->SetLayer(engine::Physics::IgnoreRaycastLayer);
@@ -110,6 +150,22 @@ ToolBenchScene::ToolBenchScene() {
     flights->Configure("Bench/ScoopCoin", CosmeticCoinPool::DefaultCapacity);
     tools->SetCoinPool(flights);
     engine::PlayerLoop::RunFrame(1.0 / 60.0);
+}
+
+void ToolBenchScene::KeepOnlyTools() {
+    std::vector<SkillId> skills{ToSkillId(1000000)};
+    for (std::int32_t node = 1; node <= static_cast<std::int32_t>(std::size(GrantedItems)); ++node) {
+        skills.push_back(ToSkillId(1000000 + node));
+    }
+    run->RestoreSkills(skills, true, true);
+}
+
+void ToolBenchScene::LearnAlso(std::initializer_list<std::int32_t> nodes) {
+    std::vector<SkillId> skills = run->CaptureSkills();
+    for (const std::int32_t node : nodes) {
+        skills.push_back(ToSkillId(node));
+    }
+    run->RestoreSkills(skills, true, true);
 }
 
 engine::Vector3 ToolBenchScene::Top(int x, int z) const {
@@ -149,6 +205,31 @@ void ToolBenchScene::RefillPile() {
 ToolBenchScene& ToolBench() {
     static ToolBenchScene scene;
     return scene;
+}
+
+void TimeUses(benchmark::State& state, const std::function<void(int step)>& prepare, const std::function<void()>& use) {
+    ToolBenchScene& scene = ToolBench();
+    // Every figure starts on the full pile, whatever ran before.
+    scene.RefillPile();
+    int step = 0;
+    std::int64_t coins = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.BetweenUses();
+        prepare(step++);
+        const std::int32_t before = scene.run->CollectedCoins();
+        state.ResumeTiming();
+        use();
+        state.PauseTiming();
+        coins += scene.run->CollectedCoins() - before;
+        state.ResumeTiming();
+    }
+    state.counters["coins/use"] = static_cast<double>(coins) / static_cast<double>(state.iterations());
+}
+
+void Hold(ToolId id) {
+    ToolBench().run->TryEquipTool(id);
+    ToolBench().tools->Select(id);
 }
 
 void SetTrigger(bool held) {

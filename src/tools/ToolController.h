@@ -472,13 +472,16 @@ public:
 
     /// Glove slots.
     static constexpr int GhostSlots = 6;
+    /// Lines of sight a glove send tests at most: on the full pile a send with every candidate hidden would test
+    /// hundreds.
+    static constexpr int GhostSightTestsPerSend = 32;
     /// Scene authoring: the template path of the glove model (empty: the resource "GhostHands/GhostGlove").
     void ConfigureGhostGloveVisual(std::string templatePath) { _ghostGloveTemplate = std::move(templatePath); }
     /// Every frame with `collecting` "Primary" held: poses the gloves, completes their due grabs and sends the next
     /// glove when its interval has passed; the coins the grabs took this frame.
     int TickGhostHands(float now, bool collecting);
     /// A random coin column top within `range` of `center` and `reach` of `origin`, in clear view of it and apart
-    /// from the other busy gloves' targets.
+    /// from the other busy gloves' targets; at most `GhostSightTestsPerSend` drawn candidates are tested.
     bool TryRandomGhostTarget(int slot, int count, engine::Vector3& target, const engine::Vector3& center, float range,
                               const engine::Vector3& origin, float reach, float now);
     /// Takes the coins of one grab at the glove's target: into the bag, or banked with ghost delivery.

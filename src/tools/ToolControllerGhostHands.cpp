@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 
@@ -71,9 +72,11 @@ int ToolController::TickGhostHands(float now, bool collecting) {
         if (_ghosts[index] && _ghosts[index]->Busy(now)) {
             continue;
         }
+        // Every free slot sees the same candidates (only busy gloves keep others away), so when one finds no
+        // target the others would not either.
         engine::Vector3 target;
         if (!TryRandomGhostTarget(slot, count, target, center, range, eye, tool.reach, now)) {
-            continue;
+            break;
         }
         if (!_ghosts[index]) {
             engine::GameObject& object =
@@ -100,7 +103,15 @@ bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& 
     }
     const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
     const float spacing = _progress->GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
-    const engine::Transform& space = pile->GetTransform();
+    // Every column is looked at: the pile's placement is taken once and distances are compared squared.
+    const engine::Matrix4x4 toWorld = pile->GetTransform().LocalToWorldMatrix();
+    const auto top = [&](int column) {
+        return engine::Mat4::MultiplyPoint(toWorld, model->Center(column)) + engine::Vec3::Up * 0.04f;
+    };
+    const auto within = [](const engine::Vector3& a, const engine::Vector3& b, float distance) {
+        const engine::Vector3 d = a - b;
+        return glm::dot(d, d) <= distance * distance;
+    };
     const std::span<const int> counts = model->LayerCounts();
     _ghostCandidates.clear();
     for (int column = 0, columns = model->Size() * model->Size(); column < columns; ++column) {
@@ -111,8 +122,8 @@ bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& 
         if (!holdsCoins) {
             continue;
         }
-        const engine::Vector3 point = space.TransformPoint(model->Center(column)) + engine::Vec3::Up * 0.04f;
-        if (engine::Vec3::Distance(point, center) > range || engine::Vec3::Distance(point, origin) > reach) {
+        const engine::Vector3 point = top(column);
+        if (!within(point, center, range) || !within(point, origin, reach)) {
             continue;
         }
         bool crowded = false;
@@ -125,13 +136,13 @@ bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& 
             _ghostCandidates.push_back(column);
         }
     }
-    while (!_ghostCandidates.empty()) {
+    for (int tests = 0; tests < GhostSightTestsPerSend && !_ghostCandidates.empty(); ++tests) {
         const auto drawn =
             static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_ghostCandidates.size())));
         const int column = _ghostCandidates[drawn];
         _ghostCandidates[drawn] = _ghostCandidates.back();
         _ghostCandidates.pop_back();
-        const engine::Vector3 point = space.TransformPoint(model->Center(column)) + engine::Vec3::Up * 0.04f;
+        const engine::Vector3 point = top(column);
         if (ClearPath(origin, point)) {
             target = point;
             return true;
