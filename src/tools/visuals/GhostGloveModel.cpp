@@ -32,6 +32,7 @@ constexpr float PalmWidth = 0.12f;
 constexpr float PalmLength = 0.13f;
 constexpr float PalmThickness = 0.036f;
 constexpr float FingerThickness = 0.024f;
+constexpr float CuffLength = 0.05f;
 
 const std::array<Finger, 5> Fingers{{
     {{-0.045f, 0.0f, PalmLength}, -4.0f, {0.042f, 0.03f, 0.026f}, 0.024f},
@@ -86,10 +87,13 @@ void AddBox(Geometry& geometry, const engine::Vector3& origin, const engine::Qua
     }
 }
 
-/// The hand with every finger bent by `curl` (degrees per joint); the palm stays put.
+/// The hand with every finger bent by `curl` (degrees per joint); the palm (the first box) and the cuff stay put.
 Geometry Hand(const std::array<float, 3>& curl) {
     Geometry geometry;
     AddBox(geometry, engine::Vec3::Zero, engine::Quat::Identity, PalmWidth, PalmThickness, PalmLength);
+    // The glove's cuff, a little wider than the hand, around the wrist.
+    AddBox(geometry, {0.0f, 0.0f, -CuffLength}, engine::Quat::Identity, PalmWidth * 1.12f, PalmThickness * 1.5f,
+           CuffLength);
     for (std::size_t finger = 0; finger < Fingers.size(); ++finger) {
         const Finger& shape = Fingers[finger];
         const float share = finger + 1 == Fingers.size() ? ThumbCurlShare : 1.0f;

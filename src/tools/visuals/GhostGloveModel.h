@@ -8,7 +8,7 @@ class Mesh;
 
 namespace velmora {
 
-/// The ghost hands' glove made in code: a right hand (palm and five fingers) on a skinned mesh whose blend shapes
+/// The ghost hands' glove made in code: a right hand (cuff, palm and five fingers) on a skinned mesh whose blend shapes
 /// "HalfGrab" and "Grab" curl the fingers half and fully closed, registered as the template "GhostHands/GhostGlove",
 /// and the translucent, double-sided material "GhostHands/GhostSurface" whose "_BaseColor" alpha is the glove's
 /// opacity. The hand's fingers point along +z from the wrist at the origin, its palm faces +y and the thumb lies

@@ -1,12 +1,14 @@
 // Draws the tool sandbox through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) from the
 // player's eye with each held tool, and checks the screenshots: the shovel's steel and wood, the magnet's red and
-// the vacuum's blue each show low in the view where they are held, the hands show nothing there, and coins flying
-// from the pile to the eye add gold above the pile.
+// the vacuum's blue each show low in the view where they are held, the hands show nothing there, every authored
+// tool model changes the lower right of the view where it is held, and coins flying from the pile to the eye add
+// gold above the pile.
 #include "tools/visuals/SandboxScreenshotTest.h"
 
 #include "coins/CoinFieldManager.h"
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/models/AuthoredToolModels.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -64,6 +66,34 @@ TEST_F(HeldToolScreenshotTest, EachToolShowsInItsRegionInItsColours) {
     const int shovelArt = Count(*shovel, 0, Width, 0, low, IsWoodOrSteel);
     const int bareArt = Count(*hands, 0, Width, 0, low, IsWoodOrSteel);
     EXPECT_GT(shovelArt - bareArt, area / 40) << "the shovel's steel and wood";
+}
+
+TEST_F(HeldToolScreenshotTest, EveryAuthoredModelShowsLowInTheViewWhereItIsHeld) {
+    AuthoredToolModels::Equip(*tools->Display(), *tools);
+    const auto hands = Holding(ToolId::Hands, "held-bare.png");
+    ASSERT_TRUE(hands);
+    for (const ToolId tool : AuthoredToolModels::Tools()) {
+        const std::string name = ItemIdName(ToItemId(tool));
+        // A few frames settle most of the equip tilt; the sandbox draws slowly in software.
+        tools->Display()->Show(tool);
+        PlayerLoop::RunFrames(5, FrameSeconds);
+        const auto held = Capture("held-" + name + ".png");
+        ASSERT_TRUE(held) << name;
+        // Pixels of the lower half that the model changed; most of them lie right of the middle.
+        int changed = 0;
+        int changedRight = 0;
+        for (int y = 0; y < Height / 2; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Color32 a = Color32::FromColor(held->GetPixel(x, y));
+                const Color32 b = Color32::FromColor(hands->GetPixel(x, y));
+                const bool differs = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+                changed += differs ? 1 : 0;
+                changedRight += differs && x >= Width / 2 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(changed, Width * Height / 80) << name;
+        EXPECT_GT(changedRight * 3, changed * 2) << name;
+    }
 }
 
 TEST_F(HeldToolScreenshotTest, CoinsInFlightShowGoldBetweenThePileAndTheTool) {

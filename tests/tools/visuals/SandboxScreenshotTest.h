@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -47,6 +48,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
+        // The pop-up labels are drawn on a canvas.
+        ASSERT_TRUE(gui::GuiSystem::Start());
         SceneManager::Reset();
         Routines::Reset();
         Time::Reset();
@@ -76,6 +79,7 @@ protected:
         InputSystem::Reset();
         Physics::Reset();
         AudioSystem::Reset();
+        gui::GuiSystem::Shutdown();
         RenderSystem::Reset();
         Window::Close();
     }

@@ -3,8 +3,16 @@
 // the winch cable, the stormfork's lightning and target rings, the transmitter's rifts and pulse, a flying orb with
 // its trail and a spill marker each show their tint near the points they project to, and none of the tints shows
 // where nothing was drawn. The receiving rift sits at the held tool's intake, at the eye when the tool has no model.
+// A second picture holds the techniques' and pickup effects' feedback and the authored models: an excavation, a
+// plain and an empowered lightning arc, a "HEAVY STRIKE" label, a drillvac at full heat, a ghost glove mid-swoop and
+// the singularity's near-black core in its bright ring, each found by its tint where it is drawn and not before.
+#include "tools/GhostGloveVisual.h"
 #include "tools/ToolsTestLevel.h"
+#include "tools/visuals/AuthoredToolVisual.h"
+#include "tools/visuals/GhostGloveModel.h"
+#include "tools/visuals/ProficiencyParticles.h"
 #include "tools/visuals/SandboxScreenshotTest.h"
+#include "tools/visuals/models/AuthoredToolModels.h"
 
 #include "coins/CoinFieldManager.h"
 #include "run/GameProgressManager.h"
@@ -14,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velmora::test {
@@ -149,6 +158,121 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
                   0)
             << effect.name;
     }
+}
+
+/// Pixels within `radius` of the screen point `centre` that pass `test` in `after` but did not in `before`.
+int Appeared(const Texture2D& before, const Texture2D& after, const Vector3& centre, int radius,
+             const std::function<bool(const Color32&)>& test) {
+    int found = 0;
+    const auto cx = static_cast<int>(centre.x);
+    const auto cy = static_cast<int>(centre.y);
+    for (int y = std::max(0, cy - radius); y < std::min(after.Height(), cy + radius); ++y) {
+        for (int x = std::max(0, cx - radius); x < std::min(after.Width(), cx + radius); ++x) {
+            const bool now = test(Color32::FromColor(after.GetPixel(x, y)));
+            found += now && !test(Color32::FromColor(before.GetPixel(x, y))) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+bool IsCyan(const Color32& c) {
+    return c.b > 180 && c.g > 170 && c.r < 150;
+}
+bool IsViolet(const Color32& c) {
+    return c.r > 170 && c.b > 180 && c.g < 150;
+}
+bool IsEmber(const Color32& c) {
+    return c.r > 200 && c.g > 90 && c.b < 140 && c.r > c.b + 100;
+}
+bool IsRedHot(const Color32& c) {
+    return c.r > 200 && c.g * 2 < c.r && c.b * 3 < c.r;
+}
+bool IsGhostly(const Color32& c) {
+    return c.b > 150 && c.b > c.r + 40 && c.g > c.r + 25;
+}
+bool IsNearBlack(const Color32& c) {
+    return std::max({c.r, c.g, c.b}) < 28;
+}
+bool IsBright(const Color32& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 175.0f;
+}
+
+TEST_F(ToolEffectScreenshotTest, FeedbackEffectsAndAuthoredModelsShowTheirTintsWhereTheyAreDrawn) {
+    AuthoredToolModels::Register();
+    tools->Select(ToolId::Hands);
+    const Transform& view = eye->GetTransform();
+    const Vector3 from = view.Position();
+    eye->GetTransform().LookAt(from + Vector3{0.0f, -0.05f, 1.0f});
+    const auto at = [&](const Vector3& local) { return view.TransformPoint(local); };
+    const auto facingEye = [&](const Vector3& point) { return Quat::LookRotation(point - from, Vec3::Up); };
+    const auto before = Capture("feedback-before.png");
+    ASSERT_TRUE(before);
+
+    // An excavation on the floor low on the left, the two arcs over the floor low in the middle.
+    const Vector3 dig{at({-0.9f, -1.2f, 2.4f}).x, from.y - 1.55f, at({-0.9f, -1.2f, 2.4f}).z};
+    tools->MasteryParticles().Excavation(dig, 0.45f, true);
+    const Vector3 plainFrom = at({-0.65f, -0.55f, 2.2f});
+    const Vector3 plainTo = at({-0.25f, -0.6f, 2.2f});
+    const Vector3 empoweredFrom = at({0.25f, -0.6f, 2.2f});
+    const Vector3 empoweredTo = at({0.7f, -0.55f, 2.2f});
+    tools->ShowPickupArc(plainFrom, plainTo, false, false);
+    tools->ShowPickupArc(empoweredFrom, empoweredTo, false, true);
+    // The label high in the middle, over the far wall.
+    const Vector3 strike = at({0.0f, 0.75f, 3.0f});
+    tools->ShowProcWidget("HEAVY STRIKE\n+128", strike, {1.0f, 0.79f, 0.31f, 1.0f}, static_cast<float>(Time::time()),
+                          0);
+    // The drillvac on the right with its bit toward the right, at full heat and working.
+    GameObject* drill = SceneManager::Instantiate(AuthoredToolModels::PathOf(ToolId::DrillVac));
+    ASSERT_NE(drill, nullptr);
+    drill->GetTransform().SetPositionAndRotation(at({0.55f, 0.12f, 1.3f}), Quat::LookRotation(view.Right(), Vec3::Up));
+    const ToolMotionState hot{1, true, false, 0.0f, 1.0f, 0.0f, 1.0f, false};
+    drill->GetComponent<AuthoredToolVisual>()->AnimateState(0.3f, hot);
+    // The singularity on the left at its held size, its core toward the eye, working.
+    GameObject* singularity = SceneManager::Instantiate(AuthoredToolModels::PathOf(ToolId::Singularity));
+    ASSERT_NE(singularity, nullptr);
+    const Vector3 holeAt = at({-0.45f, 0.25f, 1.2f});
+    singularity->GetTransform().SetPositionAndRotation(holeAt, facingEye(holeAt));
+    singularity->GetTransform().SetLocalScale(Vector3{0.44f});
+    const ToolMotionState working{1, true, false, 0.0f, 0.0f, 0.0f, 1.0f, false};
+    for (int step = 0; step < 10; ++step) {
+        singularity->GetComponent<AuthoredToolVisual>()->AnimateState(0.05f, working);
+    }
+    GameObject* anchor = singularity->FindDescendant("ANIM_Singularity");
+    ASSERT_NE(anchor, nullptr);
+    // A glove 0.2 s into its swoop in the middle, in front of the far wall.
+    GameObject& gloveObject = GameObject::Create("Ghost grab 1");
+    auto& glove = gloveObject.AddComponent<GhostGloveVisual>();
+    glove.Build(GhostGloveModel::GlovePath);
+    const Vector3 glovePoint = at({-0.06f, 0.2f, 1.1f});
+    glove.Appear(glovePoint - Vec3::Up * GhostGloveVisual::Height(0.2f), glovePoint - from, 0, 0.0f);
+    glove.Pose(0.2f);
+    ASSERT_GT(glove.Opacity(), 0.7f);
+
+    const auto shot = Capture("feedback-effects.png");
+    ASSERT_TRUE(shot);
+
+    const auto screen = [&](const Vector3& point) { return eye->WorldToScreenPoint(point); };
+    EXPECT_GT(Appeared(*before, *shot, screen(dig), 45, IsEmber), 30) << "the excavation";
+    EXPECT_GT(Appeared(*before, *shot, screen((plainFrom + plainTo) * 0.5f), 60, IsCyan), 20) << "the plain arc";
+    EXPECT_GT(Appeared(*before, *shot, screen((empoweredFrom + empoweredTo) * 0.5f), 60, IsViolet), 20)
+        << "the empowered arc";
+    EXPECT_LT(Appeared(*before, *shot, screen((plainFrom + plainTo) * 0.5f), 60, IsViolet), 10)
+        << "the plain arc is not violet";
+    EXPECT_GT(Appeared(*before, *shot, screen(strike), 90,
+                       [](const Color32& c) { return c.r > 200 && c.g > 150 && c.g < 235 && c.b < 140; }),
+              40)
+        << "the heavy-strike label";
+    EXPECT_GT(
+        Appeared(*before, *shot,
+                 screen(drill->FindDescendant("ANIM_DrillAuger")->GetTransform().Position() + view.Right() * 0.25f), 40,
+                 IsRedHot),
+        30)
+        << "the drillvac's glowing bit";
+    EXPECT_GT(Appeared(*before, *shot, screen(gloveObject.GetTransform().Position()), 45, IsGhostly), 40)
+        << "the ghost glove";
+    const Vector3 hole = screen(anchor->GetTransform().Position());
+    EXPECT_GT(Appeared(*before, *shot, hole, 8, IsNearBlack), 150) << "the singularity's core";
+    EXPECT_GT(Appeared(*before, *shot, hole, 70, IsBright), 60) << "the singularity's bright ring";
 }
 
 } // namespace

@@ -59,7 +59,8 @@ void BuildTinyMagnetModel(engine::GameObject& handle) {
     M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.0f, -0.33f});
 }
 
-// A squat safe on a plinth, its base on y = 0, door toward +z, a coin rotor on top and two status lamps.
+// A squat safe on a plinth, its base on y = 0, its door and two status lamps toward -z (the player as it is held),
+// a coin rotor on top.
 void BuildCycloneModel(engine::GameObject& handle) {
     const auto body = M::Surface("Pocket bank body", {0.16f, 0.36f, 0.3f, 1.0f}, 0.5f, 0.55f);
     const auto dark = M::Surface("Pocket bank plinth", palette::DarkSteel, 0.6f);
@@ -67,14 +68,14 @@ void BuildCycloneModel(engine::GameObject& handle) {
     const auto gold = M::Surface("Pocket bank gold", palette::Gold, 0.9f, 0.7f);
     M::Part(handle, "Plinth", Cube, {0.0f, 0.03f, 0.0f}, {0.66f, 0.06f, 0.56f}, dark);
     M::Part(handle, "Safe body", Cube, {0.0f, 0.27f, 0.0f}, {0.6f, 0.42f, 0.5f}, body);
-    M::Part(handle, "Door", Cylinder, {0.0f, 0.28f, 0.255f}, {0.26f, 0.02f, 0.26f}, brass, M::AlongZ());
-    M::Part(handle, "Door wheel", Cube, {0.0f, 0.28f, 0.27f}, {0.18f, 0.025f, 0.02f}, dark);
-    M::Part(handle, "Door wheel cross", Cube, {0.0f, 0.28f, 0.27f}, {0.025f, 0.18f, 0.02f}, dark);
-    M::Part(handle, "Coin slot", Cube, {0.0f, 0.1f, 0.255f}, {0.3f, 0.03f, 0.02f},
+    M::Part(handle, "Door", Cylinder, {0.0f, 0.28f, -0.255f}, {0.26f, 0.02f, 0.26f}, brass, M::AlongZ());
+    M::Part(handle, "Door wheel", Cube, {0.0f, 0.28f, -0.27f}, {0.18f, 0.025f, 0.02f}, dark);
+    M::Part(handle, "Door wheel cross", Cube, {0.0f, 0.28f, -0.27f}, {0.025f, 0.18f, 0.02f}, dark);
+    M::Part(handle, "Coin slot", Cube, {0.0f, 0.1f, -0.255f}, {0.3f, 0.03f, 0.02f},
             M::Glow("Pocket bank Energy slot", palette::EnergyBase, palette::EnergyGlow));
     const auto lamp = M::Glow("Pocket bank FTStatus lamp", {0.2f, 0.85f, 0.35f, 1.0f}, {0.05f, 0.45f, 0.12f, 1.0f});
-    M::Part(handle, "Status lamp left", Sphere, {-0.22f, 0.42f, 0.25f}, engine::Vector3{0.07f}, lamp);
-    M::Part(handle, "Status lamp right", Sphere, {0.22f, 0.42f, 0.25f}, engine::Vector3{0.07f}, lamp);
+    M::Part(handle, "Status lamp left", Sphere, {-0.22f, 0.42f, -0.25f}, engine::Vector3{0.07f}, lamp);
+    M::Part(handle, "Status lamp right", Sphere, {0.22f, 0.42f, -0.25f}, engine::Vector3{0.07f}, lamp);
     M::Part(handle, "Rotor housing", Cylinder, {0.0f, 0.5f, 0.0f}, {0.4f, 0.04f, 0.4f}, dark);
     engine::GameObject& rotor = M::Pivot(handle, "ANIM_BankRotor", {0.0f, 0.54f, 0.0f});
     M::Part(rotor, "Rotor hub", Cylinder, engine::Vec3::Zero, {0.1f, 0.06f, 0.1f}, brass);

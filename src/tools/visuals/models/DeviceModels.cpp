@@ -43,7 +43,7 @@ void BuildCoinRakeModel(engine::GameObject& handle) {
 void BuildDrillVacModel(engine::GameObject& handle) {
     const auto body = M::Surface("Drill vacuum body", {0.9f, 0.55f, 0.1f, 1.0f}, 0.3f, 0.55f);
     const auto dark = M::Surface("Drill vacuum fittings", palette::DarkSteel, 0.7f);
-    const auto heat = M::Surface("Drill HeatMetal bit", {0.5f, 0.5f, 0.54f, 1.0f}, 0.9f, 0.6f);
+    const auto heat = M::Surface("Drill HeatMetal bit", {0.2f, 0.2f, 0.22f, 1.0f}, 0.9f, 0.6f);
     heat->EnableKeyword("_EMISSION");
     M::Part(handle, "Body", Cylinder, {0.0f, 0.0f, -0.15f}, {0.24f, 0.42f, 0.24f}, body, M::AlongZ());
     M::Part(handle, "Collar", Cylinder, {0.0f, 0.0f, 0.08f}, {0.18f, 0.06f, 0.18f}, heat, M::AlongZ());
@@ -72,43 +72,47 @@ void BuildDrillVacModel(engine::GameObject& handle) {
 
 // A round shell with a turning rotor band, the pin and lever on top and the glowing intake ring underneath.
 void BuildVacuumGrenadeModel(engine::GameObject& handle) {
+    // It rests on its intake ring where it lands, which also lifts it into view in the hand.
+    engine::GameObject& body = M::Pivot(handle, "Grenade body", {0.0f, 0.17f, 0.0f});
     const auto steel = M::Surface("Grenade steel", palette::Steel, 0.85f);
-    M::Part(handle, "Shell", Sphere, engine::Vec3::Zero, engine::Vector3{0.3f},
+    M::Part(body, "Shell", Sphere, engine::Vec3::Zero, engine::Vector3{0.3f},
             M::Surface("Grenade shell", {0.22f, 0.34f, 0.2f, 1.0f}, 0.4f, 0.5f));
-    engine::GameObject& rotor = M::Pivot(handle, "ANIM_GrenadeRotor", engine::Vec3::Zero);
+    engine::GameObject& rotor = M::Pivot(body, "ANIM_GrenadeRotor", engine::Vec3::Zero);
     M::Part(rotor, "Rotor band", Cylinder, engine::Vec3::Zero, {0.32f, 0.05f, 0.32f}, steel);
     const auto brass = M::Surface("Grenade rotor fins", palette::Brass, 0.85f);
     M::Part(rotor, "Rotor fin", Cube, engine::Vec3::Zero, {0.36f, 0.035f, 0.035f}, brass);
     M::Part(rotor, "Rotor fin cross", Cube, engine::Vec3::Zero, {0.035f, 0.035f, 0.36f}, brass);
-    M::Part(handle, "Intake ring", Cylinder, {0.0f, -0.15f, 0.0f}, {0.13f, 0.04f, 0.13f},
+    M::Part(body, "Intake ring", Cylinder, {0.0f, -0.15f, 0.0f}, {0.13f, 0.04f, 0.13f},
             M::Glow("Grenade Energy ring", palette::EnergyBase, palette::EnergyGlow));
-    M::Part(handle, "Cap", Cylinder, {0.0f, 0.16f, 0.0f}, {0.1f, 0.05f, 0.1f}, steel);
-    M::Part(handle, "Lever", Cube, {0.075f, 0.09f, 0.0f}, {0.03f, 0.18f, 0.04f}, steel,
+    M::Part(body, "Cap", Cylinder, {0.0f, 0.16f, 0.0f}, {0.1f, 0.05f, 0.1f}, steel);
+    M::Part(body, "Lever", Cube, {0.075f, 0.09f, 0.0f}, {0.03f, 0.18f, 0.04f}, steel,
             engine::Quat::Euler(0.0f, 0.0f, -25.0f));
-    engine::GameObject& pin = M::Pivot(handle, "ANIM_GrenadePin", {0.0f, 0.2f, 0.0f});
+    engine::GameObject& pin = M::Pivot(body, "ANIM_GrenadePin", {0.0f, 0.2f, 0.0f});
     M::Part(pin, "Pin", Cylinder, engine::Vec3::Zero, {0.02f, 0.07f, 0.02f}, steel);
     M::Part(pin, "Pin ring", Cylinder, {-0.04f, 0.02f, 0.0f}, {0.06f, 0.01f, 0.06f},
             M::Surface("Grenade pin ring", palette::Needle), M::AlongZ());
-    M::Pivot(handle, "SOCKET_Intake", {0.0f, -0.18f, 0.0f});
+    M::Pivot(body, "SOCKET_Intake", {0.0f, -0.18f, 0.0f});
 }
 
 // A coil on a grip with two posts rising from a yoke, their tips glowing; the posts splay as it charges.
 void BuildTeslaForkModel(engine::GameObject& handle) {
+    // Raised on the handle so that the coil shows above the bottom of the view as it is held.
+    engine::GameObject& fork = M::Pivot(handle, "Fork body", {0.0f, 0.22f, 0.0f});
     const auto steel = M::Surface("Fork posts", palette::Steel, 0.9f);
     const auto glow = M::Glow("Fork Energy coil", palette::EnergyBase, palette::EnergyGlow);
-    M::Part(handle, "Grip", Cylinder, {0.0f, -0.22f, 0.0f}, {0.07f, 0.24f, 0.07f},
+    M::Part(fork, "Grip", Cylinder, {0.0f, -0.22f, 0.0f}, {0.07f, 0.24f, 0.07f},
             M::Surface("Fork grip", palette::Rubber));
-    M::Part(handle, "Coil housing", Cylinder, {0.0f, -0.02f, 0.0f}, {0.16f, 0.18f, 0.16f},
+    M::Part(fork, "Coil housing", Cylinder, {0.0f, -0.02f, 0.0f}, {0.16f, 0.18f, 0.16f},
             M::Surface("Fork copper", {0.78f, 0.42f, 0.24f, 1.0f}, 0.85f, 0.6f));
-    M::Part(handle, "Coil band", Cylinder, {0.0f, -0.02f, 0.0f}, {0.175f, 0.04f, 0.175f}, glow);
-    M::Part(handle, "Yoke", Cube, {0.0f, 0.09f, 0.0f}, {0.26f, 0.04f, 0.06f}, steel);
+    M::Part(fork, "Coil band", Cylinder, {0.0f, -0.02f, 0.0f}, {0.175f, 0.04f, 0.175f}, glow);
+    M::Part(fork, "Yoke", Cube, {0.0f, 0.09f, 0.0f}, {0.26f, 0.04f, 0.06f}, steel);
     for (const float side : {-1.0f, 1.0f}) {
         engine::GameObject& post =
-            M::Pivot(handle, side < 0.0f ? "ANIM_PostL" : "ANIM_PostR", {0.11f * side, 0.1f, 0.0f});
+            M::Pivot(fork, side < 0.0f ? "ANIM_PostL" : "ANIM_PostR", {0.11f * side, 0.1f, 0.0f});
         M::Part(post, "Post", Cylinder, {0.0f, 0.15f, 0.0f}, {0.03f, 0.3f, 0.03f}, steel);
         M::Part(post, "Post tip", Sphere, {0.0f, 0.31f, 0.0f}, engine::Vector3{0.06f}, glow);
     }
-    M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.2f, 0.0f});
+    M::Pivot(fork, "SOCKET_Intake", {0.0f, 0.2f, 0.0f});
 }
 
 // An upright housing with a carry bar on top; the spring and the piston's foot hang below it.
