@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "support/InterfacePasses.h"
 #include "support/ScreenshotCapture.h"
 
 #include <cstdlib>
@@ -284,12 +285,7 @@ TEST_F(VaultUIScreenshotTest, TheOpenSelectorShowsEveryLanguageInEachLanguage) {
 
         // Where the fitted label's glyphs went, recorded through the same passes.
         engine::gui::GuiDrawList recorded;
-        engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{1500.0f, 900.0f});
-        GuiSystem::RunPass(
-            layout, [&] { screen.OnGUI(); }, nullptr);
-        engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{1500.0f, 900.0f});
-        GuiSystem::RunPass(
-            repaint, [&] { screen.OnGUI(); }, &recorded);
+        RecordDrawPasses([&] { screen.OnGUI(); }, recorded, engine::Vector2{1500.0f, 900.0f});
         const std::string fitted = GameLocalization::Text("MAGNETIC BOOTS");
         const engine::gui::GuiDrawnItem* label = nullptr;
         for (const auto& item : recorded.Items()) {

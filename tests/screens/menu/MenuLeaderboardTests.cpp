@@ -7,6 +7,7 @@
 #include "online/records/SpeedrunEntry.h"
 #include "presentation/ui/VaultTheme.h"
 #include "run/LevelCatalog.h"
+#include "support/InterfacePasses.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/gui/Event.h"
@@ -50,12 +51,7 @@ protected:
 
     /// A layout and a drawing pass of the menu; returns what was drawn.
     const engine::gui::GuiDrawList& Paint(SteamService* service) {
-        const auto draw = [this, service] { menu->Draw(1280.0f, 800.0f, service); };
-        engine::gui::Event layout = engine::gui::Event::Layout(engine::Vector2{-1.0f, -1.0f});
-        engine::gui::GuiSystem::RunPass(layout, draw, nullptr);
-        painted.Clear();
-        engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
-        engine::gui::GuiSystem::RunPass(repaint, draw, &painted);
+        RecordDrawPasses([this, service] { menu->Draw(1280.0f, 800.0f, service); }, painted);
         return painted;
     }
     /// A click at a canvas point.
@@ -73,14 +69,7 @@ protected:
                 service);
     }
 
-    const GuiDrawnItem* Find(const std::string& text) const {
-        for (const auto& item : painted.Items()) {
-            if (item.kind == GuiDrawnKind::Text && item.text == text) {
-                return &item;
-            }
-        }
-        return nullptr;
-    }
+    const GuiDrawnItem* Find(const std::string& text) const { return FindDrawnText(painted, text); }
     int Count(const std::string& text) const {
         return static_cast<int>(std::count_if(painted.Items().begin(), painted.Items().end(), [&](const auto& item) {
             return item.kind == GuiDrawnKind::Text && item.text == text;
