@@ -8,12 +8,10 @@
 #include "coins/DensityString.h"
 #include "coins/SurfaceCoinRenderer.h"
 
-#include "engine/core/Application.h"
+#include "engine/render/RenderTestFixture.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -28,23 +26,17 @@
 
 namespace velmora::test {
 
-class SurfaceCoinScene : public ::testing::Test {
+/// A clean engine with the null renderer running (see `RenderTest`), a fresh physics world and the coin assets.
+class SurfaceCoinScene : public RenderTest {
 protected:
     void SetUp() override {
-        ResetEngine();
-        engine::RenderSystem::StartHeadless();
+        RenderTest::SetUp();
+        engine::Physics::Reset();
         CoinAssets::Register();
     }
-    void TearDown() override { ResetEngine(); }
-
-    static void ResetEngine() {
-        engine::SceneManager::Reset();
-        engine::SceneManager::ClearRegistrations();
-        engine::Routines::Reset();
-        engine::Time::Reset();
-        engine::Application::Reset();
+    void TearDown() override {
+        RenderTest::TearDown();
         engine::Physics::Reset();
-        engine::RenderSystem::Reset();
     }
 
     /// A heightfield of `cells` x `cells` cells of `cellSize` metres with a low mound.
