@@ -133,6 +133,10 @@ void SingularityVfx::Step(float dt, float drive, float pulse) {
     }
     const float d = engine::Mathf::Clamp01(drive);
     _count = 0;
+    // Positions are carried into the world by the root's transform, sizes are not: they are scaled here, so the
+    // effect keeps its look in a model held at any size.
+    const engine::Vector3 lossy = _root->GetTransform().LossyScale();
+    _sizeScale = (std::abs(lossy.x) + std::abs(lossy.y) + std::abs(lossy.z)) / 3.0f;
     _time += (0.35f + 0.95f * d) * dt;
 
     const float c = 1.0f + 0.045f * drive + 0.018f * pulse;
@@ -234,7 +238,7 @@ void SingularityVfx::Dispose() {
 void SingularityVfx::Add(const engine::Vector3& position, float size, engine::Color32 color, float alpha) {
     engine::Particle& particle = _particles[static_cast<std::size_t>(_count)];
     particle.position = position;
-    particle.startSize = size;
+    particle.startSize = size * _sizeScale;
     color.a = static_cast<std::uint8_t>(engine::Mathf::Clamp01(alpha) * 255.0f + 0.5f);
     particle.startColor = color;
     ++_count;

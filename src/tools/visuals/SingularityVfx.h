@@ -78,6 +78,8 @@ private:
     std::vector<engine::Weak<engine::Renderer>> _oldCore;
     float _time = 0.0f;
     int _count = 0;
+    /// The root's mean world scale in the current step, applied to the particles' sizes.
+    float _sizeScale = 1.0f;
 };
 
 } // namespace velmora

@@ -122,6 +122,16 @@ TEST_F(Singularity, TheFlowTimeRunsWithTheDriveAndReachesTheDisksShader) {
     EXPECT_FLOAT_EQ(disk->GetFloat("_Drive"), 1.0f);
 }
 
+TEST_F(Singularity, ParticlesScaleWithTheModelTheyAreIn) {
+    effect->Step(0.1f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(System().Particles()[0].startSize, 0.026f);
+    anchor->GetTransform().SetLocalScale(engine::Vector3{0.44f});
+    effect->Step(0.1f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(System().Particles()[0].startSize, 0.026f * 0.44f) << "a ring particle in a held model";
+    EXPECT_NEAR(engine::Vec3::Magnitude(System().Particles()[0].position), 0.174f, 1e-5f)
+        << "positions stay in the anchor's space";
+}
+
 TEST_F(Singularity, AZeroStepChangesNothing) {
     effect->Step(0.3f, 1.0f, 0.0f);
     const float flow = effect->FlowTime();
