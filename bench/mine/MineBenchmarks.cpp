@@ -179,7 +179,7 @@ void CpuCulling(benchmark::State& state) {
     const MineCoinCulling culling(planes, eye, forward, projection);
     MineVisibleCoins visible;
     for (auto _ : state) {
-        visible.Cull(culling, candidates.Instances());
+        visible.Cull(culling, candidates);
         benchmark::DoNotOptimize(visible.Close().data());
         benchmark::DoNotOptimize(visible.Distant().data());
     }
@@ -188,9 +188,17 @@ void CpuCulling(benchmark::State& state) {
 }
 BENCHMARK(CpuCulling)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+/// The median, 95th and 99th percentiles of the measured frames as counters.
+void ReportFrames(benchmark::State& state, std::vector<double>& frames) {
+    const bench::FrameTimeSummary summary = bench::SummarizeFrameTimes(frames);
+    state.counters["p50 ms"] = summary.p50;
+    state.counters["p95 ms"] = summary.p95;
+    state.counters["p99 ms"] = summary.p99;
+}
+
 /// Whole frames at 60 Hz: the field's tick and surface refresh, the renderer's selection when due, its culling and
 /// the null renderer's draws, with 32 coins dug each frame (`digging`) or none, and the view turning a little each
-/// frame as a player's does. The 95th percentile frame is reported.
+/// frame as a player's does. The median, 95th and 99th percentile frames are reported.
 void MineFrames(benchmark::State& state, bool digging) {
     Mine& mine = Shared();
     LookFrom(*mine.camera, {-2.5f, 2.25f, -17.3f}, {-4.0f, 0.8f, -10.0f});
@@ -206,7 +214,7 @@ void MineFrames(benchmark::State& state, bool digging) {
         engine::PlayerLoop::RunFrame(1.0 / 60.0);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
-    state.counters["p95 ms"] = bench::SummarizeFrameTimes(frames).p95;
+    ReportFrames(state, frames);
     state.counters["candidates"] = static_cast<double>(mine.renderer->CandidateCount());
     state.counters["drawn"] = static_cast<double>(mine.renderer->NearVisible() + mine.renderer->FarVisible());
 }
@@ -323,7 +331,7 @@ void ComposedFramesWhileDigging(benchmark::State& state) {
         engine::PlayerLoop::RunFrame(1.0 / 60.0);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
-    state.counters["p95 ms"] = bench::SummarizeFrameTimes(frames).p95;
+    ReportFrames(state, frames);
 }
 BENCHMARK(ComposedFramesWhileDigging)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

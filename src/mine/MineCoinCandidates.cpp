@@ -17,90 +17,137 @@ namespace {
 /// Chunks are tested for view with this margin (full size, m).
 constexpr float ViewMargin = 0.6f;
 
-/// Runs `work(i)` for every i below `count` on the worker threads.
-template <typename Work> void ForEachIndex(std::size_t count, const Work& work) {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count), [&](const tbb::blocked_range<std::size_t>& range) {
-        for (std::size_t i = range.begin(); i != range.end(); ++i) {
-            work(i);
-        }
-    });
-}
-
 } // namespace
 
-MineCoinCandidates::Cache& MineCoinCandidates::CacheOf(const MinePileModel& model, const MineSurfaceChunk& chunk,
-                                                       std::size_t index) {
-    Cache& cache = _caches[index];
-    if (cache.chunk == &chunk && cache.revision == chunk.Revision()) {
-        return cache;
+void MineCoinCandidates::Rebuild(const MinePileModel& model, const MineSurfaceChunk& chunk, Cache& cache) const {
+    const std::vector<int>& cells = chunk.Cells();
+    if (cache.chunk != &chunk) {
+        cache.chunk = &chunk;
+        cache.states.assign(cells.size(), StackState{});
+        cache.poses.assign(cells.size() * DrawnLayers, MineRenderInstance{});
     }
-    cache.chunk = &chunk;
     cache.instances.clear();
+    cache.matrices.clear();
     cache.loose.clear();
     const float size = model.Pitch() * CoinDiameter;
-    for (const int cell : chunk.Cells()) {
-        const int count = model.Count(cell);
-        std::vector<MineRenderInstance>& list = count <= MineCoinField::LooseLayers ? cache.loose : cache.instances;
-        for (int k = 0; k < std::min(DrawnLayers, count); ++k) {
-            list.emplace_back(model.Pose(cell, k), size);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const int cell = cells[c];
+        const std::span<const int> stack = model.Stack(cell);
+        StackState state;
+        state.count = static_cast<int>(stack.size());
+        const int drawn = std::min(DrawnLayers, state.count);
+        for (int k = 0; k < drawn; ++k) {
+            state.top[k] = stack[stack.size() - 1 - static_cast<std::size_t>(k)];
+        }
+        for (int direction = 0; direction < 4; ++direction) {
+            const int neighbour = model.Neighbour(cell, direction);
+            state.sides[direction] = neighbour < 0 ? -1 : model.Count(neighbour);
+        }
+        MineRenderInstance* const slots = &cache.poses[c * DrawnLayers];
+        if (!(state == cache.states[c])) {
+            for (int k = 0; k < drawn; ++k) {
+                slots[k] = MineRenderInstance(model.Pose(cell, k), size);
+            }
+            cache.states[c] = state;
+        }
+        if (state.count <= MineCoinField::LooseLayers) {
+            cache.loose.insert(cache.loose.end(), slots, slots + drawn);
+            continue;
+        }
+        for (int k = 0; k < drawn; ++k) {
+            if (cache.instances.empty()) {
+                cache.centres = engine::Bounds{slots[k].Position(), engine::Vec3::Zero};
+            } else {
+                cache.centres.Encapsulate(slots[k].Position());
+            }
+            cache.instances.push_back(slots[k]);
+            cache.matrices.push_back(slots[k].Matrix());
         }
     }
     cache.revision = chunk.Revision();
-    return cache;
+    cache.placedIn = 0;
 }
 
 void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfaceChunk* const> chunks,
                                 const engine::FrustumPlanes& planes, const engine::Vector3& eye,
                                 const engine::Vector3& forward, float projection, int budget) {
+    ++_selection;
     _ordered.clear();
-    _instances.clear();
-    _looseCandidateCount = 0;
+    _runs.clear();
+    _stale.clear();
+    _loose.clear();
+    _copies.clear();
     _covered.assign(chunks.size(), 0);
-    _distances.resize(chunks.size());
     _caches.resize(chunks.size());
-    ForEachIndex(chunks.size(), [&](std::size_t i) {
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
         engine::Bounds box = chunks[i]->WorldBounds();
         box.Expand(ViewMargin);
-        _distances[i] =
-            engine::Frustum::TestPlanesAABB(planes, box) ? chunks[i]->WorldBounds().SqrDistance(eye) : -1.0f;
-    });
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (_distances[i] >= 0.0f) {
-            _ordered.push_back({_distances[i], i});
+        if (engine::Frustum::TestPlanesAABB(planes, box)) {
+            _ordered.push_back({chunks[i]->WorldBounds().SqrDistance(eye), i});
         }
     }
     std::sort(_ordered.begin(), _ordered.end(),
               [](const Ordered& a, const Ordered& b) { return a.distance < b.distance; });
 
-    const MineCoinCulling culling(planes, eye, forward, projection);
-    ForEachIndex(_ordered.size(), [&](std::size_t i) {
-        const std::size_t index = _ordered[i].index;
-        Cache& cache = CacheOf(model, *chunks[index], index);
-        cache.shown.clear();
-        for (const MineRenderInstance& coin : cache.loose) {
-            if (culling.Classify(coin) != MineCoinSize::Dropped) {
-                cache.shown.push_back(coin);
-            }
+    for (const Ordered& entry : _ordered) {
+        const Cache& cache = _caches[entry.index];
+        if (cache.chunk != chunks[entry.index] || cache.revision != chunks[entry.index]->Revision()) {
+            _stale.push_back(entry.index);
         }
-    });
+    }
+    // Rebuilt chunks make their poses on the worker threads; everything else is a few copies.
+    if (!_stale.empty()) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, _stale.size()),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  Rebuild(model, *chunks[_stale[i]], _caches[_stale[i]]);
+                              }
+                          });
+    }
 
     const auto size = static_cast<std::size_t>(std::max(0, budget));
+    const MineCoinCulling culling(planes, eye, forward, projection);
     for (const Ordered& entry : _ordered) {
-        const std::vector<MineRenderInstance>& shown = _caches[entry.index].shown;
-        const std::size_t taken = std::min(shown.size(), size - _instances.size());
-        _instances.insert(_instances.end(), shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(taken));
-        _looseCandidateCount += static_cast<int>(taken);
+        for (const MineRenderInstance& coin : _caches[entry.index].loose) {
+            if (_loose.size() >= size) {
+                break;
+            }
+            if (culling.Classify(coin) != MineCoinSize::Dropped) {
+                _loose.push_back(coin);
+            }
+        }
     }
+    _looseCandidateCount = static_cast<int>(_loose.size());
+
+    std::size_t at = _loose.size();
+    const float scale = model.Pitch() * CoinDiameter;
     for (const Ordered& entry : _ordered) {
-        if (_instances.size() >= size) {
+        if (at >= size) {
             break;
         }
-        const std::vector<MineRenderInstance>& stacked = _caches[entry.index].instances;
-        if (stacked.size() > size - _instances.size()) {
+        Cache& cache = _caches[entry.index];
+        const std::size_t count = cache.instances.size();
+        if (count > size - at) {
             continue;
         }
-        _instances.insert(_instances.end(), stacked.begin(), stacked.end());
-        _covered[entry.index] = stacked.empty() ? 0 : 1;
+        _covered[entry.index] = count > 0 ? 1 : 0;
+        if (count == 0) {
+            continue;
+        }
+        if (cache.placedIn + 1 != _selection || cache.placedAt != at) {
+            _copies.push_back(&cache);
+        }
+        cache.placedAt = at;
+        cache.placedIn = _selection;
+        _runs.push_back({at, count, cache.matrices.data(), cache.centres, scale});
+        at += count;
+    }
+    // Stacked coins already in place from the last selection stay; the rest is copied over.
+    _instances.resize(at);
+    std::copy(_loose.begin(), _loose.end(), _instances.begin());
+    for (const Cache* cache : _copies) {
+        std::copy(cache->instances.begin(), cache->instances.end(),
+                  _instances.begin() + static_cast<std::ptrdiff_t>(cache->placedAt));
     }
     // Each chunk learns its coverage once, so a selection that changes nothing touches no renderer.
     for (std::size_t i = 0; i < chunks.size(); ++i) {

@@ -2,9 +2,11 @@
 
 #include "mine/MineRenderInstance.h"
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Frustum.h"
 
 #include <array>
+#include <optional>
 
 namespace velmora {
 
@@ -53,6 +55,10 @@ public:
         }
         return size >= ClosePixels ? MineCoinSize::Close : MineCoinSize::Distant;
     }
+
+    /// The size that `Classify` gives every coin of `scale` whose centre lies in `centres`, when the box keeps clear
+    /// of each test's border by more than rounding can cross; none when the coins may differ.
+    std::optional<MineCoinSize> ClassifyAll(const engine::Bounds& centres, float scale) const;
 
 private:
     engine::FrustumPlanes _planes;

@@ -193,7 +193,7 @@ void MineCoinRenderer::DrawIndirect(engine::Camera& camera, float projection) {
 void MineCoinRenderer::DrawInstanced(engine::Camera& camera, float projection) {
     const engine::Transform& eye = camera.GetTransform();
     _visible.Cull(MineCoinCulling(camera.CalculateFrustumPlanes(), eye.Position(), eye.Forward(), projection),
-                  _candidates.Instances());
+                  _candidates);
     _nearVisible = static_cast<int>(_visible.Close().size());
     _farVisible = static_cast<int>(_visible.Distant().size());
     if (!_fallback) {

@@ -57,6 +57,8 @@ public:
 
     /// Stack length of `cell` (0 .. cells - 1, as for the readers below).
     int Count(int cell) const { return static_cast<int>(_stock[cell].size()); }
+    /// The coin identities of the stack of `cell`, bottom first.
+    std::span<const int> Stack(int cell) const { return _stock[cell]; }
     /// The floor point under the cell centre.
     engine::Vector3 Center(int cell) const;
     /// `Floor` + `Rise` x `Count`: the top of the stack.

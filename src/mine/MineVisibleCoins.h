@@ -1,33 +1,52 @@
 #pragma once
 
+#include "mine/MineCoinCulling.h"
 #include "mine/MineRenderInstance.h"
 
 #include "engine/math/Matrix.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace velmora {
 
-class MineCoinCulling;
+class MineCoinCandidates;
 
 /// The processor's culling of the coin candidates for one view: the object-to-world matrices of the close and the
-/// distant coins, each in candidate order. Blocks of candidates are culled on worker threads and their results
-/// placed in block order, so the lists are the same as one thread's.
+/// distant coins, each in candidate order. A chunk's stacked coins that the view takes or drops alike are judged
+/// by the box of their centres and copied from their kept matrices; the others coin by coin. The work runs on
+/// worker threads in pieces whose results are placed in candidate order, so the lists are the same as one thread's.
 class MineVisibleCoins {
 public:
-    /// Culls `candidates` for the view of `culling`, replacing both lists.
-    void Cull(const MineCoinCulling& culling, std::span<const MineRenderInstance> candidates);
+    /// Culls the candidates for the view of `culling`, replacing both lists.
+    void Cull(const MineCoinCulling& culling, const MineCoinCandidates& candidates);
 
     std::span<const engine::Matrix4x4> Close() const { return {_close.data(), _closeCount}; }
     std::span<const engine::Matrix4x4> Distant() const { return {_distant.data(), _distantCount}; }
 
 private:
-    /// Per candidate, its `MineCoinSize`.
-    std::vector<unsigned char> _sizes;
-    /// Per block, where its close and distant coins start in the lists.
-    std::vector<std::size_t> _closeStarts;
-    std::vector<std::size_t> _distantStarts;
+    /// Candidates `first` .. `last` - 1, judged together (`all`) or coin by coin; `matrices` holds their matrices or
+    /// is null when they are made from the candidates. `close` and `distant` count what the piece draws, then where
+    /// it starts in each list.
+    struct Piece {
+        std::size_t first;
+        std::size_t last;
+        std::optional<MineCoinSize> all;
+        const engine::Matrix4x4* matrices;
+        std::size_t close = 0;
+        std::size_t distant = 0;
+    };
+
+    /// Adds the candidates `first` .. `last` - 1 as pieces of at most a few thousand coins.
+    void AddPieces(std::size_t first, std::size_t last, std::optional<MineCoinSize> all,
+                   const engine::Matrix4x4* matrices);
+    void Measure(const MineCoinCulling& culling, std::span<const MineRenderInstance> coins, Piece& piece);
+    void Write(std::span<const MineRenderInstance> coins, const Piece& piece);
+
+    std::vector<Piece> _pieces;
+    /// Per candidate judged on its own, its `MineCoinSize`.
+    std::vector<MineCoinSize> _sizes;
     /// Grown, never shrunk, so a frame writes matrices without first clearing them.
     std::vector<engine::Matrix4x4> _close;
     std::vector<engine::Matrix4x4> _distant;

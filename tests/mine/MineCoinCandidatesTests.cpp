@@ -1,9 +1,11 @@
-// The candidate selection, whose per-chunk work runs on worker threads and reuses pose caches between selections,
-// against a plain one-thread selection made afresh from the model each time, over a sequence of digs.
+// The candidate selection, which reuses pose caches and the places of unchanged chunks between selections, against a
+// plain one-thread selection made afresh from the model each time, over a sequence of digs; and the processor's
+// culling, which takes whole chunks at once where it can, against culling each candidate on its own.
 #include "mine/MineCoinCandidates.h"
 #include "mine/MineCoinCulling.h"
 #include "mine/MineCoinField.h"
 #include "mine/MineSurfaceChunk.h"
+#include "mine/MineVisibleCoins.h"
 
 #include "mine/MineFieldFixture.h"
 
@@ -85,37 +87,53 @@ Selection SelectInOneThread(const MinePileModel& model, const std::vector<MineSu
     return selection;
 }
 
-class MineCandidatesTest : public MineFieldTest {};
-
-TEST_F(MineCandidatesTest, WhileDiggingTheThreadedSelectionEqualsAFreshOneThreadSelection) {
-    MineCoinField& field = Field();
-    field.Initialize();
-    ASSERT_NE(field.Model(), nullptr);
-    MinePileModel& model = *field.Model();
-    const std::vector<MineSurfaceChunk*> chunks(field.Chunks().begin(), field.Chunks().end());
-    ASSERT_GT(chunks.size(), 100u);
-    engine::GameObject& object = engine::GameObject::Create("Eye");
-    auto& camera = object.AddComponent<engine::Camera>();
-    camera.SetFarClipPlane(200.0f);
-    const float projection = MineCoinCulling::Projection(camera.PixelHeight(), camera.FieldOfView());
-
-    MineCoinCandidates candidates;
-    int passedOver = 0;
-    for (int dig = 0; dig < 24; ++dig) {
-        // Dig 32 coins from a stack that wanders over the carpet, relax once and rebuild the changed surfaces.
+class MineCandidatesTest : public MineFieldTest {
+public:
+    /// Digs 32 coins from a stack that wanders over the carpet, relaxes once and rebuilds the changed surfaces;
+    /// returns the point dug.
+    engine::Vector3 Dig(MineCoinField& field, int dig) {
+        MinePileModel& model = *field.Model();
         int cell = (dig * 7919) % static_cast<int>(model.Cells().size());
         while (model.Count(cell) <= 8) {
             cell = (cell + 1) % static_cast<int>(model.Cells().size());
         }
         const engine::Vector3 point{model.Center(cell).x, model.Height(cell), model.Center(cell).z};
         std::vector<MineCoinPose> feedback;
-        ASSERT_GT(field.ExtractAt(point, 0.5f, 32, feedback), 0);
+        EXPECT_GT(field.ExtractAt(point, 0.5f, 32, feedback), 0);
         model.Step(MineCoinField::StepBudget);
         field.RefreshSurfaces(false);
+        return point;
+    }
 
+    engine::Camera& Eye() {
+        engine::GameObject& object = engine::GameObject::Create("Eye");
+        auto& camera = object.AddComponent<engine::Camera>();
+        camera.SetFarClipPlane(200.0f);
+        return camera;
+    }
+};
+
+TEST_F(MineCandidatesTest, WhileDiggingTheCachedSelectionEqualsAFreshOneThreadSelection) {
+    MineCoinField& field = Field();
+    field.Initialize();
+    ASSERT_NE(field.Model(), nullptr);
+    MinePileModel& model = *field.Model();
+    const std::vector<MineSurfaceChunk*> chunks(field.Chunks().begin(), field.Chunks().end());
+    ASSERT_GT(chunks.size(), 100u);
+    engine::Camera& camera = Eye();
+    engine::GameObject& object = camera.GetGameObject();
+    const float projection = MineCoinCulling::Projection(camera.PixelHeight(), camera.FieldOfView());
+
+    MineCoinCandidates candidates;
+    int passedOver = 0;
+    for (int dig = 0; dig < 24; ++dig) {
+        const engine::Vector3 point = Dig(field, dig);
         object.GetTransform().SetPosition({point.x - 3.0f, 2.0f + static_cast<float>(dig % 5) * 3.0f, point.z - 6.0f});
         object.GetTransform().LookAt(point);
-        for (const std::size_t budget : {std::size_t{60000}, std::size_t{5000}}) {
+        // The same budget twice finds every chunk in place the second time; after a smaller budget, chunks must be
+        // copied again into the room that the smaller selection gave up.
+        for (const std::size_t budget :
+             {std::size_t{60000}, std::size_t{60000}, std::size_t{5000}, std::size_t{60000}}) {
             SCOPED_TRACE(testing::Message() << "dig " << dig << ", budget " << budget);
             const Selection expected = SelectInOneThread(model, chunks, camera, projection, budget);
             candidates.Select(model, chunks, camera.CalculateFrustumPlanes(), object.GetTransform().Position(),
@@ -132,6 +150,58 @@ TEST_F(MineCandidatesTest, WhileDiggingTheThreadedSelectionEqualsAFreshOneThread
         }
     }
     EXPECT_GT(passedOver, 0) << "some views must pass chunks over, so that is compared too";
+}
+
+TEST_F(MineCandidatesTest, WhileDiggingTheCullingEqualsCullingEachCandidateOnItsOwn) {
+    MineCoinField& field = Field();
+    field.Initialize();
+    ASSERT_NE(field.Model(), nullptr);
+    const MinePileModel& model = *field.Model();
+    engine::Camera& camera = Eye();
+    engine::Transform& eye = camera.GetGameObject().GetTransform();
+    const float projection = MineCoinCulling::Projection(camera.PixelHeight(), camera.FieldOfView());
+
+    MineCoinCandidates candidates;
+    MineVisibleCoins visible;
+    int taken = 0;
+    int dropped = 0;
+    int mixed = 0;
+    for (int dig = 0; dig < 16; ++dig) {
+        const engine::Vector3 point = Dig(field, dig);
+        // Low and high views, some looking past the dig, so chunks lie wholly inside, across the frustum's sides and
+        // across the 40-pixel border.
+        eye.SetPosition({point.x - 2.0f, 1.0f + static_cast<float>(dig % 4) * 4.0f, point.z - 5.0f});
+        eye.LookAt(point + engine::Vector3{static_cast<float>(dig % 3) * 4.0f, 0.0f, 0.0f});
+        const engine::FrustumPlanes planes = camera.CalculateFrustumPlanes();
+        const MineCoinCulling culling(planes, eye.Position(), eye.Forward(), projection);
+        candidates.Select(model, field.Chunks(), planes, eye.Position(), eye.Forward(), projection, 60000);
+        visible.Cull(culling, candidates);
+
+        std::vector<engine::Matrix4x4> close;
+        std::vector<engine::Matrix4x4> distant;
+        for (const MineRenderInstance& coin : candidates.Instances()) {
+            const MineCoinSize size = culling.Classify(coin);
+            if (size == MineCoinSize::Close) {
+                close.push_back(coin.Matrix());
+            } else if (size == MineCoinSize::Distant) {
+                distant.push_back(coin.Matrix());
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "dig " << dig);
+        ASSERT_EQ(visible.Close().size(), close.size());
+        ASSERT_EQ(visible.Distant().size(), distant.size());
+        EXPECT_EQ(std::memcmp(visible.Close().data(), close.data(), close.size() * sizeof(engine::Matrix4x4)), 0);
+        EXPECT_EQ(std::memcmp(visible.Distant().data(), distant.data(), distant.size() * sizeof(engine::Matrix4x4)), 0);
+        for (const MineCoinCandidates::Run& run : candidates.Runs()) {
+            const std::optional<MineCoinSize> all = culling.ClassifyAll(run.centres, run.scale);
+            taken += all && *all != MineCoinSize::Dropped ? 1 : 0;
+            dropped += all && *all == MineCoinSize::Dropped ? 1 : 0;
+            mixed += all ? 0 : 1;
+        }
+    }
+    EXPECT_GT(taken, 0) << "chunks drawn whole are compared";
+    EXPECT_GT(dropped, 0) << "chunks dropped whole are compared";
+    EXPECT_GT(mixed, 0) << "chunks culled coin by coin are compared";
 }
 
 } // namespace
