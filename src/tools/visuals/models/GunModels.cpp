@@ -12,13 +12,10 @@ namespace velmora {
 namespace {
 
 using M = ModelParts;
-constexpr auto Cube = engine::PrimitiveType::Cube;
-constexpr auto Cylinder = engine::PrimitiveType::Cylinder;
-constexpr auto Sphere = engine::PrimitiveType::Sphere;
 
 /// The pistol grip under a gun's receiver, raked back.
 void Grip(engine::GameObject& handle, float z) {
-    M::Part(handle, "Grip", Cube, {0.0f, -0.16f, z}, {0.07f, 0.18f, 0.08f}, M::Surface("Gun grip", palette::Rubber),
+    M::Part(handle, "Grip", M::Cube, {0.0f, -0.16f, z}, {0.07f, 0.18f, 0.08f}, M::Surface("Gun grip", palette::Rubber),
             engine::Quat::Euler(-15.0f, 0.0f, 0.0f));
 }
 
@@ -29,18 +26,18 @@ void BuildCoinRailgunModel(engine::GameObject& handle) {
     const auto dark = M::Surface("Railgun receiver", palette::DarkSteel, 0.7f);
     const auto steel = M::Surface("Railgun rails", palette::Steel, 0.9f);
     const auto coil = M::Glow("Railgun Energy coil", palette::EnergyBase, palette::EnergyGlow);
-    M::Part(handle, "Receiver", Cube, {0.0f, 0.0f, 0.15f}, {0.16f, 0.18f, 0.5f}, dark);
-    M::Part(handle, "Stock", Cube, {0.0f, -0.04f, 0.5f}, {0.1f, 0.16f, 0.22f}, dark);
+    M::Part(handle, "Receiver", M::Cube, {0.0f, 0.0f, 0.15f}, {0.16f, 0.18f, 0.5f}, dark);
+    M::Part(handle, "Stock", M::Cube, {0.0f, -0.04f, 0.5f}, {0.1f, 0.16f, 0.22f}, dark);
     Grip(handle, 0.25f);
-    M::Part(handle, "Coin magazine", Cylinder, {0.0f, 0.14f, 0.1f}, {0.12f, 0.1f, 0.12f},
+    M::Part(handle, "Coin magazine", M::Cylinder, {0.0f, 0.14f, 0.1f}, {0.12f, 0.1f, 0.12f},
             M::Surface("Railgun coins", palette::Gold, 0.9f, 0.7f));
-    M::Part(handle, "Rail top", Cube, {0.0f, 0.07f, -0.45f}, {0.05f, 0.03f, 0.7f}, steel);
-    M::Part(handle, "Rail bottom", Cube, {0.0f, -0.07f, -0.45f}, {0.05f, 0.03f, 0.7f}, steel);
+    M::Part(handle, "Rail top", M::Cube, {0.0f, 0.07f, -0.45f}, {0.05f, 0.03f, 0.7f}, steel);
+    M::Part(handle, "Rail bottom", M::Cube, {0.0f, -0.07f, -0.45f}, {0.05f, 0.03f, 0.7f}, steel);
     engine::GameObject& carriage = M::Pivot(handle, "ANIM_RailCarriage", {0.0f, 0.0f, -0.2f});
-    M::Part(carriage, "Carriage", Cube, engine::Vec3::Zero, {0.12f, 0.1f, 0.16f},
+    M::Part(carriage, "Carriage", M::Cube, engine::Vec3::Zero, {0.12f, 0.1f, 0.16f},
             M::Surface("Railgun carriage", palette::Brass, 0.85f));
-    M::Part(carriage, "Carriage coil", Cylinder, {0.0f, 0.0f, -0.1f}, {0.14f, 0.08f, 0.14f}, coil, M::AlongZ());
-    M::Part(handle, "Muzzle coil", Cylinder, {0.0f, 0.0f, -0.78f}, {0.16f, 0.04f, 0.16f}, coil, M::AlongZ());
+    M::Part(carriage, "Carriage coil", M::Cylinder, {0.0f, 0.0f, -0.1f}, {0.14f, 0.08f, 0.14f}, coil, M::AlongZ());
+    M::Part(handle, "Muzzle coil", M::Cylinder, {0.0f, 0.0f, -0.78f}, {0.16f, 0.04f, 0.16f}, coil, M::AlongZ());
     M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.0f, -0.8f});
 }
 
@@ -49,17 +46,17 @@ void BuildCoinShotgunModel(engine::GameObject& handle) {
     const auto steel = M::Surface("Shotgun barrels", palette::DarkSteel, 0.85f, 0.6f);
     const auto wood = M::Surface("Shotgun wood", palette::Wood, 0.0f, 0.4f);
     engine::GameObject& barrel = M::Pivot(handle, "ANIM_Barrel", {0.0f, 0.03f, -0.1f});
-    M::Part(barrel, "Barrel left", Cylinder, {-0.045f, 0.0f, -0.35f}, {0.08f, 0.7f, 0.08f}, steel, M::AlongZ());
-    M::Part(barrel, "Barrel right", Cylinder, {0.045f, 0.0f, -0.35f}, {0.08f, 0.7f, 0.08f}, steel, M::AlongZ());
-    M::Part(barrel, "Muzzle", Cube, {0.0f, 0.0f, -0.7f}, {0.19f, 0.1f, 0.03f},
+    M::Part(barrel, "Barrel left", M::Cylinder, {-0.045f, 0.0f, -0.35f}, {0.08f, 0.7f, 0.08f}, steel, M::AlongZ());
+    M::Part(barrel, "Barrel right", M::Cylinder, {0.045f, 0.0f, -0.35f}, {0.08f, 0.7f, 0.08f}, steel, M::AlongZ());
+    M::Part(barrel, "Muzzle", M::Cube, {0.0f, 0.0f, -0.7f}, {0.19f, 0.1f, 0.03f},
             M::Glow("Shotgun Energy muzzle", palette::EnergyBase, palette::EnergyGlow));
-    M::Part(handle, "Receiver", Cube, {0.0f, 0.0f, 0.1f}, {0.16f, 0.14f, 0.3f},
+    M::Part(handle, "Receiver", M::Cube, {0.0f, 0.0f, 0.1f}, {0.16f, 0.14f, 0.3f},
             M::Surface("Shotgun receiver", palette::Steel, 0.8f));
-    M::Part(handle, "Stock", Cube, {0.0f, -0.05f, 0.42f}, {0.12f, 0.16f, 0.36f}, wood);
+    M::Part(handle, "Stock", M::Cube, {0.0f, -0.05f, 0.42f}, {0.12f, 0.16f, 0.36f}, wood);
     Grip(handle, 0.16f);
     engine::GameObject& pump = M::Pivot(handle, "ANIM_Pump", {0.0f, -0.07f, -0.3f});
-    M::Part(pump, "Pump grip", Cylinder, engine::Vec3::Zero, {0.11f, 0.2f, 0.11f}, wood, M::AlongZ());
-    M::Part(handle, "Coin hopper", Cylinder, {0.0f, 0.1f, 0.05f}, {0.12f, 0.08f, 0.12f},
+    M::Part(pump, "Pump grip", M::Cylinder, engine::Vec3::Zero, {0.11f, 0.2f, 0.11f}, wood, M::AlongZ());
+    M::Part(handle, "Coin hopper", M::Cylinder, {0.0f, 0.1f, 0.05f}, {0.12f, 0.08f, 0.12f},
             M::Surface("Shotgun coins", palette::Gold, 0.9f, 0.7f));
     M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.03f, -0.82f});
 }
@@ -67,19 +64,19 @@ void BuildCoinShotgunModel(engine::GameObject& handle) {
 // Two glowing rails ahead of an ivory body, a turning crystal between them.
 void BuildPrismRailModel(engine::GameObject& handle) {
     const auto glow = M::Glow("Prism Energy crystal", palette::EnergyBase, palette::EnergyGlow);
-    M::Part(handle, "Body", Cube, {0.0f, 0.0f, 0.2f}, {0.18f, 0.16f, 0.44f},
+    M::Part(handle, "Body", M::Cube, {0.0f, 0.0f, 0.2f}, {0.18f, 0.16f, 0.44f},
             M::Surface("Prism rail body", {0.88f, 0.86f, 0.8f, 1.0f}, 0.1f, 0.7f));
     Grip(handle, 0.28f);
     engine::GameObject& rails = M::Pivot(handle, "ANIM_PrismRails", engine::Vec3::Zero);
     const auto steel = M::Surface("Prism rails", palette::Steel, 0.9f);
-    M::Part(rails, "Rail left", Cube, {-0.09f, 0.0f, -0.3f}, {0.03f, 0.05f, 0.6f}, steel);
-    M::Part(rails, "Rail right", Cube, {0.09f, 0.0f, -0.3f}, {0.03f, 0.05f, 0.6f}, steel);
-    M::Part(rails, "Rail glow left", Cube, {-0.09f, 0.03f, -0.3f}, {0.018f, 0.012f, 0.58f}, glow);
-    M::Part(rails, "Rail glow right", Cube, {0.09f, 0.03f, -0.3f}, {0.018f, 0.012f, 0.58f}, glow);
+    M::Part(rails, "Rail left", M::Cube, {-0.09f, 0.0f, -0.3f}, {0.03f, 0.05f, 0.6f}, steel);
+    M::Part(rails, "Rail right", M::Cube, {0.09f, 0.0f, -0.3f}, {0.03f, 0.05f, 0.6f}, steel);
+    M::Part(rails, "Rail glow left", M::Cube, {-0.09f, 0.03f, -0.3f}, {0.018f, 0.012f, 0.58f}, glow);
+    M::Part(rails, "Rail glow right", M::Cube, {0.09f, 0.03f, -0.3f}, {0.018f, 0.012f, 0.58f}, glow);
     engine::GameObject& core = M::Pivot(handle, "ANIM_PrismCore", {0.0f, 0.0f, -0.35f});
-    M::Part(core, "Prism crystal", Cube, engine::Vec3::Zero, {0.09f, 0.16f, 0.09f}, glow,
+    M::Part(core, "Prism crystal", M::Cube, engine::Vec3::Zero, {0.09f, 0.16f, 0.09f}, glow,
             engine::Quat::Euler(0.0f, 45.0f, 0.0f));
-    M::Part(handle, "Emitter lens", Cylinder, {0.0f, 0.0f, -0.62f}, {0.12f, 0.03f, 0.12f}, steel, M::AlongZ());
+    M::Part(handle, "Emitter lens", M::Cylinder, {0.0f, 0.0f, -0.62f}, {0.12f, 0.03f, 0.12f}, steel, M::AlongZ());
     M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.0f, -0.64f});
 }
 
@@ -87,18 +84,18 @@ void BuildPrismRailModel(engine::GameObject& handle) {
 void BuildGravityAnchorModel(engine::GameObject& handle) {
     const auto dark = M::Surface("Anchor housing", palette::DarkSteel, 0.7f);
     const auto glow = M::Glow("Anchor Energy emitter", palette::EnergyBase, palette::EnergyGlow);
-    M::Part(handle, "Housing", Cylinder, {0.0f, 0.0f, 0.18f}, {0.24f, 0.36f, 0.24f}, dark, M::AlongZ());
+    M::Part(handle, "Housing", M::Cylinder, {0.0f, 0.0f, 0.18f}, {0.24f, 0.36f, 0.24f}, dark, M::AlongZ());
     Grip(handle, 0.24f);
-    M::Part(handle, "Neck", Cylinder, {0.0f, 0.0f, -0.06f}, {0.08f, 0.16f, 0.08f}, dark, M::AlongZ());
+    M::Part(handle, "Neck", M::Cylinder, {0.0f, 0.0f, -0.06f}, {0.08f, 0.16f, 0.08f}, dark, M::AlongZ());
     const auto brass = M::Surface("Anchor flukes", palette::Brass, 0.85f);
-    M::Part(handle, "Fluke left", Cube, {-0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
-    M::Part(handle, "Fluke right", Cube, {0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
+    M::Part(handle, "Fluke left", M::Cube, {-0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
+    M::Part(handle, "Fluke right", M::Cube, {0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
     engine::GameObject& dish = M::Pivot(handle, "ANIM_Dish", {0.0f, 0.0f, -0.16f});
-    M::Part(dish, "Dish", Cylinder, {0.0f, 0.0f, -0.02f}, {0.44f, 0.04f, 0.44f},
+    M::Part(dish, "Dish", M::Cylinder, {0.0f, 0.0f, -0.02f}, {0.44f, 0.04f, 0.44f},
             M::Surface("Anchor dish", palette::Steel, 0.9f), M::AlongZ());
-    M::Part(dish, "Dish spoke", Cube, {0.0f, 0.0f, -0.05f}, {0.4f, 0.02f, 0.02f}, glow);
-    M::Part(dish, "Dish spoke cross", Cube, {0.0f, 0.0f, -0.05f}, {0.02f, 0.4f, 0.02f}, glow);
-    M::Part(dish, "Emitter", Sphere, {0.0f, 0.0f, -0.07f}, engine::Vector3{0.08f}, glow);
+    M::Part(dish, "Dish spoke", M::Cube, {0.0f, 0.0f, -0.05f}, {0.4f, 0.02f, 0.02f}, glow);
+    M::Part(dish, "Dish spoke cross", M::Cube, {0.0f, 0.0f, -0.05f}, {0.02f, 0.4f, 0.02f}, glow);
+    M::Part(dish, "Emitter", M::Sphere, {0.0f, 0.0f, -0.07f}, engine::Vector3{0.08f}, glow);
     M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.0f, -0.26f});
 }
 

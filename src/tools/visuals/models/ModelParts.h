@@ -21,6 +21,11 @@ class ModelParts {
 public:
     ModelParts() = delete;
 
+    /// The shapes the models are made of.
+    static constexpr engine::PrimitiveType Cube = engine::PrimitiveType::Cube;
+    static constexpr engine::PrimitiveType Cylinder = engine::PrimitiveType::Cylinder;
+    static constexpr engine::PrimitiveType Sphere = engine::PrimitiveType::Sphere;
+
     /// A lit material called `name`, `metallic` and `smoothness` 0..1.
     static std::shared_ptr<engine::Material> Surface(std::string name, const engine::Color& colour,
                                                      float metallic = 0.0f, float smoothness = 0.5f);
