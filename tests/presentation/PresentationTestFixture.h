@@ -1,13 +1,8 @@
 #pragma once
 
-#include "presentation/GameNavigation.h"
-#include "presentation/IMenuInput.h"
-#include "presentation/PresentationServices.h"
-#include "presentation/PresentationSettings.h"
+#include "PresentationTestState.h"
 
-#include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "run/SaveServices.h"
+#include "presentation/IMenuInput.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Cursor.h"
@@ -58,12 +53,7 @@ protected:
         engine::Cursor::Reset();
         engine::FrameRate::Reset();
         engine::RenderPipelineSettings::Reset();
-        PresentationServices::Reset();
-        RunServices::Reset();
-        SaveServices::Reset();
-        LevelCatalog::Reset();
-        PresentationSettings::ResetStatics();
-        GameNavigation::Reset();
+        ResetPresentationServices();
     }
 
     /// Runs frames of `seconds` real time each.

@@ -4,14 +4,9 @@
 
 #include "input/GameInput.h"
 #include "input/touch/MobileControls.h"
-#include "presentation/GameNavigation.h"
-#include "presentation/PresentationServices.h"
-#include "presentation/PresentationSettings.h"
+#include "presentation/PresentationTestState.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
-#include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "run/SaveServices.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Cursor.h"
@@ -49,12 +44,7 @@ void ResetScreenTestState() {
     engine::Cursor::Reset();
     engine::Physics::Reset();
     SettingsPanel::Flush();
-    PresentationServices::Reset();
-    RunServices::Reset();
-    SaveServices::Reset();
-    LevelCatalog::Reset();
-    PresentationSettings::ResetStatics();
-    GameNavigation::Reset();
+    ResetPresentationServices();
     GameLocalization::ResetRuntime();
     LocalizationFonts::ResetRuntime();
     MobileControls::ResetStatics();
