@@ -31,6 +31,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -54,7 +56,7 @@ constexpr std::int32_t TechniqueNodes[] = {RunSkillNodes::HeavyStrike,          
                                            RunSkillNodes::GhostHands,           RunSkillNodes::ThreeGhostHands,
                                            RunSkillNodes::GhostHandsSearch};
 
-/// A level whose skills grant the tools and two bags, beside the technique nodes and the two bench nodes.
+/// A level whose skills grant the tools and two bags, beside the technique nodes and the bench nodes.
 std::shared_ptr<const LevelDefinition> BenchLevel() {
     auto tree = std::make_shared<SkillTreeDefinition>();
     tree->id = "tools-bench";
@@ -64,48 +66,26 @@ std::shared_ptr<const LevelDefinition> BenchLevel() {
     root.name = "Tools";
     tree->nodes.push_back(root);
     std::int32_t lane = 0;
-    for (const ItemId item : GrantedItems) {
-        AuthoredSkill node;
-        node.id = 1000001 + lane;
-        node.name = "Tool " + std::to_string(lane);
+    const auto add = [&](std::int32_t id, std::string name) -> AuthoredSkill& {
+        AuthoredSkill& node = tree->nodes.emplace_back();
+        node.id = id;
+        node.name = std::move(name);
         node.tier = 1;
         node.lane = lane++;
         node.parentId = root.id;
+        return node;
+    };
+    for (const ItemId item : GrantedItems) {
+        AuthoredSkill& node = add(1000001 + lane, "Tool " + std::to_string(lane));
         node.grantsItem = true;
         node.reward = item;
-        tree->nodes.push_back(node);
     }
     for (const std::int32_t id : TechniqueNodes) {
-        AuthoredSkill node;
-        node.id = id;
-        node.name = "Technique " + std::to_string(id);
-        node.tier = 1;
-        node.lane = lane++;
-        node.parentId = root.id;
-        tree->nodes.push_back(node);
+        add(id, "Technique " + std::to_string(id));
     }
-    AuthoredSkill guaranteed;
-    guaranteed.id = ToolBenchScene::HeavyStrikesByGuaranteeNode;
-    guaranteed.name = "Heavy strikes by guarantee";
-    guaranteed.tier = 1;
-    guaranteed.lane = lane++;
-    guaranteed.parentId = root.id;
-    guaranteed.bonuses.HeavyChance = -1.0f;
-    tree->nodes.push_back(guaranteed);
-    AuthoredSkill widest = guaranteed;
-    widest.id = ToolBenchScene::WidestHeavyStrikeNode;
-    widest.name = "Widest heavy strike";
-    widest.lane = lane++;
-    widest.bonuses = {};
-    widest.bonuses.HeavyRadiusGrowth = 3.0f;
-    tree->nodes.push_back(widest);
-    AuthoredSkill pockets = guaranteed;
-    pockets.id = ToolBenchScene::DeepPocketsNode;
-    pockets.name = "Deep pockets";
-    pockets.lane = lane++;
-    pockets.bonuses = {};
-    pockets.bonuses.CarryGrowth = std::log(20.0f);
-    tree->nodes.push_back(pockets);
+    add(ToolBenchScene::HeavyStrikesByGuaranteeNode, "Heavy strikes by guarantee").bonuses.HeavyChance = -1.0f;
+    add(ToolBenchScene::WidestHeavyStrikeNode, "Widest heavy strike").bonuses.HeavyRadiusGrowth = 3.0f;
+    add(ToolBenchScene::DeepPocketsNode, "Deep pockets").bonuses.CarryGrowth = std::log(20.0f);
     tree->pointThresholds = {10};
     auto level = std::make_shared<LevelDefinition>();
     level->id = "tools-bench";

@@ -4,6 +4,10 @@
 
 #include "input/GameInput.h"
 
+#include <cmath>
+#include <string_view>
+#include <vector>
+
 namespace velmora::test {
 namespace {
 
