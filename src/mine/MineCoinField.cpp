@@ -173,14 +173,15 @@ void MineCoinField::BuildChunks() {
         }
         group->second.push_back(cell);
     }
+    std::map<ChunkKey, int> indices;
     bool first = true;
     for (const ChunkKey& key : order) {
         engine::GameObject& object = GetGameObject().CreateChild("Mine surface (" + std::to_string(key.first) + ", " +
                                                                  std::to_string(key.second) + ")");
         auto& chunk = object.AddComponent<MineSurfaceChunk>();
         chunk.Configure(this, *_model, std::move(groups[key]), _surface);
+        indices.emplace(key, static_cast<int>(_chunks.size()));
         _chunks.push_back(&chunk);
-        _chunkMap.emplace(key, &chunk);
         if (first) {
             _worldBounds = chunk.WorldBounds();
             first = false;
@@ -189,6 +190,22 @@ void MineCoinField::BuildChunks() {
         }
     }
     _worldBounds.Expand(CoinRoom);
+
+    // A changed cell rebuilds the chunks of the 3 x 3 grid points around it; they are looked up once, here.
+    _cellChunks.assign(cells.size() * ChunksPerCell, -1);
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        int* const marked = &_cellChunks[cell * ChunksPerCell];
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto found = indices.find(KeyOf(cells[cell].Grid + engine::Vector2Int{dx, dy}));
+                if (found != indices.end() &&
+                    std::find(marked, marked + ChunksPerCell, found->second) == marked + ChunksPerCell) {
+                    *std::find(marked, marked + ChunksPerCell, -1) = found->second;
+                }
+            }
+        }
+    }
+    _chunkDirty.assign(_chunks.size(), 0);
 }
 
 void MineCoinField::Tick(float scaledSeconds, double unscaledTime) {
@@ -215,22 +232,22 @@ void MineCoinField::RefreshSurfacesAt(bool force, double unscaledTime) {
     }
     _model->TakeDirtyCells(_dirtyCells);
     _dirtyChunks.clear();
-    const auto mark = [this](MineSurfaceChunk* chunk) {
-        if (std::find(_dirtyChunks.begin(), _dirtyChunks.end(), chunk) == _dirtyChunks.end()) {
-            _dirtyChunks.push_back(chunk);
-        }
-    };
     if (force) {
         _dirtyChunks = _chunks;
     } else {
         for (const int cell : _dirtyCells) {
-            const engine::Vector2Int grid = _model->Cells()[cell].Grid;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (const auto found = _chunkMap.find(KeyOf(grid + engine::Vector2Int{dx, dy}));
-                        found != _chunkMap.end()) {
-                        mark(found->second);
-                    }
+            for (int k = 0; k < ChunksPerCell; ++k) {
+                const int chunk = _cellChunks[static_cast<std::size_t>(cell) * ChunksPerCell + k];
+                if (chunk >= 0 && _chunkDirty[chunk] == 0) {
+                    _chunkDirty[chunk] = 1;
+                    _dirtyChunks.push_back(_chunks[chunk]);
+                }
+            }
+        }
+        for (const int cell : _dirtyCells) {
+            for (int k = 0; k < ChunksPerCell; ++k) {
+                if (const int chunk = _cellChunks[static_cast<std::size_t>(cell) * ChunksPerCell + k]; chunk >= 0) {
+                    _chunkDirty[chunk] = 0;
                 }
             }
         }

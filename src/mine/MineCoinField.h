@@ -98,6 +98,8 @@ public:
 
 private:
     using ChunkKey = std::pair<int, int>;
+    /// Chunks that the 3 x 3 grid points around one cell can touch (8-cell chunks: at most 2 x 2).
+    static constexpr int ChunksPerCell = 4;
 
     static ChunkKey KeyOf(engine::Vector2Int grid);
     bool TryTarget(const engine::Ray& ray, float reach, engine::RaycastHit& hit) const;
@@ -114,7 +116,10 @@ private:
     MineScatterSettings _scatter;
     std::unordered_set<const engine::Collider*> _supports;
     std::vector<MineSurfaceChunk*> _chunks;
-    std::map<ChunkKey, MineSurfaceChunk*> _chunkMap;
+    /// Per cell, the indices of the (at most four) chunks its change rebuilds, -1 for none.
+    std::vector<int> _cellChunks;
+    /// Per chunk, set while it is among `_dirtyChunks`.
+    std::vector<char> _chunkDirty;
     std::vector<int> _dirtyCells;
     std::vector<MineSurfaceChunk*> _dirtyChunks;
     std::vector<std::pair<int, float>> _candidates;

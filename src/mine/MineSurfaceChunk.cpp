@@ -41,14 +41,17 @@ void MineSurfaceChunk::Configure(MineCoinField* field, const MinePileModel& mode
     Refresh();
 }
 
-float MineSurfaceChunk::Corner(int x, int z, float floor) const {
+float MineSurfaceChunk::Corner(int cell, int corner, float floor) const {
+    // The cells around each corner of a cell, in the order (x, z), (x - 1, z), (x, z - 1), (x - 1, z - 1) from the
+    // corner's grid point: the model's neighbour directions, or -1 for the cell itself.
+    static constexpr std::array<std::array<int, 4>, 4> Around{
+        {{-1, 2, 3, 6}, {1, 5, -1, 2}, {4, 1, 0, -1}, {0, -1, 7, 3}}};
     float sum = 0.0f;
     int count = 0;
-    for (const engine::Vector2Int grid :
-         std::array<engine::Vector2Int, 4>{{{x, z}, {x - 1, z}, {x, z - 1}, {x - 1, z - 1}}}) {
-        int cell = -1;
-        if (_model->TryCell(grid, cell) && std::abs(_model->Cells()[cell].Floor - floor) < SameFloor) {
-            sum += std::max(_model->Height(cell) - TopInset, floor);
+    for (const int direction : Around[corner]) {
+        const int other = direction < 0 ? cell : _model->Neighbour(cell, direction);
+        if (other >= 0 && std::abs(_model->Cells()[other].Floor - floor) < SameFloor) {
+            sum += std::max(_model->Height(other) - TopInset, floor);
             ++count;
         }
     }
@@ -59,7 +62,6 @@ void MineSurfaceChunk::AddCell(int cell, const engine::Matrix4x4& worldToLocal) 
     const MinePileModel& model = *_model;
     const engine::Vector3 centre = model.Center(cell);
     const float floor = centre.y;
-    const engine::Vector2Int grid = model.Cells()[cell].Grid;
     const float g = model.Pitch() * 0.5f;
     const float top = std::max(model.Height(cell) - TopInset, floor + 0.001f);
     const auto add = [&](const engine::Vector3& world) {
@@ -69,10 +71,10 @@ void MineSurfaceChunk::AddCell(int cell, const engine::Matrix4x4& worldToLocal) 
 
     const std::uint32_t middle = add({centre.x, top, centre.z});
     const std::array<engine::Vector3, 4> corners{{
-        {centre.x - g, Corner(grid.x, grid.y, floor), centre.z - g},
-        {centre.x - g, Corner(grid.x, grid.y + 1, floor), centre.z + g},
-        {centre.x + g, Corner(grid.x + 1, grid.y + 1, floor), centre.z + g},
-        {centre.x + g, Corner(grid.x + 1, grid.y, floor), centre.z - g},
+        {centre.x - g, Corner(cell, 0, floor), centre.z - g},
+        {centre.x - g, Corner(cell, 1, floor), centre.z + g},
+        {centre.x + g, Corner(cell, 2, floor), centre.z + g},
+        {centre.x + g, Corner(cell, 3, floor), centre.z - g},
     }};
     const std::uint32_t first = add(corners[0]);
     for (int k = 1; k < 4; ++k) {

@@ -59,7 +59,9 @@ public:
     const std::shared_ptr<engine::Mesh>& SurfaceMesh() const { return _mesh; }
 
 private:
-    float Corner(int x, int z, float floor) const;
+    /// The surface height at corner 0 .. 3 of `cell` (-x -z, -x +z, +x +z, +x -z): the mean of the stack tops around
+    /// it on the same floor as `floor`.
+    float Corner(int cell, int corner, float floor) const;
     void AddCell(int cell, const engine::Matrix4x4& worldToLocal);
 
     std::shared_ptr<engine::Mesh> _mesh;
