@@ -88,7 +88,7 @@ void BM_HeavyStrike(benchmark::State& state) {
             point = scene.Top(10 + (step * 7) % 36, 10 + (step * 11) % 36);
             scene.StandBefore(point, point);
             // Past the recovery; every ready pickup but the last counts toward the guarantee.
-            now = 1000.0f + 10.0f * static_cast<float>(step);
+            now = scene.Later(10.0f);
             for (int pickup = 1; pickup < guarantee; ++pickup) {
                 scene.tools->ResolvePickupEffects(point, shovel, 1, now);
             }
@@ -110,8 +110,7 @@ void BM_LargestJackhammerCrater(benchmark::State& state) {
     constexpr float Drop = 100.0f;
     const ToolDefinition shovel = scene.tools->GetEffectiveTool(ToolId::Shovel);
     const engine::Vector3 top = scene.Top(28, 28);
-    // Game time only moves on across figures, past the jackhammer's cooldown.
-    static float now = 2000.0f;
+    float now = 0.0f;
     TimeUses(
         state,
         [&](int) {
@@ -119,7 +118,7 @@ void BM_LargestJackhammerCrater(benchmark::State& state) {
             scene.body->CancelToolMotion();
             scene.RefillPile();
             scene.StandBefore(top, top);
-            now += 100.0f;
+            now = scene.Later(100.0f);
             scene.tools->HandleProficiencyInput(now, true, true, false);
             scene.tools->HandleProficiencyInput(now + 0.65f, false, true, false);
         },
@@ -155,12 +154,11 @@ void BM_GloveSend(benchmark::State& state) {
     // The longest reach, so every column within the search's 5 m is a candidate.
     Hold(ToolId::PrismRail);
     engine::GameObject& blocker = SightBlocker();
-    // Game time only moves on across figures, so every timed tick may send its glove.
-    static float now = 3000.0f;
+    float now = 0.0f;
     // Every glove made before timing starts.
     for (int glove = 0; glove < ToolController::GhostSlots; ++glove) {
         scene.StandBefore(scene.Top(28, 28), scene.Top(28, 28));
-        scene.tools->TickGhostHands(now += 10.0f, true);
+        scene.tools->TickGhostHands(now = scene.Later(10.0f), true);
     }
     blocker.SetActive(blocked);
     int sent = 0;
@@ -171,7 +169,7 @@ void BM_GloveSend(benchmark::State& state) {
             scene.StandBefore(top, top);
             blocker.GetTransform().SetPosition(scene.camera->GetTransform().Position() -
                                                engine::Vector3{0.0f, 0.3f, 0.0f});
-            now += 10.0f;
+            now = scene.Later(10.0f);
         },
         [&] { scene.tools->TickGhostHands(now, true); });
     for (int slot = 0; slot < ToolController::GhostSlots; ++slot) {

@@ -44,6 +44,9 @@ struct ToolBenchScene {
     void LearnAlso(std::initializer_list<std::int32_t> nodes);
     /// Back to the tools and bags alone.
     void KeepOnlyTools();
+    /// A game time `seconds` after the last one handed out, for figures that pass the game time to the tools
+    /// themselves: whatever ran before, their cooldowns and intervals have passed.
+    float Later(float seconds) { return _gameTime += seconds; }
 
     /// World top of column (x, z).
     engine::Vector3 Top(int x, int z) const;
@@ -65,6 +68,9 @@ struct ToolBenchScene {
     ToolController* tools = nullptr;
     /// Coins per column of the settled full pile.
     std::vector<int> fullCounts;
+
+private:
+    float _gameTime = 1000.0f;
 };
 
 /// The one scene of the process.
