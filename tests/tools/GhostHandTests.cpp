@@ -81,6 +81,21 @@ TEST_F(GhostHands, BusyGlovesAimAtLeastFortyCentimetresApartWithoutTheSearch) {
     }
 }
 
+TEST_F(GhostHands, WithEveryCoinHiddenFromTheEyeNoGloveGoesAndTheNextWaitsItsInterval) {
+    Start({RunSkillNodes::GhostHands, RunSkillNodes::ThreeGhostHands, RunSkillNodes::GhostHandsSearch});
+    ASSERT_EQ(run().GhostHandCount(), 5);
+    // A pane just in front of the eye hides the whole pile; the aim's cast meets the pane.
+    engine::GameObject& pane = MakeBox("Pane", Eye() + camera->GetTransform().Forward() * 0.3f, {6.0f, 6.0f, 0.05f});
+    tools->TickGhostHands(10.0f, true);
+    EXPECT_EQ(tools->Ghost(0), nullptr);
+    EXPECT_EQ(PileCoins(), startCoins);
+    engine::Object::DestroyImmediate(pane);
+    tools->TickGhostHands(10.1f, true);
+    EXPECT_EQ(tools->Ghost(0), nullptr) << "0.12 s between sends with five gloves";
+    tools->TickGhostHands(10.13f, true);
+    EXPECT_NE(tools->Ghost(0), nullptr) << "the pane gone";
+}
+
 TEST_F(GhostHands, WithoutTheSkillNoGloveGoes) {
     Start({});
     tools->TickGhostHands(10.0f, true);
