@@ -17,6 +17,26 @@ namespace {
 /// Chunks are tested for view with this margin (full size, m).
 constexpr float ViewMargin = 0.6f;
 
+/// How many entries ahead the passes over the chunks fetch the memory they will read: the chunks and caches lie
+/// all over the heap, and waiting for each in turn costs more than the work on it.
+constexpr std::size_t Ahead = 8;
+
+/// Asks for the cache lines of `count` bytes from `address` without waiting for them.
+void Prefetch(const void* address, std::size_t count) {
+    for (std::size_t offset = 0; offset < count; offset += 64) {
+        __builtin_prefetch(static_cast<const char*>(address) + offset);
+    }
+}
+
+/// Grows `box` to hold `point`, or makes it just the point when it is the `first`.
+void Include(engine::Bounds& box, bool first, const engine::Vector3& point) {
+    if (first) {
+        box = engine::Bounds{point, engine::Vec3::Zero};
+    } else {
+        box.Encapsulate(point);
+    }
+}
+
 } // namespace
 
 void MineCoinCandidates::Rebuild(const MinePileModel& model, const MineSurfaceChunk& chunk, Cache& cache) const {
@@ -51,15 +71,14 @@ void MineCoinCandidates::Rebuild(const MinePileModel& model, const MineSurfaceCh
             cache.states[c] = state;
         }
         if (state.count <= MineCoinField::LooseLayers) {
-            cache.loose.insert(cache.loose.end(), slots, slots + drawn);
+            for (int k = 0; k < drawn; ++k) {
+                Include(cache.looseCentres, cache.loose.empty(), slots[k].Position());
+                cache.loose.push_back(slots[k]);
+            }
             continue;
         }
         for (int k = 0; k < drawn; ++k) {
-            if (cache.instances.empty()) {
-                cache.centres = engine::Bounds{slots[k].Position(), engine::Vec3::Zero};
-            } else {
-                cache.centres.Encapsulate(slots[k].Position());
-            }
+            Include(cache.centres, cache.instances.empty(), slots[k].Position());
             cache.instances.push_back(slots[k]);
             cache.matrices.push_back(slots[k].Matrix());
         }
@@ -79,7 +98,11 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     _copies.clear();
     _covered.assign(chunks.size(), 0);
     _caches.resize(chunks.size());
+    _looseCounts.resize(chunks.size());
     for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (i + Ahead < chunks.size()) {
+            Prefetch(&chunks[i + Ahead]->WorldBounds(), sizeof(engine::Bounds));
+        }
         engine::Bounds box = chunks[i]->WorldBounds();
         box.Expand(ViewMargin);
         if (engine::Frustum::TestPlanesAABB(planes, box)) {
@@ -89,7 +112,12 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     std::sort(_ordered.begin(), _ordered.end(),
               [](const Ordered& a, const Ordered& b) { return a.distance < b.distance; });
 
-    for (const Ordered& entry : _ordered) {
+    for (std::size_t i = 0; i < _ordered.size(); ++i) {
+        if (i + Ahead < _ordered.size()) {
+            Prefetch(&_caches[_ordered[i + Ahead].index], sizeof(Cache));
+            Prefetch(&chunks[_ordered[i + Ahead].index]->WorldBounds(), sizeof(engine::Bounds));
+        }
+        const Ordered& entry = _ordered[i];
         const Cache& cache = _caches[entry.index];
         if (cache.chunk != chunks[entry.index] || cache.revision != chunks[entry.index]->Revision()) {
             _stale.push_back(entry.index);
@@ -100,15 +128,40 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, _stale.size()),
                           [&](const tbb::blocked_range<std::size_t>& range) {
                               for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                  Rebuild(model, *chunks[_stale[i]], _caches[_stale[i]]);
+                                  Cache& cache = _caches[_stale[i]];
+                                  Rebuild(model, *chunks[_stale[i]], cache);
+                                  _looseCounts[_stale[i]] = static_cast<int>(cache.loose.size());
                               }
                           });
     }
 
     const auto size = static_cast<std::size_t>(std::max(0, budget));
+    const float scale = model.Pitch() * CoinDiameter;
     const MineCoinCulling culling(planes, eye, forward, projection);
-    for (const Ordered& entry : _ordered) {
-        for (const MineRenderInstance& coin : _caches[entry.index].loose) {
+    for (std::size_t i = 0; i < _ordered.size(); ++i) {
+        if (_loose.size() >= size) {
+            break;
+        }
+        if (i + Ahead < _ordered.size()) {
+            const std::vector<MineRenderInstance>& ahead = _caches[_ordered[i + Ahead].index].loose;
+            Prefetch(ahead.data(), ahead.size() * sizeof(MineRenderInstance));
+        }
+        const Ordered& entry = _ordered[i];
+        if (_looseCounts[entry.index] == 0) {
+            continue;
+        }
+        // A chunk's loose coins that the view takes or drops alike are judged together.
+        const Cache& cache = _caches[entry.index];
+        const std::optional<MineCoinSize> all = culling.ClassifyAll(cache.looseCentres, scale);
+        if (all == MineCoinSize::Dropped) {
+            continue;
+        }
+        if (all) {
+            const std::size_t taken = std::min(cache.loose.size(), size - _loose.size());
+            _loose.insert(_loose.end(), cache.loose.begin(), cache.loose.begin() + static_cast<std::ptrdiff_t>(taken));
+            continue;
+        }
+        for (const MineRenderInstance& coin : cache.loose) {
             if (_loose.size() >= size) {
                 break;
             }
@@ -120,7 +173,6 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     _looseCandidateCount = static_cast<int>(_loose.size());
 
     std::size_t at = _loose.size();
-    const float scale = model.Pitch() * CoinDiameter;
     for (const Ordered& entry : _ordered) {
         if (at >= size) {
             break;
@@ -151,6 +203,10 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     }
     // Each chunk learns its coverage once, so a selection that changes nothing touches no renderer.
     for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (i + Ahead < chunks.size()) {
+            // The coverage flags sit right after the bounds.
+            Prefetch(&chunks[i + Ahead]->WorldBounds(), sizeof(engine::Bounds) + 8);
+        }
         chunks[i]->SetCoinCoverage(_covered[i] != 0);
     }
 }

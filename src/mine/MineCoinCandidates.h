@@ -62,21 +62,23 @@ private:
         std::array<int, 4> sides{};
         friend bool operator==(const StackState&, const StackState&) = default;
     };
+    /// What every selection reads comes first, what only a rebuild reads last.
     struct Cache {
         const MineSurfaceChunk* chunk = nullptr;
         int revision = -1;
-        /// Per cell of the chunk: the state its poses were made from and `DrawnLayers` pose slots.
-        std::vector<StackState> states;
-        std::vector<MineRenderInstance> poses;
+        /// Where selection number `placedIn` copied `instances` into the candidates (0: never since the rebuild).
+        unsigned placedIn = 0;
+        std::size_t placedAt = 0;
+        /// The coins of the loose cells and the box of their centres.
+        std::vector<MineRenderInstance> loose;
+        engine::Bounds looseCentres;
         /// The stacked coins of the non-loose cells with their matrices and the box of their centres.
         std::vector<MineRenderInstance> instances;
         std::vector<engine::Matrix4x4> matrices;
         engine::Bounds centres;
-        /// The coins of the loose cells.
-        std::vector<MineRenderInstance> loose;
-        /// Where selection number `placedIn` copied `instances` into the candidates (0: never since the rebuild).
-        std::size_t placedAt = 0;
-        unsigned placedIn = 0;
+        /// Per cell of the chunk: the state its poses were made from and `DrawnLayers` pose slots.
+        std::vector<StackState> states;
+        std::vector<MineRenderInstance> poses;
     };
     /// A chunk in view: its squared distance from the eye and its index among the chunks.
     struct Ordered {
@@ -96,8 +98,9 @@ private:
     std::vector<MineRenderInstance> _loose;
     std::vector<const Cache*> _copies;
     std::vector<char> _covered;
-    /// Per chunk, in the order of the chunk list.
+    /// Per chunk, in the order of the chunk list: its cache, and the number of loose coins the cache holds.
     std::vector<Cache> _caches;
+    std::vector<int> _looseCounts;
     int _looseCandidateCount = 0;
     /// Selections made so far.
     unsigned _selection = 0;

@@ -71,7 +71,6 @@ private:
     std::optional<engine::PreparedTriangleMesh> _collision;
     bool _hasSurface = false;
     engine::MaterialPropertyBlock _coverage;
-    bool _hasCoverageBlock = false;
     engine::MeshRenderer* _renderer = nullptr;
     engine::MeshCollider* _collider = nullptr;
     const MinePileModel* _model = nullptr;
@@ -79,7 +78,9 @@ private:
     std::vector<int> _cells;
     int _revision = 0;
     engine::Bounds _worldBounds;
+    // Read by every coin selection, beside the revision and bounds.
     bool _hasCoinCoverage = false;
+    bool _hasCoverageBlock = false;
 };
 
 } // namespace velmora
