@@ -15,10 +15,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace velmora::test {
 namespace {
+
+/// Whether both lists hold the same values bit for bit, in the same order.
+template <typename T> bool SameBytes(std::span<const T> actual, const std::vector<T>& expected) {
+    return actual.size() == expected.size() &&
+           (expected.empty() || std::memcmp(actual.data(), expected.data(), expected.size() * sizeof(T)) == 0);
+}
 
 struct Selection {
     std::vector<MineRenderInstance> instances;
@@ -138,10 +145,7 @@ TEST_F(MineCandidatesTest, WhileDiggingTheCachedSelectionEqualsAFreshOneThreadSe
             const Selection expected = SelectInOneThread(model, chunks, camera, projection, budget);
             candidates.Select(model, chunks, camera.CalculateFrustumPlanes(), object.GetTransform().Position(),
                               object.GetTransform().Forward(), projection, static_cast<int>(budget));
-            ASSERT_EQ(candidates.Instances().size(), expected.instances.size());
-            EXPECT_EQ(std::memcmp(candidates.Instances().data(), expected.instances.data(),
-                                  expected.instances.size() * sizeof(MineRenderInstance)),
-                      0);
+            EXPECT_TRUE(SameBytes<MineRenderInstance>(candidates.Instances(), expected.instances));
             EXPECT_EQ(candidates.LooseCandidateCount(), expected.loose);
             for (std::size_t i = 0; i < chunks.size(); ++i) {
                 EXPECT_EQ(chunks[i]->HasCoinCoverage(), expected.covered[i]) << "chunk " << i;
@@ -188,10 +192,8 @@ TEST_F(MineCandidatesTest, WhileDiggingTheCullingEqualsCullingEachCandidateOnIts
             }
         }
         SCOPED_TRACE(testing::Message() << "dig " << dig);
-        ASSERT_EQ(visible.Close().size(), close.size());
-        ASSERT_EQ(visible.Distant().size(), distant.size());
-        EXPECT_EQ(std::memcmp(visible.Close().data(), close.data(), close.size() * sizeof(engine::Matrix4x4)), 0);
-        EXPECT_EQ(std::memcmp(visible.Distant().data(), distant.data(), distant.size() * sizeof(engine::Matrix4x4)), 0);
+        EXPECT_TRUE(SameBytes(visible.Close(), close));
+        EXPECT_TRUE(SameBytes(visible.Distant(), distant));
         for (const MineCoinCandidates::Run& run : candidates.Runs()) {
             const std::optional<MineCoinSize> all = culling.ClassifyAll(run.centres, run.scale);
             taken += all && *all != MineCoinSize::Dropped ? 1 : 0;
