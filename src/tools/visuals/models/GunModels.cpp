@@ -82,21 +82,23 @@ void BuildPrismRailModel(engine::GameObject& handle) {
 
 // A dish on a short neck ahead of a round housing; the dish spins and swells on a pull.
 void BuildGravityAnchorModel(engine::GameObject& handle) {
+    // Raised on the handle so that the dish shows above the housing as it is held low in the view.
+    engine::GameObject& body = M::Pivot(handle, "Anchor body", {0.0f, 0.28f, 0.0f});
     const auto dark = M::Surface("Anchor housing", palette::DarkSteel, 0.7f);
     const auto glow = M::Glow("Anchor Energy emitter", palette::EnergyBase, palette::EnergyGlow);
-    M::Part(handle, "Housing", M::Cylinder, {0.0f, 0.0f, 0.18f}, {0.24f, 0.36f, 0.24f}, dark, M::AlongZ());
-    Grip(handle, 0.24f);
-    M::Part(handle, "Neck", M::Cylinder, {0.0f, 0.0f, -0.06f}, {0.08f, 0.16f, 0.08f}, dark, M::AlongZ());
+    M::Part(body, "Housing", M::Cylinder, {0.0f, 0.0f, 0.18f}, {0.24f, 0.36f, 0.24f}, dark, M::AlongZ());
+    Grip(body, 0.24f);
+    M::Part(body, "Neck", M::Cylinder, {0.0f, 0.0f, -0.06f}, {0.08f, 0.16f, 0.08f}, dark, M::AlongZ());
     const auto brass = M::Surface("Anchor flukes", palette::Brass, 0.85f);
-    M::Part(handle, "Fluke left", M::Cube, {-0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
-    M::Part(handle, "Fluke right", M::Cube, {0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
-    engine::GameObject& dish = M::Pivot(handle, "ANIM_Dish", {0.0f, 0.0f, -0.16f});
+    M::Part(body, "Fluke left", M::Cube, {-0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
+    M::Part(body, "Fluke right", M::Cube, {0.13f, 0.0f, 0.32f}, {0.06f, 0.06f, 0.16f}, brass);
+    engine::GameObject& dish = M::Pivot(body, "ANIM_Dish", {0.0f, 0.0f, -0.16f});
     M::Part(dish, "Dish", M::Cylinder, {0.0f, 0.0f, -0.02f}, {0.44f, 0.04f, 0.44f},
-            M::Surface("Anchor dish", palette::Steel, 0.9f), M::AlongZ());
+            M::Surface("Anchor dish", palette::Brass, 0.3f, 0.6f), M::AlongZ());
     M::Part(dish, "Dish spoke", M::Cube, {0.0f, 0.0f, -0.05f}, {0.4f, 0.02f, 0.02f}, glow);
     M::Part(dish, "Dish spoke cross", M::Cube, {0.0f, 0.0f, -0.05f}, {0.02f, 0.4f, 0.02f}, glow);
     M::Part(dish, "Emitter", M::Sphere, {0.0f, 0.0f, -0.07f}, engine::Vector3{0.08f}, glow);
-    M::Pivot(handle, "SOCKET_Intake", {0.0f, 0.0f, -0.26f});
+    M::Pivot(body, "SOCKET_Intake", {0.0f, 0.0f, -0.26f});
 }
 
 } // namespace velmora
