@@ -87,6 +87,17 @@ void MineCoinCandidates::Rebuild(const MinePileModel& model, const MineSurfaceCh
     cache.placedIn = 0;
 }
 
+void MineCoinCandidates::Wrote(std::size_t first, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (!_written.empty() && _written.back().first + _written.back().count == first) {
+        _written.back().count += count;
+    } else {
+        _written.push_back({first, count});
+    }
+}
+
 void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfaceChunk* const> chunks,
                                 const engine::FrustumPlanes& planes, const engine::Vector3& eye,
                                 const engine::Vector3& forward, float projection, int budget) {
@@ -96,6 +107,7 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     _stale.clear();
     _loose.clear();
     _copies.clear();
+    _written.clear();
     _covered.assign(chunks.size(), 0);
     _caches.resize(chunks.size());
     _looseCounts.resize(chunks.size());
@@ -197,9 +209,11 @@ void MineCoinCandidates::Select(const MinePileModel& model, std::span<MineSurfac
     // Stacked coins already in place from the last selection stay; the rest is copied over.
     _instances.resize(at);
     std::copy(_loose.begin(), _loose.end(), _instances.begin());
+    Wrote(0, _loose.size());
     for (const Cache* cache : _copies) {
         std::copy(cache->instances.begin(), cache->instances.end(),
                   _instances.begin() + static_cast<std::ptrdiff_t>(cache->placedAt));
+        Wrote(cache->placedAt, cache->instances.size());
     }
     // Each chunk learns its coverage once, so a selection that changes nothing touches no renderer.
     for (std::size_t i = 0; i < chunks.size(); ++i) {

@@ -41,6 +41,12 @@ public:
         float scale = 0.0f;
     };
 
+    /// A stretch of `Instances`: its first index and length.
+    struct Stretch {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
     /// Picks again for a camera at `eye` looking along unit `forward` with the given planes and projection
     /// (pixels per metre at 1 m); at most `budget` candidates.
     void Select(const MinePileModel& model, std::span<MineSurfaceChunk* const> chunks,
@@ -50,6 +56,9 @@ public:
     const std::vector<MineRenderInstance>& Instances() const { return _instances; }
     /// The stacked chunks' stretches of `Instances`, in order; the loose coins come before the first.
     std::span<const Run> Runs() const { return _runs; }
+    /// The stretches of `Instances` that the last selection wrote, in order; the rest holds what the selection
+    /// before it left there, so a copy kept elsewhere needs only these.
+    std::span<const Stretch> Written() const { return _written; }
     /// Loose coins accepted at the last selection.
     int LooseCandidateCount() const { return _looseCandidateCount; }
 
@@ -86,6 +95,8 @@ private:
         std::size_t index;
     };
 
+    /// Adds a written stretch to `_written`, joined to the last one where they meet.
+    void Wrote(std::size_t first, std::size_t count);
     /// Makes the cache of `chunk` match its current revision.
     void Rebuild(const MinePileModel& model, const MineSurfaceChunk& chunk, Cache& cache) const;
 
@@ -97,6 +108,7 @@ private:
     /// This selection's loose coins, and the caches whose stacked coins must be copied into place.
     std::vector<MineRenderInstance> _loose;
     std::vector<const Cache*> _copies;
+    std::vector<Stretch> _written;
     std::vector<char> _covered;
     /// Per chunk, in the order of the chunk list: its cache, and the number of loose coins the cache holds.
     std::vector<Cache> _caches;

@@ -149,8 +149,12 @@ void MineCoinRenderer::Select(engine::Camera& camera, float projection) {
     const engine::Transform& eye = camera.GetTransform();
     _candidates.Select(*_field->Model(), _field->Chunks(), camera.CalculateFrustumPlanes(), eye.Position(),
                        eye.Forward(), projection, _detailBudget);
-    if (_source && !_candidates.Instances().empty()) {
-        _source->SetData(std::span<const MineRenderInstance>(_candidates.Instances()));
+    // The candidates that did not move since the last selection are already on the device.
+    if (_source) {
+        const std::span<const MineRenderInstance> instances = _candidates.Instances();
+        for (const MineCoinCandidates::Stretch& written : _candidates.Written()) {
+            _source->SetData(instances.subspan(written.first, written.count), static_cast<int>(written.first));
+        }
     }
     _selectionMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

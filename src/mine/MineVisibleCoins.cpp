@@ -50,6 +50,15 @@ void MineVisibleCoins::Measure(const MineCoinCulling& culling, std::span<const M
 }
 
 void MineVisibleCoins::Write(std::span<const MineRenderInstance> coins, const Piece& piece) {
+    if (piece.all && piece.matrices != nullptr) {
+        if (*piece.all != MineCoinSize::Dropped) {
+            const bool close = *piece.all == MineCoinSize::Close;
+            std::copy(piece.matrices, piece.matrices + (piece.last - piece.first),
+                      (close ? _close : _distant).begin() +
+                          static_cast<std::ptrdiff_t>(close ? piece.close : piece.distant));
+        }
+        return;
+    }
     const auto matrix = [&](std::size_t i) {
         return piece.matrices != nullptr ? piece.matrices[i - piece.first] : coins[i].Matrix();
     };

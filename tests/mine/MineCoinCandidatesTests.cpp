@@ -132,6 +132,7 @@ TEST_F(MineCandidatesTest, WhileDiggingTheCachedSelectionEqualsAFreshOneThreadSe
     const float projection = MineCoinCulling::Projection(camera.PixelHeight(), camera.FieldOfView());
 
     MineCoinCandidates candidates;
+    std::vector<MineRenderInstance> kept;
     int passedOver = 0;
     for (int dig = 0; dig < 24; ++dig) {
         const engine::Vector3 point = Dig(field, dig);
@@ -146,6 +147,15 @@ TEST_F(MineCandidatesTest, WhileDiggingTheCachedSelectionEqualsAFreshOneThreadSe
             candidates.Select(model, chunks, camera.CalculateFrustumPlanes(), object.GetTransform().Position(),
                               object.GetTransform().Forward(), projection, static_cast<int>(budget));
             EXPECT_TRUE(SameBytes<MineRenderInstance>(candidates.Instances(), expected.instances));
+            // A kept copy (the device's) that takes only the written stretches holds the same candidates.
+            MineRenderInstance unwritten;
+            unwritten.scale = -1.0f;
+            kept.resize(candidates.Instances().size(), unwritten);
+            for (const MineCoinCandidates::Stretch& written : candidates.Written()) {
+                std::copy_n(candidates.Instances().begin() + static_cast<std::ptrdiff_t>(written.first), written.count,
+                            kept.begin() + static_cast<std::ptrdiff_t>(written.first));
+            }
+            EXPECT_TRUE(SameBytes<MineRenderInstance>(kept, expected.instances));
             EXPECT_EQ(candidates.LooseCandidateCount(), expected.loose);
             for (std::size_t i = 0; i < chunks.size(); ++i) {
                 EXPECT_EQ(chunks[i]->HasCoinCoverage(), expected.covered[i]) << "chunk " << i;
