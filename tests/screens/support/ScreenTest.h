@@ -24,7 +24,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// One frame of 1/60 s through the frame loop.
     static void Frame();
+    /// `count` such frames.
     static void Frames(int count);
 
     /// A click of the left button at a canvas point (the canvas is the screen at 1280 × 800), then one frame.
