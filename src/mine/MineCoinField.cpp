@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -205,7 +206,7 @@ void MineCoinField::BuildChunks() {
             }
         }
     }
-    _chunkDirty.assign(_chunks.size(), 0);
+    _chunkMarks.assign(_chunks.size(), 0);
 }
 
 void MineCoinField::Tick(float scaledSeconds, double unscaledTime) {
@@ -235,19 +236,13 @@ void MineCoinField::RefreshSurfacesAt(bool force, double unscaledTime) {
     if (force) {
         _dirtyChunks = _chunks;
     } else {
+        ++_refreshes;
         for (const int cell : _dirtyCells) {
             for (int k = 0; k < ChunksPerCell; ++k) {
                 const int chunk = _cellChunks[static_cast<std::size_t>(cell) * ChunksPerCell + k];
-                if (chunk >= 0 && _chunkDirty[chunk] == 0) {
-                    _chunkDirty[chunk] = 1;
+                if (chunk >= 0 && _chunkMarks[chunk] != _refreshes) {
+                    _chunkMarks[chunk] = _refreshes;
                     _dirtyChunks.push_back(_chunks[chunk]);
-                }
-            }
-        }
-        for (const int cell : _dirtyCells) {
-            for (int k = 0; k < ChunksPerCell; ++k) {
-                if (const int chunk = _cellChunks[static_cast<std::size_t>(cell) * ChunksPerCell + k]; chunk >= 0) {
-                    _chunkDirty[chunk] = 0;
                 }
             }
         }

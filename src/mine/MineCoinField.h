@@ -9,7 +9,6 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -118,8 +117,9 @@ private:
     std::vector<MineSurfaceChunk*> _chunks;
     /// Per cell, the indices of the (at most four) chunks its change rebuilds, -1 for none.
     std::vector<int> _cellChunks;
-    /// Per chunk, set while it is among `_dirtyChunks`.
-    std::vector<char> _chunkDirty;
+    /// Per chunk, the number of the last refresh that marked it among `_dirtyChunks`.
+    std::vector<unsigned> _chunkMarks;
+    unsigned _refreshes = 0;
     std::vector<int> _dirtyCells;
     std::vector<MineSurfaceChunk*> _dirtyChunks;
     std::vector<std::pair<int, float>> _candidates;
