@@ -1,104 +1,32 @@
 // Draws the tool sandbox through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) from the
 // player's eye after a scripted walk up to the pile and a dig, and checks the screenshot: the pile fills the lower
 // view in gold, and the dig left a hollow that changed the picture where the player looks.
-#include "scenes/ToolSandbox.h"
+#include "tools/visuals/SandboxScreenshotTest.h"
 
-#include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
-#include "input/GameInput.h"
-#include "presentation/audio/SoundAssets.h"
 #include "run/GameProgressManager.h"
-#include "run/LevelCatalog.h"
-#include "run/RunServices.h"
 #include "tools/ToolController.h"
 #include "tools/player/FirstPersonController.h"
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Window.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Texture2D.h"
-#include "engine/resources/Resources.h"
-#include "support/RenderWindow.h"
-#include "support/ScreenshotCapture.h"
-
-#include <gtest/gtest.h>
+#include "support/ScenePixels.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace velmora::test {
 namespace {
 
 using namespace engine;
 
-constexpr int Width = 640;
-constexpr int Height = 400;
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
-
-class ToolSandboxScreenshotTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        OpenRenderWindow("Velmora tool sandbox test", Width, Height, _present);
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        SceneManager::Reset();
-        Routines::Reset();
-        Time::Reset();
-        Physics::Reset();
-        Resources::Reset();
-        RunServices::Reset();
-        LevelCatalog::Reset();
-        InputSystem::Reset();
-        InputSystem::Initialize();
-        GameInput::Reset();
-        GameInput::Ensure();
-        AudioSystem::Initialize();
-        CoinAssets::Register();
-        SoundAssets::Register();
-        ToolSandbox::Register();
-        ASSERT_TRUE(SceneManager::LoadScene(std::string(ToolSandbox::Path)));
-    }
-
-    void TearDown() override {
-        _present.Reset();
-        SceneManager::Reset();
-        SceneManager::ClearRegistrations();
-        GameInput::Reset();
-        InputSystem::Reset();
-        Physics::Reset();
-        AudioSystem::Reset();
-        RenderSystem::Reset();
-        Window::Close();
-    }
-
-    /// Renders a frame, then reads back the next one, kept as `name` among the test artefacts.
-    static std::shared_ptr<Texture2D> Capture(const std::string& name) {
-        return CaptureNextFrame(name, 1, FrameSeconds);
-    }
-
-    Subscription _present;
-};
+using ToolSandboxScreenshotTest = SandboxScreenshotTest;
 
 TEST_F(ToolSandboxScreenshotTest, AfterAWalkAndADigThePileShowsAHollowWhereTheCoinsLeft) {
     auto* body = SceneManager::FindObjectOfType<FirstPersonController>();
-    auto* tools = SceneManager::FindObjectOfType<ToolController>();
     auto* run = SceneManager::FindObjectOfType<GameProgressManager>();
     auto* field = SceneManager::FindObjectOfType<CoinFieldManager>();
     ASSERT_NE(body, nullptr);
@@ -142,7 +70,7 @@ TEST_F(ToolSandboxScreenshotTest, AfterAWalkAndADigThePileShowsAHollowWhereTheCo
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const Color32 now = Color32::FromColor(after->GetPixel(x, y));
-            goldBelow += y < Height / 2 && IsGold(now) ? 1 : 0;
+            goldBelow += y < Height / 2 && IsCoinGold(now) ? 1 : 0;
             if (std::abs(x - Width / 2) < Width / 6 && std::abs(y - Height / 2) < Height / 6) {
                 ++middle;
                 const Color32 then = Color32::FromColor(before->GetPixel(x, y));

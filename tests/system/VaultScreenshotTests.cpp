@@ -1,38 +1,19 @@
 // Draws the vault through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and checks the
 // screenshots: in the first view gold where the pile lies in the lower view, the top station's lit counter, and the
 // heads-up display's texts over the scene; at the top landing the lift's floor display and its call button's name.
+#include "scenes/support/LevelWindowTest.h"
 #include "scenes/vault/VaultLayout.h"
 #include "scenes/vault/VaultScene.h"
 
-#include "coins/CoinAssets.h"
-#include "input/GameInput.h"
-#include "presentation/audio/SoundAssets.h"
-#include "run/LevelCatalog.h"
-#include "run/RunServices.h"
-#include "run/SaveServices.h"
 #include "tools/player/FirstPersonController.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/PlayerLoop.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Window.h"
-#include "engine/gui/GuiSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
-#include "engine/resources/Resources.h"
-#include "support/RenderWindow.h"
-#include "support/ScreenshotCapture.h"
+#include "support/ScenePixels.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,14 +21,6 @@ namespace velmora::test {
 namespace {
 
 using namespace engine;
-
-constexpr int Width = 640;
-constexpr int Height = 400;
-constexpr double FrameSeconds = 1.0 / 60.0;
-
-bool IsGold(const Color32& c) {
-    return c.r > 90 && c.r >= c.g && c.g > c.b + 25 && c.r > c.b + 60;
-}
 
 /// The counter's glowing segments: a saturated orange brighter than any coin in the hall's light.
 bool IsLitSegment(const Color32& c) {
@@ -59,60 +32,16 @@ bool IsText(const Color32& c) {
     return c.r > 200 && c.g > 190 && c.b > 140 && c.r - c.b < 90;
 }
 
-class VaultScreenshotTest : public ::testing::Test {
+class VaultScreenshotTest : public LevelWindowTest {
 protected:
     void SetUp() override {
-        OpenRenderWindow("Velmora vault test", Width, Height, _present);
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(gui::GuiSystem::Start());
-        SceneManager::Reset();
-        Routines::Reset();
-        Time::Reset();
-        Physics::Reset();
-        Resources::Reset();
-        gui::GuiSystem::RegisterResourceLoaders();
-        RunServices::Reset();
-        SaveServices::Reset();
-        LevelCatalog::Reset();
-        InputSystem::Reset();
-        InputSystem::Initialize();
-        GameInput::Reset();
-        GameInput::Ensure();
-        AudioSystem::Initialize();
-        CoinAssets::Register();
-        SoundAssets::Register();
-        VaultScene::Register();
-        ASSERT_TRUE(SceneManager::LoadScene(std::string(VaultScene::Path)));
+        OpenLevel("Velmora vault test", std::string(VaultScene::Path), [] { VaultScene::Register(); });
     }
-
-    void TearDown() override {
-        _present.Reset();
-        SceneManager::Reset();
-        SceneManager::ClearRegistrations();
-        GameInput::Reset();
-        InputSystem::Reset();
-        Physics::Reset();
-        AudioSystem::Reset();
-        gui::GuiSystem::Shutdown();
-        RenderSystem::Reset();
-        Window::Close();
-    }
-
-    /// Takes a screenshot after a frame, keeps it as a test artefact and loads it.
-    static std::shared_ptr<Texture2D> Screenshot(const std::string& name) {
-        std::shared_ptr<Texture2D> shot = CaptureNextFrame(name, 0, FrameSeconds);
-        EXPECT_NE(shot, nullptr) << "no screenshot was written";
-        return shot;
-    }
-
-    Subscription _present;
 };
 
 TEST_F(VaultScreenshotTest, TheFirstViewShowsThePileTheTopStationsCounterAndTheDisplay) {
     PlayerLoop::RunFrames(10, FrameSeconds);
-    const std::shared_ptr<Texture2D> shot = Screenshot("vault-first-view.png");
+    const std::shared_ptr<Texture2D> shot = Capture("vault-first-view.png", 0);
     ASSERT_NE(shot, nullptr);
     int goldBelow = 0;
     int segments = 0;
@@ -120,7 +49,7 @@ TEST_F(VaultScreenshotTest, TheFirstViewShowsThePileTheTopStationsCounterAndTheD
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const Color32 c = Color32::FromColor(shot->GetPixel(x, y));
-            goldBelow += y < Height / 2 && IsGold(c) ? 1 : 0;
+            goldBelow += y < Height / 2 && IsCoinGold(c) ? 1 : 0;
             segments += IsLitSegment(c) ? 1 : 0;
             texts += IsText(c) ? 1 : 0;
         }
@@ -139,7 +68,7 @@ TEST_F(VaultScreenshotTest, AtTheTopLandingTheLiftsDisplayAndItsCallButtonsNameA
         {VaultLayout::ShaftX - 0.5f, top, VaultLayout::ShaftZ - VaultLayout::ShaftSide * 0.5f - 2.6f},
         Quat::AngleAxis(0.0f, Vec3::Up));
     PlayerLoop::RunFrames(10, FrameSeconds);
-    const std::shared_ptr<Texture2D> shot = Screenshot("vault-top-landing.png");
+    const std::shared_ptr<Texture2D> shot = Capture("vault-top-landing.png", 0);
     ASSERT_NE(shot, nullptr);
     int display = 0;
     int labels = 0;

@@ -10,6 +10,7 @@
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/models/AuthoredToolModels.h"
 
+#include "engine/core/PlayerLoop.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
@@ -117,8 +118,8 @@ TEST_F(HeldToolScreenshotTest, CoinsInFlightShowGoldBetweenThePileAndTheTool) {
     int newGold = 0;
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            newGold += IsGold(Color32::FromColor(during->GetPixel(x, y))) &&
-                               !IsGold(Color32::FromColor(before->GetPixel(x, y)))
+            newGold += IsCoinGold(Color32::FromColor(during->GetPixel(x, y))) &&
+                               !IsCoinGold(Color32::FromColor(before->GetPixel(x, y)))
                            ? 1
                            : 0;
         }

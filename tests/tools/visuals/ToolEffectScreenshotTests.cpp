@@ -18,6 +18,7 @@
 #include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -150,7 +151,7 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
     const Vector3 marker = eye->WorldToScreenPoint(spill);
     const auto mx = static_cast<int>(marker.x);
     const auto my = static_cast<int>(marker.y);
-    const int gold = Count(*shot, mx - 14, mx + 14, my - 14, my + 14, IsGold);
+    const int gold = Count(*shot, mx - 14, mx + 14, my - 14, my + 14, IsCoinGold);
     EXPECT_GT(gold, 20) << "the spill marker";
     // Nothing was drawn high on the left, against the far wall.
     for (const Effect& effect : lines) {
