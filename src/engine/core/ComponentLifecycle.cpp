@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -16,6 +17,9 @@ struct Registry {
     int dispatching = 0;
     int buildDepth = 0;
     std::vector<Weak<Component>> awaitingBuild;
+    // Set when a component that has not started is enabled, so that a frame's dispatch looks for Start calls only
+    // after such a change instead of walking every component for them.
+    bool startsPending = false;
 
     void CompactIfIdle() {
         if (dispatching == 0 && holes > 0) {
@@ -47,12 +51,10 @@ template <class Visit> void ForEachRegistered(Visit visit) {
 
 } // namespace
 
-void ComponentLifecycle::Guard(const char* what, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(std::string("Exception in ") + what + ": " + error.what());
-    } catch (...) {
+void ComponentLifecycle::LogException(const char* what, const char* message) {
+    if (message != nullptr) {
+        Log::Error(std::string("Exception in ") + what + ": " + message);
+    } else {
         Log::Error(std::string("Unknown exception in ") + what);
     }
 }
@@ -92,6 +94,7 @@ void ComponentLifecycle::Refresh(Component& component) {
     const bool wanted = active && component._awoken && component._enabled;
     if (wanted && !component._enableDelivered) {
         component._enableDelivered = true;
+        State().startsPending = State().startsPending || !component._started;
         Guard("OnEnable", [&] { component.OnEnable(); });
     } else if (!wanted && component._enableDelivered) {
         component._enableDelivered = false;
@@ -140,12 +143,14 @@ void ComponentLifecycle::EndBuild() {
 }
 
 void ComponentLifecycle::Dispatch(Callback callback) {
-    ForEachRegistered([](Component& component) {
-        if (!component._started && component._enableDelivered) {
-            component._started = true;
-            Guard("Start", [&] { component.Start(); });
-        }
-    });
+    if (std::exchange(State().startsPending, false)) {
+        ForEachRegistered([](Component& component) {
+            if (!component._started && component._enableDelivered) {
+                component._started = true;
+                Guard("Start", [&] { component.Start(); });
+            }
+        });
+    }
     ForEachRegistered([callback](Component& component) {
         if (!component._started || !component._enableDelivered || component._destroyed) {
             return;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -37,8 +38,21 @@ public:
     static void ForEach(const std::function<void(Component&)>& visit);
     static std::size_t Count();
 
-    /// Runs `call` and logs, instead of propagating, anything it throws.
-    static void Guard(const char* what, const std::function<void()>& call);
+    /// Runs `call` and logs, instead of propagating, anything it throws. A template, so that the frame's thousands
+    /// of callbacks are called directly.
+    template <class Call> static void Guard(const char* what, Call&& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            LogException(what, error.what());
+        } catch (...) {
+            LogException(what, nullptr);
+        }
+    }
+
+private:
+    /// Logs what a guarded call threw; `message` is null for an exception that is no std::exception.
+    static void LogException(const char* what, const char* message);
 };
 
 /// RAII form of ComponentLifecycle::BeginBuild/EndBuild.
