@@ -10,7 +10,6 @@
 #include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/RunSkillNodes.h"
-#include "support/InterfacePasses.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -61,7 +60,8 @@ void BM_HudOverlayPasses(benchmark::State& state) {
     for (auto _ : state) {
         hud.ShowPickup(10);
         hud.ShowNotification("GOLD RUSH - stations pull gold, chutes drain twice as fast!", 3.0f);
-        bench::RunDrawPasses([&] { hud.DrawGameplayInterface(1920.0f, 1080.0f); }, list);
+        engine::gui::GuiSystem::RunDrawPasses([&] { hud.DrawGameplayInterface(1920.0f, 1080.0f); }, list,
+                                              {-1.0f, -1.0f});
         items = list.Items().size();
     }
     state.counters["items"] = static_cast<double>(items);
@@ -87,13 +87,13 @@ void BM_ToolReadoutStackPasses(benchmark::State& state) {
     ToolReadoutStack stack;
     engine::gui::GuiDrawList list;
     for (auto _ : state) {
-        bench::RunDrawPasses(
+        engine::gui::GuiSystem::RunDrawPasses(
             [&] {
                 stack.Begin(1422.2f, 800.0f);
                 stack.DrawStack(tools, &run, false);
                 stack.DrawAimAids(tools);
             },
-            list);
+            list, {-1.0f, -1.0f});
     }
     state.counters["items"] = static_cast<double>(list.Items().size());
     TearDown();

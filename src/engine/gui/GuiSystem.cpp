@@ -148,6 +148,14 @@ void GuiSystem::RunPass(Event& event, const std::function<void()>& onGui, GuiDra
     Event::SetCurrent(previous);
 }
 
+void GuiSystem::RunDrawPasses(const std::function<void()>& onGui, GuiDrawList& target, Vector2 pointer) {
+    Event layout = Event::Layout(pointer);
+    RunPass(layout, onGui, nullptr);
+    target.Clear();
+    Event repaint = Event::Repaint(pointer);
+    RunPass(repaint, onGui, &target);
+}
+
 void GuiSystem::RunGuiPhase() {
     VELMORA_PROFILE("Velmora.Gui.Frame");
     SystemState& system = System();
@@ -156,11 +164,7 @@ void GuiSystem::RunGuiPhase() {
     for (Event& event : due) {
         RunPass(event, DispatchOnGui, nullptr);
     }
-    Event layout = Event::Layout(system.pointer);
-    RunPass(layout, DispatchOnGui, nullptr);
-    system.interface.Clear();
-    Event repaint = Event::Repaint(system.pointer);
-    RunPass(repaint, DispatchOnGui, &system.interface);
+    RunDrawPasses(DispatchOnGui, system.interface, system.pointer);
     system.interface.SortByDepth();
 
     system.frame.Clear();

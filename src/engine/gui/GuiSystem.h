@@ -43,6 +43,9 @@ public:
     static void RunGuiPhase();
     /// One GUI pass of `event` through `onGui`; geometry of a Repaint pass goes to `target` (may be null).
     static void RunPass(Event& event, const std::function<void()>& onGui, GuiDrawList* target);
+    /// A frame's two passes of `onGui` with the pointer at `pointer` (screen pixels): the layout, then the repaint
+    /// recorded into `target`, which is cleared first.
+    static void RunDrawPasses(const std::function<void()>& onGui, GuiDrawList& target, Vector2 pointer);
 
     /// Teaches Resources to load fonts. Safe to call again.
     static void RegisterResourceLoaders();

@@ -13,10 +13,10 @@
 #include "engine/gui/GUI.h"
 #include "engine/gui/GUISkin.h"
 #include "engine/gui/GUIUtility.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "support/InterfacePasses.h"
 #include "support/ScreenshotCapture.h"
 
 #include <cstdlib>
@@ -285,7 +285,7 @@ TEST_F(VaultUIScreenshotTest, TheOpenSelectorShowsEveryLanguageInEachLanguage) {
 
         // Where the fitted label's glyphs went, recorded through the same passes.
         engine::gui::GuiDrawList recorded;
-        RecordDrawPasses([&] { screen.OnGUI(); }, recorded, engine::Vector2{1500.0f, 900.0f});
+        engine::gui::GuiSystem::RunDrawPasses([&] { screen.OnGUI(); }, recorded, engine::Vector2{1500.0f, 900.0f});
         const std::string fitted = GameLocalization::Text("MAGNETIC BOOTS");
         const engine::gui::GuiDrawnItem* label = nullptr;
         for (const auto& item : recorded.Items()) {

@@ -7,7 +7,7 @@
 #include "online/records/SpeedrunEntry.h"
 #include "presentation/ui/VaultTheme.h"
 #include "run/LevelCatalog.h"
-#include "support/InterfacePasses.h"
+#include "support/DrawnText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/gui/Event.h"
@@ -51,7 +51,8 @@ protected:
 
     /// A layout and a drawing pass of the menu; returns what was drawn.
     const engine::gui::GuiDrawList& Paint(SteamService* service) {
-        RecordDrawPasses([this, service] { menu->Draw(1280.0f, 800.0f, service); }, painted);
+        engine::gui::GuiSystem::RunDrawPasses([this, service] { menu->Draw(1280.0f, 800.0f, service); }, painted,
+                                              engine::Vector2{-1.0f, -1.0f});
         return painted;
     }
     /// A click at a canvas point.

@@ -1,6 +1,6 @@
 #include "screens/support/RecordedInterfaceShot.h"
 
-#include "support/InterfacePasses.h"
+#include "support/DrawnText.h"
 #include "support/ScreenshotCapture.h"
 
 #include "engine/core/Window.h"
@@ -12,7 +12,7 @@ namespace velmora::test {
 
 std::unique_ptr<engine::Texture2D> RecordedInterfaceShot::Take(const std::string& name,
                                                                const std::function<void()>& draw) {
-    RecordDrawPasses(draw, _painted);
+    engine::gui::GuiSystem::RunDrawPasses(draw, _painted, engine::Vector2{-1.0f, -1.0f});
     engine::Window::Clear(Background, Background, Background);
     engine::gui::GuiSystem::RunGuiPhase();
     return CaptureWindow(name + ".png");
