@@ -7,15 +7,7 @@
 #pragma property _BaseColor Color 1 1 1 1
 
 #pragma vertex
-out vec2 vUV;
-out vec4 vColor;
-
-void main() {
-    vec4 world = ObjectToWorld() * vec4(_VertexPosition, 1.0);
-    vUV = _VertexUV;
-    vColor = _VertexColor * InstanceColor();
-    gl_Position = _WorldToClip * world;
-}
+#include "Include/TintedQuad.glsli"
 
 #pragma fragment
 uniform vec4 _BaseColor;

@@ -7,14 +7,7 @@
 #pragma property _Intensity Float 1.6
 
 #pragma vertex
-out vec2 vUV;
-out vec4 vColor;
-
-void main() {
-    vUV = _VertexUV;
-    vColor = _VertexColor * InstanceColor();
-    gl_Position = _WorldToClip * (ObjectToWorld() * vec4(_VertexPosition, 1.0));
-}
+#include "Include/TintedQuad.glsli"
 
 #pragma fragment
 uniform float _Intensity;

@@ -13,14 +13,7 @@
 #pragma property _Cull Float 2
 
 #pragma vertex
-out vec2 vUV;
-out vec4 vColor;
-
-void main() {
-    vUV = _VertexUV;
-    vColor = _VertexColor * InstanceColor();
-    gl_Position = _WorldToClip * (ObjectToWorld() * vec4(_VertexPosition, 1.0));
-}
+#include "Include/TintedQuad.glsli"
 
 #pragma fragment
 uniform vec4 _BaseColor;
