@@ -70,18 +70,7 @@ struct CollisionBuffers {
     std::vector<int> triangles;
 
     void Build(const GranularPileModel& pile) {
-        BuildPileCollision job{.Starts = pile.ColumnLayerStarts(),
-                               .Counts = pile.LayerCounts(),
-                               .Columns = pile.LayerColumns(),
-                               .Bases = pile.LayerBases(),
-                               .Ceilings = pile.LayerCeilings(),
-                               .Coverage = coverage,
-                               .Vertices = vertices,
-                               .Triangles = triangles,
-                               .Size = pile.Size(),
-                               .Pitch = pile.Pitch(),
-                               .Rise = pile.PackedRise()};
-        job.Execute();
+        BuildPileCollision::Over(pile, coverage, vertices, triangles).Execute();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "coins/BuildPileCollision.h"
 
+#include "coins/GranularPileModel.h"
 #include "coins/PileGrid.h"
 
 #include <oneapi/tbb/blocked_range.h>
@@ -9,6 +10,21 @@
 #include <cmath>
 
 namespace velmora {
+
+BuildPileCollision BuildPileCollision::Over(const GranularPileModel& model, std::vector<int>& coverage,
+                                            std::vector<engine::Vector3>& vertices, std::vector<int>& triangles) {
+    return {.Starts = model.ColumnLayerStarts(),
+            .Counts = model.LayerCounts(),
+            .Columns = model.LayerColumns(),
+            .Bases = model.LayerBases(),
+            .Ceilings = model.LayerCeilings(),
+            .Coverage = coverage,
+            .Vertices = vertices,
+            .Triangles = triangles,
+            .Size = model.Size(),
+            .Pitch = model.Pitch(),
+            .Rise = model.PackedRise()};
+}
 
 namespace {
 

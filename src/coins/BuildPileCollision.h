@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class GranularPileModel;
+
 /// Builds the pile's walkable collision surface from its layer arrays, in the pile's local frame: one vertex per
 /// layer at the middle of its coin surface (vertex i is layer i), triangles between matching layers of every three
 /// mutually adjacent columns, flat corner patches where a layer has no partner, hexagonal caps over the outer ring
@@ -36,6 +38,10 @@ struct BuildPileCollision {
     float Pitch = 0.0f;
     /// Height of one coin in a layer (the model's packed rise), local units.
     float Rise = 0.0f;
+
+    /// The job over every layer of `model`, writing into the caller's lists.
+    static BuildPileCollision Over(const GranularPileModel& model, std::vector<int>& coverage,
+                                   std::vector<engine::Vector3>& vertices, std::vector<int>& triangles);
 
     /// Clears and rebuilds `Vertices`, `Triangles` and `Coverage`; returns when the mesh is complete.
     void Execute();

@@ -265,18 +265,7 @@ void GranularCoinPile::RefreshCollision() {
         return;
     }
     VELMORA_PROFILE("Velmora.Pile.Collision");
-    BuildPileCollision job{.Starts = _model->ColumnLayerStarts(),
-                           .Counts = _model->LayerCounts(),
-                           .Columns = _model->LayerColumns(),
-                           .Bases = _model->LayerBases(),
-                           .Ceilings = _model->LayerCeilings(),
-                           .Coverage = _triangleCoverage,
-                           .Vertices = _collisionVertices,
-                           .Triangles = _surfaceTriangles,
-                           .Size = _settings.gridSize,
-                           .Pitch = _settings.pitch,
-                           .Rise = _model->PackedRise()};
-    job.Execute();
+    BuildPileCollision::Over(*_model, _triangleCoverage, _collisionVertices, _surfaceTriangles).Execute();
     engine::MeshCollider& collider = SurfaceCollider();
     if (_surfaceTriangles.empty()) {
         collider.ClearMesh();

@@ -25,18 +25,7 @@ constexpr float Open = std::numeric_limits<float>::infinity();
 void BuildCollisionOf(const GranularPileModel& pile, std::vector<engine::Vector3>& vertices,
                       std::vector<int>& triangles) {
     std::vector<int> coverage;
-    BuildPileCollision job{.Starts = pile.ColumnLayerStarts(),
-                           .Counts = pile.LayerCounts(),
-                           .Columns = pile.LayerColumns(),
-                           .Bases = pile.LayerBases(),
-                           .Ceilings = pile.LayerCeilings(),
-                           .Coverage = coverage,
-                           .Vertices = vertices,
-                           .Triangles = triangles,
-                           .Size = pile.Size(),
-                           .Pitch = pile.Pitch(),
-                           .Rise = pile.PackedRise()};
-    job.Execute();
+    BuildPileCollision::Over(pile, coverage, vertices, triangles).Execute();
 }
 
 /// Layer arrays of a hand-built grid and the mesh built from them.
