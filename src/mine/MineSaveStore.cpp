@@ -12,6 +12,7 @@
 #include "progression/SkillTreeDefinition.h"
 
 #include "engine/core/Transform.h"
+#include "engine/io/File.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,10 @@ void MineSaveStore::Initialize(GameProgressManager* progress, MineCoinField* fie
     ISaveSelection& selection = SaveServices::Selection();
     _slot = selection.SelectedSaveSlot();
     _savePath = path ? *path : SaveSlots::GamePath(level, _slot);
+    // Left by a write that a crash cut short; on a full disk their space would make the next writes fail too.
+    for (const std::string_view suffix : {".tmp", ".new-game.tmp"}) {
+        engine::File::Delete(Side(suffix));
+    }
 
     if (selection.ConsumeFreshStart()) {
         _canSave = true;

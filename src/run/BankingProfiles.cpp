@@ -94,15 +94,22 @@ RecoveryScan MergeRecoveryCopies(LifetimeCoinStats& stats, const std::filesystem
         if (!IsRecoveryCopyOf(entry.path().filename().string(), prefix)) {
             continue;
         }
-        scan.history = true;
         const std::optional<std::string> text = SaveFileText::Read(entry.path());
         if (!text) {
+            scan.history = true;
             engine::Log::Warning("Banking recovery copy will be read again: " + entry.path().string() +
                                  " could not be read");
             continue;
         }
         bool future = false;
-        LifetimeCoinStats::ValidSnapshot(*text, stats.OwnerId(), future);
+        if (!LifetimeCoinStats::ValidSnapshot(*text, stats.OwnerId(), future) &&
+            SaveFileText::KeepAside(entry.path(), "A banking recovery copy",
+                                    LifetimeCoinStats::SnapshotProblem(*text, stats.OwnerId()).value_or(""))
+                .has_value()) {
+            // A damaged copy holds no rows to wait for: it is kept aside and the ledger goes on without it.
+            continue;
+        }
+        scan.history = true;
         scan.future = scan.future || future;
         scan.readable = stats.MergeSnapshot(*text) || scan.readable;
     }
@@ -116,6 +123,7 @@ void CreateClaim(const std::filesystem::path& claim, const std::string& owner) {
     std::error_code error;
     std::filesystem::remove(temp, error);
     if (!engine::File::WriteAllText(temp, owner)) {
+        std::filesystem::remove(temp, error);
         return;
     }
     std::filesystem::create_hard_link(temp, claim, error);
@@ -163,14 +171,16 @@ std::unique_ptr<LifetimeCoinStats> BankingProfiles::OpenProfile(const std::files
     }
     const std::filesystem::path path = PathForOwner(root, owner);
     auto stats = std::make_unique<LifetimeCoinStats>(path, owner);
-    bool history = Exists(path) || Exists(SaveFileText::WithSuffix(path, ".bak"));
+    // Asked after opening, which has moved damaged files aside: what is left is history the ledger must not lose.
+    bool history = engine::File::Exists(path) || engine::File::Exists(SaveFileText::WithSuffix(path, ".bak"));
     bool readable = history && stats->Available();
 
     const std::string prefix = (owner.empty() ? std::string("guest") : owner) + "-";
     const std::filesystem::path folder = root / RecoveryFolder;
     const std::filesystem::path copy = folder / (prefix + device + ".json");
-    history = history || Exists(copy) || Exists(SaveFileText::WithSuffix(copy, ".bak"));
+    // The recovery copy is opened first so that its damaged files are aside before they are counted.
     readable = stats->UseRecoveryCopy(copy) || readable;
+    history = history || engine::File::Exists(copy) || engine::File::Exists(SaveFileText::WithSuffix(copy, ".bak"));
 
     const RecoveryScan scan = MergeRecoveryCopies(*stats, folder, prefix);
     history = history || scan.history;
@@ -206,9 +216,8 @@ void BankingProfiles::BindAccount(std::uint64_t user) {
         stats->Flush();
     }
     const std::filesystem::path account = root / AccountFile;
-    const std::filesystem::path temp = SaveFileText::WithSuffix(account, ".tmp");
-    if (!engine::File::WriteAllText(temp, owner) ||
-        !engine::File::AtomicReplace(temp, account, SaveFileText::WithSuffix(account, ".bak"))) {
+    if (!engine::File::ReplaceWithText(SaveFileText::WithSuffix(account, ".tmp"), account,
+                                       SaveFileText::WithSuffix(account, ".bak"), owner)) {
         engine::Log::Warning("The bound banking account could not be written to " + account.string());
     }
     BoundAccounts()[RootKey(root)] = owner;

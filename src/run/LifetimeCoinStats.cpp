@@ -5,20 +5,34 @@
 #include "run/GameSaveData.h"
 #include "run/SaveFileText.h"
 
+#include "engine/io/File.h"
+
 #include <limits>
-#include <system_error>
 
 namespace velmora {
 
 namespace {
 
+// Only a regular file can hold a ledger; a folder in its place is a path that cannot be written, not history.
 bool Exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
+    return engine::File::Exists(path);
 }
 
 bool AddChecked(std::int64_t a, std::int64_t b, std::int64_t& sum) {
     return !__builtin_add_overflow(a, b, &sum);
+}
+
+// What is wrong with a refused row, for the warning (rows that read well never come here).
+std::string RowProblem(const engine::Json& row) {
+    const auto id = row.find("id");
+    const auto banked = row.find("banked");
+    if (id == row.end() || banked == row.end()) {
+        return "a run has no id or no coins";
+    }
+    if (!id->is_string() || !banked->is_number_integer()) {
+        return "a run's id or coins are of the wrong type";
+    }
+    return "a run's id or coins are out of range";
 }
 
 } // namespace
@@ -49,6 +63,8 @@ bool LifetimeCoinStats::Rows::Apply(const Rows& incoming, std::int64_t& growth) 
 
 LifetimeCoinStats::LifetimeCoinStats(std::filesystem::path path, std::string ownerId)
     : _path(std::move(path)), _ownerId(std::move(ownerId)) {
+    // Every write finishes within one flush on the main thread, so a temporary file seen now was left by a crash.
+    engine::File::Delete(Side(".tmp"));
     DiskState disk = ReadDisk();
     _rows = std::move(disk.rows);
     _available = disk.available;
@@ -73,38 +89,50 @@ std::string LifetimeCoinStats::RunId(const GameSaveData& data, const LevelDefini
 
 LifetimeCoinStats::Parsed LifetimeCoinStats::TryParse(std::string_view json, const std::string& owner, bool legacy) {
     Parsed parsed;
+    const auto refuse = [&parsed](std::string problem) {
+        parsed.problem = std::move(problem);
+        return parsed;
+    };
     const std::optional<engine::Json> document = engine::JsonFields::ParseObject(json);
     if (!document) {
-        return parsed;
+        return refuse("it is not complete JSON");
     }
     Data data;
     engine::JsonFields::Read(*document, data);
     parsed.future = data.version > CurrentVersion;
+    if (parsed.future) {
+        return refuse("it was written by a newer game version (version " + std::to_string(data.version) + ")");
+    }
     const auto runs = document->find("runs");
     if (runs == document->end() || !runs->is_array()) {
-        return parsed;
+        return refuse("it has no list of runs");
     }
     if (data.version != CurrentVersion && !(data.version == 1 && legacy)) {
-        return parsed;
+        const auto version = document->find("version");
+        return refuse("its version " + (version == document->end() ? std::string("is missing") : version->dump()) +
+                      " is not one this game reads");
     }
     if (data.version == CurrentVersion && data.ownerId != owner) {
-        return parsed;
+        return refuse("it belongs to another account");
     }
     Rows rows;
     for (const engine::Json& item : *runs) {
         RunTotal row;
         if (!item.is_object()) {
-            return parsed;
+            return refuse("a run is not a record");
         }
         engine::JsonFields::Read(item, row);
         const bool fits =
             !row.id.empty() && row.id.size() <= MaximumRunIdLength && row.banked >= 0 && row.banked <= MaximumRunTotal;
-        if (!fits || !rows.byId.emplace(row.id, row.banked).second || !AddChecked(rows.total, row.banked, rows.total)) {
-            return parsed;
+        if (!fits) {
+            return refuse(RowProblem(item));
+        }
+        if (!rows.byId.emplace(row.id, row.banked).second || !AddChecked(rows.total, row.banked, rows.total)) {
+            return refuse("a run is listed twice or the total is too large");
         }
     }
     if (data.version == CurrentVersion && data.checksum != ChecksumFor(owner, rows)) {
-        return parsed;
+        return refuse("its checksum does not match its contents");
     }
     parsed.rows = std::move(rows);
     return parsed;
@@ -137,12 +165,23 @@ LifetimeCoinStats::FileRead LifetimeCoinStats::ReadFile(const std::filesystem::p
         return read;
     }
     Parsed parsed = TryParse(*text, _ownerId, _ownerId.empty());
-    read.text = std::move(*text);
     if (parsed.rows) {
         read.state = FileState::Parsed;
         read.rows = std::move(*parsed.rows);
     } else {
         read.state = parsed.future ? FileState::Future : FileState::Unparsed;
+        read.problem = std::move(parsed.problem);
+    }
+    return read;
+}
+
+// A damaged file, or one from a newer game, must neither block the ledger nor be written over: it is moved aside
+// and then reads as missing. It stays in place (and blocks) only when it cannot be moved.
+LifetimeCoinStats::FileRead LifetimeCoinStats::ReadUsable(const std::filesystem::path& path) const {
+    FileRead read = ReadFile(path);
+    const bool unusable = read.state == FileState::Unparsed || read.state == FileState::Future;
+    if (unusable && SaveFileText::KeepAside(path, "Lifetime banked coins", read.problem).has_value()) {
+        return FileRead{};
     }
     return read;
 }
@@ -154,10 +193,15 @@ LifetimeCoinStats::DiskState LifetimeCoinStats::ReadDisk() const {
         return disk;
     }
     std::int64_t growth = 0;
-    const FileRead file = ReadFile(_path);
+    const FileRead file = ReadUsable(_path);
+    if (file.state == FileState::Future) {
+        disk.available = false;
+        disk.future = true;
+        return disk;
+    }
+    const FileRead old = ReadUsable(backup);
     if (file.state == FileState::Parsed) {
         disk.rows = file.rows;
-        const FileRead old = ReadFile(backup);
         if (old.state == FileState::Parsed && disk.rows.Apply(old.rows, growth)) {
             disk.recovered = growth > 0;
         } else if (old.state == FileState::Future) {
@@ -166,20 +210,15 @@ LifetimeCoinStats::DiskState LifetimeCoinStats::ReadDisk() const {
         }
         return disk;
     }
-    if (file.state == FileState::Future) {
-        disk.available = false;
-        disk.future = true;
-        return disk;
-    }
-    const FileRead old = ReadFile(backup);
     if (old.state == FileState::Parsed) {
         disk.rows = old.rows;
         disk.dirty = true;
         disk.recovered = true;
-    } else {
-        disk.available = false;
-        disk.future = old.state == FileState::Future;
+        return disk;
     }
+    // Nothing readable is left: a fresh start when the damaged files went aside, unavailable while one is still there.
+    disk.available = file.state == FileState::Missing && old.state == FileState::Missing;
+    disk.future = old.state == FileState::Future;
     return disk;
 }
 
@@ -246,6 +285,11 @@ bool LifetimeCoinStats::ValidSnapshot(std::string_view json, const std::string& 
     const Parsed parsed = TryParse(json, owner, false);
     future = parsed.future;
     return parsed.rows.has_value();
+}
+
+std::optional<std::string> LifetimeCoinStats::SnapshotProblem(std::string_view json, const std::string& owner) {
+    Parsed parsed = TryParse(json, owner, false);
+    return parsed.rows ? std::nullopt : std::optional<std::string>(std::move(parsed.problem));
 }
 
 bool LifetimeCoinStats::SnapshotScore(std::string_view json, const std::string& owner, std::int32_t& score) {

@@ -49,7 +49,9 @@ public:
     static constexpr std::string_view OtherAccountIssue = "Saved run belongs to another account";
 
     /// Opens the ledger at `path` for `ownerId` (empty for the guest): reads the file and its ".bak" and merges both.
-    /// A ledger whose files exist but cannot be read, or that saw a file from a newer game, is unavailable.
+    /// A file that is damaged or from a newer game is moved aside ("<file>.unreadable-<time>", with a warning naming
+    /// it and what is wrong) and the other one is used. A ledger whose files exist but cannot be read at all (read
+    /// errors) is unavailable. A temporary file left by an interrupted write is removed.
     LifetimeCoinStats(std::filesystem::path path, std::string ownerId);
     ~LifetimeCoinStats();
     LifetimeCoinStats(const LifetimeCoinStats&) = delete;
@@ -86,6 +88,9 @@ public:
     bool MergeSnapshot(std::string_view json);
     /// Whether `json` is a valid version-2 ledger of `owner`; `future` tells a text from a newer game.
     static bool ValidSnapshot(std::string_view json, const std::string& owner, bool& future);
+    /// Why `json` is not a valid version-2 ledger of `owner`, for warnings ("its checksum does not match its
+    /// contents", ...); empty when it is one.
+    static std::optional<std::string> SnapshotProblem(std::string_view json, const std::string& owner);
     /// The collectors-board score of a ledger text of `owner`: its total / 1,000, at most the largest 32-bit
     /// integer. True only for a total above 0; `score` is -1 for a refused text and 0 for an empty ledger.
     static bool SnapshotScore(std::string_view json, const std::string& owner, std::int32_t& score);
@@ -97,7 +102,8 @@ public:
     void RequireHistoryRecovery(bool future);
     /// Writes the ledger when it changed or is recovering, after merging what is on disk (".tmp", then a replace
     /// that keeps ".bak"). True when the ledger is on disk; false when it is unavailable or writing failed (then the
-    /// result says whether the recovery copy holds the rows).
+    /// result says whether the recovery copy holds the rows). A write that fails logs one warning naming the file
+    /// until a write succeeds again.
     bool Flush();
 
     const std::filesystem::path& ProfilePath() const { return _path; }
@@ -125,6 +131,8 @@ private:
     struct Parsed {
         std::optional<Rows> rows;
         bool future = false;
+        /// What is wrong with a refused text.
+        std::string problem;
     };
 
     enum class FileState { Missing, Inaccessible, Unparsed, Future, Parsed };
@@ -132,7 +140,7 @@ private:
     struct FileRead {
         FileState state = FileState::Missing;
         Rows rows;
-        std::string text;
+        std::string problem;
     };
 
     struct DiskState {
@@ -147,6 +155,7 @@ private:
     static std::string ChecksumFor(const std::string& owner, const Rows& rows);
     static std::string TextFor(const std::string& owner, const Rows& rows, const std::string& checksum);
     FileRead ReadFile(const std::filesystem::path& path) const;
+    FileRead ReadUsable(const std::filesystem::path& path) const;
     DiskState ReadDisk() const;
     bool Merge(const Rows& incoming);
     bool ReloadIfUnavailable();
@@ -164,6 +173,7 @@ private:
     bool _future = false;
     bool _recovering = false;
     bool _available = true;
+    bool _writeFailureLogged = false;
     std::optional<std::string> _historyIssue;
 };
 

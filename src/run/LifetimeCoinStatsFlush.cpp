@@ -1,6 +1,5 @@
 #include "run/LifetimeCoinStats.h"
 
-#include "run/BankingReceipt.h"
 #include "run/SaveFileText.h"
 
 #include "engine/core/Log.h"
@@ -14,8 +13,7 @@ namespace velmora {
 namespace {
 
 bool Exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
+    return engine::File::Exists(path);
 }
 
 } // namespace
@@ -69,51 +67,41 @@ std::optional<bool> LifetimeCoinStats::SyncRecoveryCopy() {
 }
 
 // Merges what other holders of the same files wrote since this ledger read them. False stops the flush with
-// `result`.
+// `result`. A file damaged since then goes aside as at opening, and the rows held here take its place.
 bool LifetimeCoinStats::MergeDisk(bool fallback, bool& result) {
-    const FileRead file = ReadFile(_path);
-    const std::filesystem::path backup = Side(".bak");
-    if (file.state == FileState::Parsed) {
-        const FileRead old = ReadFile(backup);
-        if (!Merge(file.rows) || old.state == FileState::Future ||
-            (old.state == FileState::Parsed && !Merge(old.rows))) {
-            result = false;
-            return false;
-        }
-        return true;
-    }
+    const FileRead file = ReadUsable(_path);
     if (file.state == FileState::Future) {
         _future = true;
         _available = false;
         result = false;
         return false;
     }
-    const FileRead old = file.state == FileState::Inaccessible ? FileRead{} : ReadFile(backup);
-    if (old.state != FileState::Parsed) {
+    if (file.state != FileState::Parsed && file.state != FileState::Missing) {
         result = fallback;
         return false;
     }
-    if (!Merge(old.rows)) {
+    const FileRead old = ReadUsable(Side(".bak"));
+    if (old.state == FileState::Future || (file.state == FileState::Parsed && !Merge(file.rows)) ||
+        (old.state == FileState::Parsed && !Merge(old.rows))) {
         result = false;
         return false;
     }
-    const std::filesystem::path kept = Side(".unreadable-" + BankingReceipt::Hash(file.text));
-    if (!Exists(kept) && !engine::File::Copy(_path, kept)) {
-        engine::Log::Warning("Lifetime banked coins could not be saved to " + _path.string() +
-                             ": the unreadable ledger could not be kept aside");
-        result = fallback;
-        return false;
-    }
-    _recoveredFromBackup = true;
     return true;
 }
 
 bool LifetimeCoinStats::Write(bool fallback) {
+    // A path that keeps failing (a folder in the way, a full disk) is named once, not on every timed flush.
     const auto fail = [&](const std::string& why) {
-        engine::Log::Warning("Lifetime banked coins could not be saved to " + _path.string() + ": " + why);
+        if (!_writeFailureLogged) {
+            engine::Log::Warning("Lifetime banked coins could not be saved to " + _path.string() + ": " + why);
+            _writeFailureLogged = true;
+        }
         return fallback;
     };
     std::error_code error;
+    if (std::filesystem::is_directory(_path, error)) {
+        return fail("a folder is in the way");
+    }
     std::filesystem::create_directories(_path.parent_path(), error);
     if (error) {
         return fail(error.message());
@@ -126,13 +114,10 @@ bool LifetimeCoinStats::Write(bool fallback) {
             }
         }
     }
-    const std::filesystem::path temp = Side(".tmp");
-    if (!engine::File::WriteAllText(temp, Snapshot())) {
-        return fail("the new ledger could not be written");
-    }
     const bool keepBackup = !_recoveredFromBackup && !_recovering;
-    if (!engine::File::AtomicReplace(temp, _path, keepBackup ? Side(".bak") : std::filesystem::path())) {
-        return fail("the new ledger could not replace the old one");
+    if (!engine::File::ReplaceWithText(Side(".tmp"), _path, keepBackup ? Side(".bak") : std::filesystem::path(),
+                                       Snapshot())) {
+        return fail("the new ledger could not be written in its place");
     }
     if (_recovering && !engine::File::Copy(_path, Side(".bak"))) {
         return fail("the backup of the recovered ledger could not be written");
@@ -140,6 +125,7 @@ bool LifetimeCoinStats::Write(bool fallback) {
     _recovering = false;
     _dirty = false;
     _recoveredFromBackup = false;
+    _writeFailureLogged = false;
     return true;
 }
 

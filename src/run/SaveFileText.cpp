@@ -20,6 +20,19 @@ std::optional<std::string> SaveFileText::Read(const std::filesystem::path& path)
     return engine::File::ReadAllText(path);
 }
 
+std::optional<std::filesystem::path> SaveFileText::KeepAside(const std::filesystem::path& path, std::string_view what,
+                                                             std::string_view problem) {
+    const std::string unreadable =
+        std::string(what) + " could not be read from " + path.string() + " (" + std::string(problem) + ")";
+    const std::optional<std::filesystem::path> aside = engine::File::KeepAside(path);
+    if (!aside) {
+        engine::Log::Warning(unreadable + "; the file could not be moved aside and is left as it is.");
+        return std::nullopt;
+    }
+    engine::Log::Warning(unreadable + "; the file was kept as " + aside->string() + ".");
+    return aside;
+}
+
 std::filesystem::path SaveFileText::WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
     result += suffix;

@@ -18,10 +18,9 @@ void SaveFileWriter::Write(const std::filesystem::path& savePath, const std::fil
     if (error) {
         throw std::runtime_error("the save folder could not be created: " + error.message());
     }
-    if (!engine::File::WriteAllText(temp, text)) {
-        throw std::runtime_error("the save could not be written to " + temp.string());
+    if (!engine::File::ReplaceWithTextObserved(temp, savePath, backup, text, interruption)) {
+        throw std::runtime_error("the new file could not replace " + savePath.string());
     }
-    Replace(temp, savePath, backup, interruption);
 }
 
 void SaveFileWriter::Replace(const std::filesystem::path& temp, const std::filesystem::path& target,

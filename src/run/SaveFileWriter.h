@@ -15,8 +15,9 @@ public:
     SaveFileWriter() = delete;
 
     /// Writes `text` to `temp` (creating the save's folder when needed), then swaps it in as `savePath`, keeping the
-    /// old save as `backup` unless that is empty. `interruption`, when set, is told after each step of the replace
-    /// and may stop it there (tests). Throws when `savePath` is a directory, or when a write or the replace fails.
+    /// old save as `backup` unless that is empty; a failed step removes `temp`. `interruption`, when set, is told
+    /// after each step of the replace and may stop it there (tests). Throws when `savePath` is a directory, or when a
+    /// write or the replace fails.
     static void Write(const std::filesystem::path& savePath, const std::filesystem::path& temp, const std::string& text,
                       const std::filesystem::path& backup, const engine::File::AtomicReplaceObserver& interruption);
     /// Swaps `temp` in as `target`, keeping the old target as `backup` unless that is empty. Throws when the

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/File.h"
 #include "engine/io/Guid.h"
 
 namespace velmora {
@@ -44,6 +45,10 @@ void SaveManager::Initialize(ISavedCoinStock* coinField, ISavedRun* progress, co
         }
     }
     _statisticsRunId = engine::Guid::NewGuid();
+    // Left by a write that a crash cut short; on a full disk their space would make the next writes fail too.
+    for (const std::string_view suffix : {".tmp", ".new-game.tmp", ".freeplay.tmp"}) {
+        engine::File::Delete(Side(suffix));
+    }
 
     if (!savePath.empty()) {
         _stats = std::make_unique<LifetimeCoinStats>(LifetimeCoinStats::BesideSave(savePath), std::string());

@@ -64,7 +64,8 @@ public:
     /// flight, when none was queued, and once taken.
     std::optional<bool> TakeQueuedSaveOutcome();
     /// Replaces the save by a fresh run (after crediting the old run's coins to the ledger); saving stays disabled
-    /// until the next load.
+    /// until the next load. A save that does not load, being damaged or from a newer game, is first kept aside as
+    /// "<save>.unreadable-<time>" rather than lost.
     bool StartNewGame();
     /// Writes the next vault of a complete run (completed vaults + 1, counters reset, a fresh full pile, skills
     /// kept); saving stays disabled until the next load.
@@ -111,6 +112,9 @@ public:
 private:
     bool Prototype() const;
     bool Granular() const;
+    /// The record at `path` when it reads as a save of this level and testing mode that passes the record checks;
+    /// `status` tells a save from a newer game or of another level.
+    std::optional<GameSaveData> ReadRecord(const std::filesystem::path& path, std::optional<std::string>& status) const;
     bool TryFile(const std::filesystem::path& path);
     bool RestoreCoinStock(const GameSaveData& data, const std::filesystem::path& path);
     void RestoreEmptyRecord();
@@ -120,6 +124,7 @@ private:
     bool SubmitSave();
     bool RaiseSaveReports();
     bool WriteNewGame(const GameSaveData& record);
+    bool KeepUnloadableAside(const std::filesystem::path& path, std::optional<std::filesystem::path>& aside) const;
     void EnsureLedgerOwner();
     bool PreserveLifetimeCoins();
     bool FlushLifetimeCoins();

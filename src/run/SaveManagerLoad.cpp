@@ -69,23 +69,33 @@ void SaveManager::RestoreEmptyRecord() {
     _progress->Restore(record);
 }
 
+std::optional<GameSaveData> SaveManager::ReadRecord(const std::filesystem::path& path,
+                                                    std::optional<std::string>& status) const {
+    const std::optional<std::string> text = SaveFileText::Read(path);
+    std::optional<GameSaveData> record = text ? GameSaveData::FromJson(*text) : std::nullopt;
+    if (!record) {
+        return std::nullopt;
+    }
+    const LevelDefinition* level = _progress->Level();
+    if (record->version > GameSaveData::CurrentVersion) {
+        status = std::string(SaveStatus::NewerVersion);
+        return std::nullopt;
+    }
+    if (!LevelCatalog::MatchesSave(&*record, level) || record->testingLoadout != _testingSave) {
+        status = std::string(SaveStatus::OtherLevel);
+        return std::nullopt;
+    }
+    if (!SaveRecordChecks::Passes(*record, *level)) {
+        return std::nullopt;
+    }
+    return record;
+}
+
 bool SaveManager::TryFile(const std::filesystem::path& path) {
     try {
-        const std::optional<std::string> text = SaveFileText::Read(path);
-        const std::optional<GameSaveData> record = text ? GameSaveData::FromJson(*text) : std::nullopt;
-        if (!record) {
-            return false;
-        }
+        const std::optional<GameSaveData> record = ReadRecord(path, _statusMessage);
         const LevelDefinition* level = _progress->Level();
-        if (record->version > GameSaveData::CurrentVersion) {
-            _statusMessage = std::string(SaveStatus::NewerVersion);
-            return false;
-        }
-        if (!LevelCatalog::MatchesSave(&*record, level) || record->testingLoadout != _testingSave) {
-            _statusMessage = std::string(SaveStatus::OtherLevel);
-            return false;
-        }
-        if (!SaveRecordChecks::Passes(*record, *level) || (!level->prototype && !RestoreCoinStock(*record, path))) {
+        if (!record || (!level->prototype && !RestoreCoinStock(*record, path))) {
             return false;
         }
         _statisticsRunId = LifetimeCoinStats::RunId(*record, *level);

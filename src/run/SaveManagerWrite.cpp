@@ -185,8 +185,25 @@ bool SaveManager::StartNewGame() {
     return WriteNewGame(record);
 }
 
+// A save that does not load (damaged, or from a newer game) may be the only copy of what it holds, so a new game
+// moves it aside rather than replacing it. False when such a file could not be moved and must stay; `aside` tells
+// where a moved file went.
+bool SaveManager::KeepUnloadableAside(const std::filesystem::path& path,
+                                      std::optional<std::filesystem::path>& aside) const {
+    std::optional<std::string> status;
+    if (!engine::File::Exists(path) || ReadRecord(path, status)) {
+        return true;
+    }
+    const std::string_view problem = status == SaveStatus::NewerVersion ? "it is from a newer game version"
+                                     : status == SaveStatus::OtherLevel ? "it belongs to another level or skill tree"
+                                                                        : "it is damaged or fails its checks";
+    aside = SaveFileText::KeepAside(path, "The old save", problem);
+    return aside.has_value();
+}
+
 bool SaveManager::WriteNewGame(const GameSaveData& record) {
     const SaveFileWriter::TemporaryFile temp(Side(".new-game.tmp"));
+    std::optional<std::filesystem::path> keptSave;
     try {
         for (const std::filesystem::path& path : {_savePath, Side(".bak"), Side(".pre-granular"), Side(".tmp")}) {
             if (SaveFileWriter::IsFolder(path)) {
@@ -198,9 +215,15 @@ bool SaveManager::WriteNewGame(const GameSaveData& record) {
         if (error || !engine::File::WriteAllText(temp.Path(), record.ToJson())) {
             throw std::runtime_error("the new game could not be written to " + temp.Path().string());
         }
+        if (!KeepUnloadableAside(_savePath, keptSave)) {
+            throw std::runtime_error("the old save could not be kept aside");
+        }
         // The old run's backups belong to the old run: the new save replaces it without keeping one.
         Replace(temp.Path(), _savePath, std::filesystem::path());
     } catch (const std::exception& error) {
+        if (keptSave) {
+            engine::File::Move(*keptSave, _savePath);
+        }
         engine::Log::Warning(std::string("New game could not replace the save: ") + error.what());
         _statusMessage = std::string(SaveStatus::NewGameFailed);
         return false;

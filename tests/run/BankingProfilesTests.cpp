@@ -3,11 +3,17 @@
 #include "run/BankingCloudSync.h"
 #include "run/SaveFileText.h"
 
+#include "coins/WarningRecorder.h"
+
 #include "engine/io/File.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Sha256.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -119,19 +125,64 @@ TEST_F(BankingProfilesTests, RecoveryCopiesOfEveryDeviceAreMerged) {
 }
 
 TEST_F(BankingProfilesTests, HistoryThatCannotBeReadRequiresRecovery) {
-    ASSERT_TRUE(engine::File::WriteAllText(BankingProfiles::PathForOwner(_root, Owner), "damaged"));
-    EXPECT_FALSE(BankingProfiles::OpenProfile(_root, Owner, Device)->Available());
-}
-
-TEST_F(BankingProfilesTests, RecoveryCopyFromANewerGameBlocksTheLedger) {
-    ASSERT_TRUE(engine::File::WriteAllText(_root / "banking-recovery" /
-                                               ("76561198000000001-ffeeddccbbaa99887766554433221100.json"),
-                                           R"({"version":3,"ownerId":"76561198000000001","runs":[]})"));
+    // Larger than any ledger is read, so the file cannot be read at all (not merely found damaged).
+    const fs::path ledger = BankingProfiles::PathForOwner(_root, Owner);
+    ASSERT_TRUE(engine::File::WriteAllText(ledger, ""));
+    fs::resize_file(ledger, SaveFileText::MaximumBytes + 1);
     const auto stats = BankingProfiles::OpenProfile(_root, Owner, Device);
     EXPECT_FALSE(stats->Available());
     stats->Record("run", 1);
     EXPECT_FALSE(stats->Flush());
-    EXPECT_FALSE(fs::exists(BankingProfiles::PathForOwner(_root, Owner)));
+    EXPECT_EQ(fs::file_size(ledger), SaveFileText::MaximumBytes + 1);
+}
+
+TEST_F(BankingProfilesTests, DamagedOrNewerLedgersAndRecoveryCopiesAreKeptAsideAndTheLedgerGoesOn) {
+    const fs::path ledger = BankingProfiles::PathForOwner(_root, Owner);
+    const fs::path ownCopy = _root / "banking-recovery" / ("76561198000000001-" + std::string(Device) + ".json");
+    const fs::path otherCopy = _root / "banking-recovery" / "76561198000000001-ffeeddccbbaa99887766554433221100.json";
+    const std::string newer = R"({"version":3,"ownerId":"76561198000000001","runs":[]})";
+    ASSERT_TRUE(engine::File::WriteAllText(ledger, "damaged"));
+    ASSERT_TRUE(engine::File::WriteAllText(ownCopy, "{\"version\":2,"));
+    ASSERT_TRUE(engine::File::WriteAllText(otherCopy, newer));
+    test::WarningRecorder log;
+    const auto stats = BankingProfiles::OpenProfile(_root, Owner, Device);
+    EXPECT_TRUE(stats->Available());
+    for (const fs::path& file : {ledger, ownCopy, otherCopy}) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_EQ(std::count_if(
+                      log.warnings.begin(), log.warnings.end(),
+                      [&](const std::string& line) { return line.find(file.string() + " (") != std::string::npos; }),
+                  1)
+            << file;
+    }
+    stats->Record("run", 1);
+    EXPECT_TRUE(stats->Flush());
+    EXPECT_EQ(BankingProfiles::OpenProfile(_root, Owner, Device)->TotalBanked(), 1);
+    int kept = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(_root)) {
+        const std::string text = engine::File::ReadAllText(entry.path()).value_or("");
+        kept += entry.path().filename().string().find(".json.unreadable-") != std::string::npos &&
+                (text == "damaged" || text == "{\"version\":2," || text == newer);
+    }
+    EXPECT_EQ(kept, 3);
+}
+
+TEST_F(BankingProfilesTests, ALedgerPathTakenByAFolderIsNamedOnceWhileTheRecoveryCopyKeepsTheRows) {
+    const fs::path ledger = BankingProfiles::PathForOwner(_root, Owner);
+    fs::create_directories(ledger);
+    test::WarningRecorder log;
+    {
+        const auto stats = BankingProfiles::OpenProfile(_root, Owner, Device);
+        EXPECT_TRUE(stats->Available());
+        stats->Record("run", 40);
+        EXPECT_TRUE(stats->Flush()) << "the recovery copy holds the row";
+        stats->Record("run", 50);
+        EXPECT_TRUE(stats->Flush());
+    }
+    EXPECT_EQ(log.warnings, std::vector<std::string>{"Lifetime banked coins could not be saved to " + ledger.string() +
+                                                     ": a folder is in the way"});
+    EXPECT_TRUE(fs::is_directory(ledger));
+    EXPECT_EQ(BankingProfiles::OpenProfile(_root, Owner, Device)->TotalBanked(), 50);
 }
 
 TEST_F(BankingProfilesTests, CollectorsMinimumOnlyRises) {

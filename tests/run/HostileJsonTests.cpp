@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace velmora {
@@ -122,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                                const bool read = stats.Available() && stats.TotalBanked() == 12;
                                stats.Flush();
                                if (!read) {
-                                   EXPECT_EQ(engine::File::ReadAllText(path), text) << "an unreadable ledger is kept";
+                                   const auto kept =
+                                       std::count_if(fs::directory_iterator(scratch.Path()), fs::directory_iterator(),
+                                                     [&](const fs::directory_entry& entry) {
+                                                         return entry.path().filename().string().starts_with(
+                                                                    "ledger.json.unreadable-") &&
+                                                                engine::File::ReadAllText(entry.path()) == text;
+                                                     });
+                                   EXPECT_EQ(kept, 1) << "an unreadable ledger is kept aside";
                                }
                                return read;
                            }},

@@ -48,6 +48,15 @@ protected:
     fs::path Ledger() const { return _scratch / "lifetime-coins-76561198000000001.json"; }
     fs::path Side(std::string_view suffix) const { return SaveFileText::WithSuffix(Ledger(), suffix); }
     void Write(const fs::path& path, const std::string& text) { ASSERT_TRUE(engine::File::WriteAllText(path, text)); }
+    /// How many files beside `file` are named `file` + ".unreadable-..." and hold exactly `text`.
+    int KeptAside(const fs::path& file, const std::string& text) const {
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            kept += name.starts_with(file.filename().string() + ".unreadable-") && Bytes(entry) == text;
+        }
+        return kept;
+    }
 
     test::TempDir _scratch;
 };
@@ -148,7 +157,7 @@ TEST_F(LifetimeCoinStatsTests, FlushMergesWhatAnotherHolderWroteFirst) {
     EXPECT_EQ(LifetimeCoinStats(Ledger(), Owner).TotalBanked(), 100);
 }
 
-TEST_F(LifetimeCoinStatsTests, BadChecksumOpensFromTheBackupAndIsKeptAsideOnTheNextFlush) {
+TEST_F(LifetimeCoinStatsTests, BadChecksumIsKeptAsideAndTheLedgerOpensFromTheBackup) {
     Write(Side(".bak"), LedgerText(Owner, {{"run", 40}}));
     std::string tampered = LedgerText(Owner, {{"run", 90}});
     tampered.replace(tampered.find("90"), 2, "99");
@@ -157,49 +166,59 @@ TEST_F(LifetimeCoinStatsTests, BadChecksumOpensFromTheBackupAndIsKeptAsideOnTheN
     LifetimeCoinStats stats(Ledger(), Owner);
     EXPECT_TRUE(stats.Available());
     EXPECT_EQ(stats.TotalBanked(), 40);
+    EXPECT_EQ(KeptAside(Ledger(), tampered), 1);
     const std::string goodBackup = Bytes(Side(".bak"));
     ASSERT_TRUE(stats.Flush());
-    EXPECT_EQ(Bytes(Side(".unreadable-" + BankingReceipt::Hash(tampered))), tampered);
     EXPECT_EQ(RowsOf(Bytes(Ledger())), (std::map<std::string, std::int64_t>{{"run", 40}}));
     EXPECT_EQ(Bytes(Side(".bak")), goodBackup);
+    EXPECT_EQ(KeptAside(Ledger(), tampered), 1);
 }
 
-TEST_F(LifetimeCoinStatsTests, LedgerFromANewerGameIsNeverWrittenOver) {
+TEST_F(LifetimeCoinStatsTests, LedgerFromANewerGameIsKeptAsideUntouchedAndANewOneStarts) {
     const std::string future = R"({"version":3,"ownerId":"76561198000000001","runs":[],"checksum":""})";
     Write(Ledger(), future);
     LifetimeCoinStats stats(Ledger(), Owner);
-    EXPECT_FALSE(stats.Available());
+    EXPECT_TRUE(stats.Available());
+    EXPECT_EQ(KeptAside(Ledger(), future), 1);
     stats.Record("run", 10);
-    EXPECT_FALSE(stats.Flush());
-    EXPECT_FALSE(stats.MergeSnapshot(LedgerText(Owner, {{"run", 5}})));
-    EXPECT_FALSE(stats.Flush());
-    EXPECT_EQ(Bytes(Ledger()), future);
+    ASSERT_TRUE(stats.Flush());
+    EXPECT_EQ(RowsOf(Bytes(Ledger())), (std::map<std::string, std::int64_t>{{"run", 10}}));
+    EXPECT_EQ(KeptAside(Ledger(), future), 1);
     EXPECT_FALSE(fs::exists(Side(".tmp")));
-    EXPECT_FALSE(fs::exists(Side(".bak")));
 }
 
-TEST_F(LifetimeCoinStatsTests, UnreadableHistoryIsReplacedOnlyByAMergedSnapshotWithEveryFileKeptAside) {
+TEST_F(LifetimeCoinStatsTests, DamagedFileAndBackupAreBothKeptAsideAndTheLedgerStartsAfresh) {
     Write(Ledger(), "garbage");
     Write(Side(".bak"), "more garbage");
     LifetimeCoinStats stats(Ledger(), Owner);
-    EXPECT_FALSE(stats.Available());
-    EXPECT_FALSE(stats.Flush());
-    EXPECT_EQ(Bytes(Ledger()), "garbage");
-
+    EXPECT_TRUE(stats.Available());
+    EXPECT_EQ(stats.TotalBanked(), 0);
+    EXPECT_EQ(KeptAside(Ledger(), "garbage"), 1);
+    EXPECT_EQ(KeptAside(Side(".bak"), "more garbage"), 1);
     ASSERT_TRUE(stats.MergeSnapshot(LedgerText(Owner, {{"cloud", 12}})));
     ASSERT_TRUE(stats.Flush());
-    int keptMain = 0;
-    int keptBackup = 0;
-    for (const auto& entry : fs::directory_iterator(_scratch.Path())) {
-        const std::string name = entry.path().filename().string();
-        keptMain += name.starts_with(Ledger().filename().string() + ".unreadable-") && Bytes(entry) == "garbage";
-        keptBackup +=
-            name.starts_with(Side(".bak").filename().string() + ".unreadable-") && Bytes(entry) == "more garbage";
-    }
-    EXPECT_EQ(keptMain, 1);
-    EXPECT_EQ(keptBackup, 1);
+    EXPECT_EQ(LifetimeCoinStats(Ledger(), Owner).TotalBanked(), 12);
+}
+
+TEST_F(LifetimeCoinStatsTests, HistoryThatNeedsRecoveryIsReplacedOnlyByAMergedSnapshotWithEveryFileKeptAside) {
+    const std::string main = LedgerText(Owner, {{"local", 30}});
+    const std::string backup = LedgerText(Owner, {{"local", 20}});
+    Write(Ledger(), main);
+    Write(Side(".bak"), backup);
+    LifetimeCoinStats stats(Ledger(), Owner);
+    stats.RequireHistoryRecovery(false);
+    ASSERT_TRUE(stats.MergeSnapshot(LedgerText(Owner, {{"cloud", 12}})));
+    ASSERT_TRUE(stats.Flush());
+    EXPECT_EQ(KeptAside(Ledger(), main), 1);
+    EXPECT_EQ(KeptAside(Side(".bak"), backup), 1);
     EXPECT_EQ(Bytes(Side(".bak")), Bytes(Ledger()));
     EXPECT_EQ(LifetimeCoinStats(Ledger(), Owner).TotalBanked(), 12);
+}
+
+TEST_F(LifetimeCoinStatsTests, ATemporaryFileLeftByACrashIsRemovedWhenTheLedgerOpens) {
+    Write(Side(".tmp"), R"({"version":2,"ownerId":"7656)");
+    LifetimeCoinStats stats(Ledger(), Owner);
+    EXPECT_FALSE(fs::exists(Side(".tmp")));
 }
 
 TEST_F(LifetimeCoinStatsTests, SnapshotsOfAnotherOwnerOrWithoutChecksumAreRefused) {

@@ -1,5 +1,6 @@
 #include "run/SaveManager.h"
 
+#include "run/BankingProfiles.h"
 #include "run/BankingReceipt.h"
 #include "run/SaveFileText.h"
 #include "run/SaveServices.h"
@@ -17,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -301,14 +305,19 @@ TEST_F(SaveManagerTests, SaveInterruptedAtAnyStepLeavesALoadableSave) {
     }
 }
 
-TEST_F(SaveManagerTests, HalfWrittenTemporaryFileIsIgnored) {
+TEST_F(SaveManagerTests, HalfWrittenTemporaryFilesAreIgnoredAndRemovedAtStart) {
     Write(Path(), SaveText(100, 100));
-    Write(Side(".tmp"), "{\"version\":41,\"coll");
+    for (const char* side : {".tmp", ".new-game.tmp", ".freeplay.tmp"}) {
+        Write(Side(side), "{\"version\":41,\"coll");
+    }
     FakeSavedRun run(_vault);
     FakeCoinStock stock;
     const auto manager = Open(run, stock);
     EXPECT_EQ(run.collected, 100);
     EXPECT_FALSE(manager->StatusMessage());
+    for (const char* side : {".tmp", ".new-game.tmp", ".freeplay.tmp"}) {
+        EXPECT_FALSE(fs::exists(Side(side))) << side;
+    }
     EXPECT_TRUE(manager->Save());
 }
 
@@ -362,6 +371,176 @@ TEST_F(SaveManagerTests, NewGameReplacesTheSaveAndRemovesTheOldRunsSideFiles) {
     EXPECT_FALSE(manager->Save()) << "saving waits for the next load";
     EXPECT_EQ(LifetimeCoinStats(LifetimeCoinStats::BesideSave(Path()), "").TotalBanked(), 100)
         << "the old run's coins were credited first";
+}
+
+TEST_F(SaveManagerTests, NewGameOverADamagedOrNewerSaveKeepsItAsideFirst) {
+    for (const std::string& old :
+         {std::string("{\"version\":41,\"coll"), SaveText(5, 5, [](GameSaveData& d) { d.version = 42; })}) {
+        fs::remove_all(Path().parent_path());
+        Write(Path(), old);
+        FakeSavedRun run(_vault);
+        FakeCoinStock stock;
+        test::WarningRecorder log;
+        const auto manager = Open(run, stock);
+        ASSERT_TRUE(manager->StartNewGame());
+        EXPECT_EQ(GameSaveData::FromJson(Bytes(Path()))->collectedCoins, 0);
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(Path().parent_path())) {
+            if (entry.path().filename().string().starts_with("bunker-save.json.unreadable-")) {
+                kept.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(Bytes(kept[0]), old);
+        EXPECT_NE(std::find_if(log.warnings.begin(), log.warnings.end(),
+                               [&](const std::string& line) {
+                                   return line.find(Path().string() + " (") != std::string::npos &&
+                                          line.find(kept[0].string()) != std::string::npos;
+                               }),
+                  log.warnings.end());
+    }
+}
+
+TEST_F(SaveManagerTests, NewGameKeepsNoCopyOfASaveThatLoads) {
+    Write(Path(), SaveText(100, 100));
+    FakeSavedRun run(_vault);
+    FakeCoinStock stock;
+    const auto manager = Open(run, stock);
+    ASSERT_TRUE(manager->StartNewGame());
+    for (const auto& entry : fs::directory_iterator(Path().parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
+    }
+}
+
+struct DamagedLedger {
+    const char* name;
+    std::function<std::string(const std::string& good)> damage;
+    /// Words of the reason the warning must give.
+    const char* reason;
+};
+
+/// The menu's selection with a fresh start asked for once.
+class FreshStartSelection final : public ISaveSelection {
+public:
+    std::shared_ptr<const LevelDefinition> SelectedLevel() const override { return LevelCatalog::Vault(); }
+    std::int32_t SelectedSaveSlot() const override { return 1; }
+    std::string SelectedVaultRuleset() const override { return "vault-1.2"; }
+    bool TestingSavesActive() const override { return false; }
+    bool ConsumeFreshStart() override { return std::exchange(_fresh, false); }
+
+private:
+    bool _fresh = true;
+};
+
+void PrintTo(const DamagedLedger& ledger, std::ostream* os) {
+    *os << ledger.name;
+}
+
+class DamagedLedgerTests : public SaveManagerTests, public testing::WithParamInterface<DamagedLedger> {};
+
+// Once loading the run and starting a new game from it, with a readable backup of the ledger; once starting afresh
+// from the menu without one.
+TEST_P(DamagedLedgerTests, IsKeptAsideWithOneWarningItsReadableRunsRecoveredAndNewGameGoesOn) {
+    const fs::path ledger = LifetimeCoinStats::BesideSave(Path());
+    std::string good;
+    {
+        test::TempDir elsewhere;
+        LifetimeCoinStats stats(elsewhere / "ledger.json", "");
+        stats.Record("old-run", 700);
+        good = stats.Snapshot();
+    }
+    const std::string damaged = GetParam().damage(good);
+    for (const bool fromTheMenu : {false, true}) {
+        SCOPED_TRACE(fromTheMenu ? "a fresh start from the menu" : "a new game from the loaded run");
+        fs::remove_all(Path().parent_path());
+        Write(Path(), SaveText(600, 500));
+        Write(ledger, damaged);
+        if (!fromTheMenu) {
+            Write(SaveFileText::WithSuffix(ledger, ".bak"), good);
+        }
+        FreshStartSelection selection;
+        if (fromTheMenu) {
+            SaveServices::SetSelection(&selection);
+        }
+        FakeSavedRun run(_vault);
+        FakeCoinStock stock;
+        test::WarningRecorder log;
+        const auto manager = Open(run, stock);
+        if (!fromTheMenu) {
+            EXPECT_EQ(run.collected, 600);
+            EXPECT_TRUE(manager->StartNewGame());
+        }
+        SaveServices::SetSelection(nullptr);
+
+        EXPECT_FALSE(manager->StatusMessage());
+        EXPECT_EQ(GameSaveData::FromJson(Bytes(Path()))->collectedCoins, 0) << "the new game is on disk";
+        EXPECT_EQ(std::count_if(log.warnings.begin(), log.warnings.end(),
+                                [&](const std::string& line) {
+                                    return line.find(ledger.string() + " (") != std::string::npos &&
+                                           line.find(GetParam().reason) != std::string::npos;
+                                }),
+                  1);
+        EXPECT_EQ(std::find(log.warnings.begin(), log.warnings.end(),
+                            "Fresh start failed; loading the existing save instead."),
+                  log.warnings.end());
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(Path().parent_path())) {
+            kept += entry.path().filename().string().starts_with("lifetime-coins.json.unreadable-") &&
+                    Bytes(entry.path()) == damaged;
+        }
+        EXPECT_EQ(kept, 1);
+        EXPECT_EQ(LifetimeCoinStats(ledger, "").TotalBanked(), (fromTheMenu ? 0 : 700) + 500)
+            << "the backup's runs and the old run's coins";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKindOfDamage, DamagedLedgerTests,
+    testing::Values(DamagedLedger{"BadChecksum",
+                                  [](const std::string& good) {
+                                      std::string text = good;
+                                      text.replace(text.find("700"), 3, "900");
+                                      return text;
+                                  },
+                                  "checksum"},
+                    DamagedLedger{"NewerVersion",
+                                  [](const std::string&) {
+                                      return std::string(R"({"version":3,"ownerId":"","runs":[],"checksum":""})");
+                                  },
+                                  "newer game version"},
+                    DamagedLedger{"OutOfRange",
+                                  [](const std::string&) {
+                                      return std::string(
+                                          R"({"version":2,"ownerId":"","runs":[{"id":"old-run","banked":-5}]})");
+                                  },
+                                  "out of range"},
+                    DamagedLedger{"WrongTypes",
+                                  [](const std::string&) {
+                                      return std::string(
+                                          R"({"version":2,"ownerId":"","runs":[{"id":7,"banked":"700"}]})");
+                                  },
+                                  "wrong type"},
+                    DamagedLedger{"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); },
+                                  "not complete JSON"}),
+    [](const testing::TestParamInfo<DamagedLedger>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveManagerTests, LedgerPathTakenByAFolderIsNamedOnceAndNewGameGoesOn) {
+    const fs::path ledger = BankingProfiles::PathForOwner(BankingProfiles::Root(), "");
+    fs::create_directories(ledger);
+    FakeSavedRun run(_vault);
+    FakeCoinStock stock;
+    test::WarningRecorder log;
+    SaveManager manager;
+    manager.Initialize(&stock, &run);
+    run.collected = 300;
+    run.money = 300;
+    stock.remaining = FakeCoinStock::FullPile - 300;
+    ASSERT_TRUE(manager.Save());
+    EXPECT_TRUE(manager.StartNewGame());
+    EXPECT_EQ(std::count_if(log.warnings.begin(), log.warnings.end(),
+                            [&](const std::string& line) { return line.find(ledger.string()) != std::string::npos; }),
+              1);
+    EXPECT_EQ(BankingProfiles::OpenDefault()->TotalBanked(), 300) << "the recovery copy holds the run";
 }
 
 TEST_F(SaveManagerTests, NewGameWithoutAGranularPileNeedsTheMainScene) {

@@ -96,7 +96,7 @@ bool AtomicReplaceObserved(const std::filesystem::path& temp, const std::filesys
     if (!PosixFile::CreateParentFolders(target)) {
         return false;
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (PosixFile::Faulted(WriteStep::Rename) || std::rename(temp.c_str(), target.c_str()) != 0) {
         Log::Warning(PosixFile::Describe("Cannot swap in the new file", target));
         return false;
     }
@@ -116,6 +116,31 @@ bool AtomicReplaceObserved(const std::filesystem::path& temp, const std::filesys
 bool AtomicReplace(const std::filesystem::path& temp, const std::filesystem::path& target,
                    const std::filesystem::path& backup) {
     return AtomicReplaceObserved(temp, target, backup, nullptr);
+}
+
+bool ReplaceWithTextObserved(const std::filesystem::path& temp, const std::filesystem::path& target,
+                             const std::filesystem::path& backup, std::string_view text,
+                             const AtomicReplaceObserver& afterStep) {
+    RequireDistinctPaths(temp, target, backup);
+    bool stopped = false;
+    const AtomicReplaceObserver watch = [&](AtomicReplaceStep completed) {
+        stopped = afterStep && !afterStep(completed);
+        return !stopped;
+    };
+    if (WriteAllText(temp, text) && AtomicReplaceObserved(temp, target, backup, watch)) {
+        return true;
+    }
+    // A failed write must not leave its bytes behind: on a full disk they would make every later write fail too. A
+    // stop is a crash to the tests, and a crash leaves the file for the next start to remove.
+    if (!stopped) {
+        Delete(temp);
+    }
+    return false;
+}
+
+bool ReplaceWithText(const std::filesystem::path& temp, const std::filesystem::path& target,
+                     const std::filesystem::path& backup, std::string_view text) {
+    return ReplaceWithTextObserved(temp, target, backup, text, nullptr);
 }
 
 } // namespace engine::File

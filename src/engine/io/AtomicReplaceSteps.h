@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 namespace engine::File {
 
@@ -21,5 +22,11 @@ using AtomicReplaceObserver = std::function<bool(AtomicReplaceStep completed)>;
 /// Returns false when the observer stopped it or a step failed.
 bool AtomicReplaceObserved(const std::filesystem::path& temp, const std::filesystem::path& target,
                            const std::filesystem::path& backup, const AtomicReplaceObserver& afterStep);
+
+/// `ReplaceWithText` with an observer between the steps of its replace. A stop leaves the files as a crash at that
+/// moment would, `temp` included; a failed step removes `temp` as `ReplaceWithText` does.
+bool ReplaceWithTextObserved(const std::filesystem::path& temp, const std::filesystem::path& target,
+                             const std::filesystem::path& backup, std::string_view text,
+                             const AtomicReplaceObserver& afterStep);
 
 } // namespace engine::File

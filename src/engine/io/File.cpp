@@ -1,9 +1,11 @@
 #include "engine/io/File.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/InvariantFormat.h"
 #include "engine/io/PosixFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,6 +118,23 @@ bool Move(const std::filesystem::path& source, const std::filesystem::path& dest
         return false;
     }
     return Copy(source, destination) && Delete(source);
+}
+
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file) {
+    const std::string stamp = Invariant::Format("{0:yyyy-MM-dd_HH-mm-ss-fff}", std::chrono::system_clock::now());
+    const auto named = [&file](const std::string& suffix) {
+        std::filesystem::path aside = file;
+        aside += ".unreadable-" + suffix;
+        return aside;
+    };
+    std::filesystem::path aside = named(stamp);
+    for (int attempt = 2; Exists(aside); ++attempt) {
+        aside = named(stamp + "-" + Invariant::ToString(attempt));
+    }
+    if (!Move(file, aside)) {
+        return std::nullopt;
+    }
+    return aside;
 }
 
 } // namespace engine::File

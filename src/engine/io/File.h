@@ -46,4 +46,15 @@ bool Move(const std::filesystem::path& source, const std::filesystem::path& dest
 bool AtomicReplace(const std::filesystem::path& temp, const std::filesystem::path& target,
                    const std::filesystem::path& backup);
 
+/// The temporary-file-and-replace write every save goes through: writes `text` to `temp`, then `AtomicReplace`s it in
+/// as `target`, keeping the current target as `backup` unless that is empty. When a step fails (open, write, flush,
+/// backup, rename) `temp` is removed and `target` is left as it was; returns false. Throws as `AtomicReplace` does.
+bool ReplaceWithText(const std::filesystem::path& temp, const std::filesystem::path& target,
+                     const std::filesystem::path& backup, std::string_view text);
+
+/// Moves a file the game cannot read out of the way, to "<file>.unreadable-<yyyy-MM-dd_HH-mm-ss-fff>" (local time,
+/// with "-2", "-3", ... added when that name is taken), a name no writer touches, so that a new file can take its
+/// place while the old one is kept. The new path; empty, with a warning, when the file could not be moved.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
+
 } // namespace engine::File

@@ -3,10 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
-#include "engine/io/InvariantFormat.h"
 #include "engine/io/Json.h"
 
-#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -45,15 +43,11 @@ std::optional<Json> ReadStore(const std::filesystem::path& file) {
 
 // Moves an unreadable preference file out of the way under a name that no later save will touch.
 bool KeepAside(const std::filesystem::path& file) {
-    const std::string stamp = Invariant::Format("{0:yyyy-MM-dd_HH-mm-ss-fff}", std::chrono::system_clock::now());
-    std::filesystem::path aside = WithSuffix(file, ".unreadable-" + stamp);
-    for (int attempt = 2; File::Exists(aside); ++attempt) {
-        aside = WithSuffix(file, ".unreadable-" + stamp + "-" + Invariant::ToString(attempt));
-    }
-    if (!File::Move(file, aside)) {
+    const std::optional<std::filesystem::path> aside = File::KeepAside(file);
+    if (!aside) {
         return false;
     }
-    Log::Warning("The preferences file could not be read and was kept as '" + aside.string() + "'.");
+    Log::Warning("The preferences file could not be read and was kept as '" + aside->string() + "'.");
     return true;
 }
 
@@ -61,6 +55,8 @@ void Load(PrefsState& state) {
     state.loaded = true;
     state.store = Json::object();
     const std::filesystem::path file = PreferencesFile();
+    // Left by a save that was cut short; the file it was meant to replace is still whole.
+    File::Delete(WithSuffix(file, ".tmp"));
     if (File::Exists(file)) {
         if (std::optional<Json> store = ReadStore(file)) {
             state.store = std::move(*store);
@@ -169,9 +165,8 @@ bool PlayerPrefs::Save() {
     if (!state.dirty && File::Exists(file)) {
         return true;
     }
-    const std::filesystem::path temp = WithSuffix(file, ".tmp");
-    if (!File::WriteAllText(temp, JsonFields::Dump(state.store)) ||
-        !File::AtomicReplace(temp, file, WithSuffix(file, ".bak"))) {
+    if (!File::ReplaceWithText(WithSuffix(file, ".tmp"), file, WithSuffix(file, ".bak"),
+                               JsonFields::Dump(state.store))) {
         Log::Warning("Preferences could not be saved.");
         return false;
     }

@@ -45,7 +45,7 @@ std::string Describe(std::string_view what, const std::filesystem::path& path) {
 
 bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
+        const ssize_t written = Faulted(File::WriteStep::Write) ? -1 : ::write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -76,7 +76,8 @@ bool WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std:
     if (!CreateParentFolders(path)) {
         return false;
     }
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Descriptor file(
+        Faulted(File::WriteStep::Open) ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.IsOpen()) {
         Log::Warning(Describe("Cannot open for writing", path));
         return false;
@@ -85,7 +86,7 @@ bool WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std:
         Log::Warning(Describe("Cannot write", path));
         return false;
     }
-    if (flush && ::fsync(file.Get()) != 0) {
+    if (flush && (Faulted(File::WriteStep::Flush) || ::fsync(file.Get()) != 0)) {
         Log::Warning(Describe("Cannot flush", path));
         return false;
     }
@@ -103,7 +104,7 @@ bool Flush(const std::filesystem::path& path) {
         return false;
     }
     // Some file systems cannot flush a folder (EINVAL); there is nothing more to do for them.
-    if (::fsync(file.Get()) != 0 && errno != EINVAL) {
+    if (Faulted(File::WriteStep::Flush) || (::fsync(file.Get()) != 0 && errno != EINVAL)) {
         Log::Warning(Describe("Cannot flush", path));
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/io/WriteFault.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,5 +45,9 @@ bool WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std:
 
 /// Opens `path` and fsyncs it (a file or a folder). Logs a warning and returns false on failure.
 bool Flush(const std::filesystem::path& path);
+
+/// True, with errno set, when a test made `step` fail (`File::InjectWriteFault`); every write checks it just before
+/// the system call of that step.
+bool Faulted(File::WriteStep step);
 
 } // namespace engine::PosixFile

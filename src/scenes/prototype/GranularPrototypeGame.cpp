@@ -134,6 +134,8 @@ void GranularPrototypeGame::Start() {
     Notify("HOLD TO COLLECT  \u2022  BUILD YOUR PROFICIENCIES WITH Q", 8.0f);
 
     if (!_benchmark) {
+        // Left by a save that a crash cut short; the file it was meant to replace is still whole.
+        engine::File::Delete(PrototypeSave::TemporaryPath(_savePath));
         Load();
         engine::GameObject& hatch = GetGameObject().GetScene().CreateGameObject("Final coin vault hatch");
         auto& podium = hatch.AddComponent<FinalCoinSequence>();

@@ -57,17 +57,16 @@ std::optional<PrototypeSave> PrototypeSave::Parse(std::string_view text) {
     return save;
 }
 
-void PrototypeSave::Write(const std::filesystem::path& path) const {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
+std::filesystem::path PrototypeSave::TemporaryPath(const std::filesystem::path& path) {
     std::filesystem::path temp = path;
     temp += ".tmp";
+    return temp;
+}
+
+void PrototypeSave::Write(const std::filesystem::path& path) const {
     std::filesystem::path backup = path;
     backup += ".bak";
-    if (!engine::File::WriteAllText(temp, ToJson())) {
-        throw std::runtime_error("The prototype save could not be written to " + temp.string());
-    }
-    if (!engine::File::AtomicReplace(temp, path, backup)) {
+    if (!engine::File::ReplaceWithText(TemporaryPath(path), path, backup, ToJson())) {
         throw std::runtime_error("The prototype save could not replace " + path.string());
     }
 }

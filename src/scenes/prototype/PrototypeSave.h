@@ -36,9 +36,12 @@ struct PrototypeSave {
     /// The record read from `text`; empty when the text is no JSON object. A missing or null `progress` reads as
     /// none, missing flags as false.
     static std::optional<PrototypeSave> Parse(std::string_view text);
-    /// Writes the record to `path` + ".tmp" (its folder made when missing) and swaps it in, keeping the old file as
-    /// ".bak". Throws std::runtime_error when a step fails; the old file is then left as it was.
+    /// Writes the record to `TemporaryPath(path)` (its folder made when missing) and swaps it in, keeping the old
+    /// file as ".bak". Throws std::runtime_error when a step fails; the old file is then left as it was and the
+    /// temporary file is gone.
     void Write(const std::filesystem::path& path) const;
+    /// `path` + ".tmp", the file a save is written to before it is swapped in.
+    static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
 };
 
 } // namespace velmora

@@ -1,10 +1,12 @@
 #include "engine/io/AtomicReplaceSteps.h"
 #include "engine/io/File.h"
 
+#include "support/ScopedWriteFault.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace engine {
 namespace {
 
 using File::AtomicReplaceStep;
+using velmora::test::ScopedWriteFault;
 using velmora::test::TempDir;
 
 struct Interruption {
@@ -57,6 +60,45 @@ INSTANTIATE_TEST_SUITE_P(EachStep, AtomicReplaceInterruptedTests,
                                            Interruption{AtomicReplaceStep::KeepBackup, "old", "old", true},
                                            Interruption{AtomicReplaceStep::SwapIn, "new", "old", false},
                                            Interruption{AtomicReplaceStep::FlushFolder, "new", "old", false}));
+
+class ReplaceWithTextFaultTests : public ::testing::TestWithParam<File::WriteStep> {};
+
+TEST_P(ReplaceWithTextFaultTests, AFailedStepLeavesNoTemporaryFileAndTheLastGoodFiles) {
+    TempDir scratch;
+    const auto target = scratch / "save.json";
+    const auto temp = scratch / "save.json.tmp";
+    const auto backup = scratch / "save.json.bak";
+    ASSERT_TRUE(File::WriteAllText(target, "good"));
+    ASSERT_TRUE(File::WriteAllText(backup, "older"));
+    {
+        const ScopedWriteFault fault(GetParam(), ENOSPC);
+        EXPECT_FALSE(File::ReplaceWithText(temp, target, backup, "new"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "save.json.bak.partial"));
+    EXPECT_EQ(File::ReadAllText(target), "good");
+    // The swap is the last step: when it fails, the backup already holds the target it replaced.
+    EXPECT_EQ(File::ReadAllText(backup), GetParam() == File::WriteStep::Rename ? "good" : "older");
+
+    EXPECT_TRUE(File::ReplaceWithText(temp, target, backup, "new")) << "nothing is left in the way";
+    EXPECT_EQ(File::ReadAllText(target), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, ReplaceWithTextFaultTests,
+                         ::testing::Values(File::WriteStep::Open, File::WriteStep::Write, File::WriteStep::Flush,
+                                           File::WriteStep::Rename),
+                         [](const ::testing::TestParamInfo<File::WriteStep>& info) {
+                             return std::string(File::StepName(info.param));
+                         });
+
+TEST(AtomicReplaceTests, AWriteStoppedLikeACrashLeavesItsTemporaryFileForTheNextStart) {
+    TempDir scratch;
+    ASSERT_TRUE(File::WriteAllText(scratch / "save.json", "good"));
+    EXPECT_FALSE(File::ReplaceWithTextObserved(scratch / "save.json.tmp", scratch / "save.json", {}, "new",
+                                               [](AtomicReplaceStep) { return false; }));
+    EXPECT_EQ(File::ReadAllText(scratch / "save.json.tmp"), "new");
+    EXPECT_EQ(File::ReadAllText(scratch / "save.json"), "good");
+}
 
 TEST(AtomicReplaceTests, ReplacesTheTargetAndKeepsThePreviousOneAsBackup) {
     TempDir scratch;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -44,6 +47,23 @@ TEST(FileTests, DeleteSucceedsWhenTheFileIsGone) {
     EXPECT_TRUE(File::Delete(scratch / "x"));
     EXPECT_FALSE(File::Exists(scratch / "x"));
     EXPECT_TRUE(File::Delete(scratch / "x"));
+}
+
+TEST(FileTests, AFileKeptAsideMovesToANameOfItsOwnEachTime) {
+    TempDir scratch;
+    const auto file = scratch / "ledger.json";
+    std::vector<std::filesystem::path> asides;
+    for (const char* text : {"first", "second"}) {
+        ASSERT_TRUE(File::WriteAllText(file, text));
+        const std::optional<std::filesystem::path> aside = File::KeepAside(file);
+        ASSERT_TRUE(aside);
+        EXPECT_TRUE(aside->filename().string().starts_with("ledger.json.unreadable-")) << *aside;
+        EXPECT_EQ(File::ReadAllText(*aside), text);
+        asides.push_back(*aside);
+    }
+    EXPECT_NE(asides[0], asides[1]);
+    EXPECT_FALSE(File::Exists(file));
+    EXPECT_FALSE(File::KeepAside(file)) << "nothing to move";
 }
 
 TEST(FileTests, CopyAndMoveReplaceTheDestination) {
