@@ -13,11 +13,6 @@ namespace velmora {
 
 namespace {
 
-// Only a regular file can hold a ledger; a folder in its place is a path that cannot be written, not history.
-bool Exists(const std::filesystem::path& path) {
-    return engine::File::Exists(path);
-}
-
 bool AddChecked(std::int64_t a, std::int64_t b, std::int64_t& sum) {
     return !__builtin_add_overflow(a, b, &sum);
 }
@@ -156,7 +151,8 @@ std::string LifetimeCoinStats::ChecksumFor(const std::string& owner, const Rows&
 
 LifetimeCoinStats::FileRead LifetimeCoinStats::ReadFile(const std::filesystem::path& path) const {
     FileRead read;
-    if (!Exists(path)) {
+    // Only a regular file holds a ledger; a folder in its place is a path that cannot be written, not history.
+    if (!engine::File::Exists(path)) {
         return read;
     }
     std::optional<std::string> text = SaveFileText::Read(path);
@@ -189,7 +185,7 @@ LifetimeCoinStats::FileRead LifetimeCoinStats::ReadUsable(const std::filesystem:
 LifetimeCoinStats::DiskState LifetimeCoinStats::ReadDisk() const {
     DiskState disk;
     const std::filesystem::path backup = Side(".bak");
-    if (!Exists(_path) && !Exists(backup)) {
+    if (!engine::File::Exists(_path) && !engine::File::Exists(backup)) {
         return disk;
     }
     std::int64_t growth = 0;

@@ -10,18 +10,10 @@
 
 namespace velmora {
 
-namespace {
-
-bool Exists(const std::filesystem::path& path) {
-    return engine::File::Exists(path);
-}
-
-} // namespace
-
 bool LifetimeCoinStats::UseRecoveryCopy(const std::filesystem::path& path) {
     auto copy = std::make_unique<LifetimeCoinStats>(path, _ownerId);
-    const bool merged =
-        copy->Available() && (Exists(path) || Exists(copy->Side(".bak"))) && MergeSnapshot(copy->Snapshot());
+    const bool merged = copy->Available() && (engine::File::Exists(path) || engine::File::Exists(copy->Side(".bak"))) &&
+                        MergeSnapshot(copy->Snapshot());
     _recovery = std::move(copy);
     return merged;
 }
@@ -30,7 +22,7 @@ bool LifetimeCoinStats::ReloadIfUnavailable() {
     if (_available) {
         return true;
     }
-    if (_future || (!Exists(_path) && !Exists(Side(".bak")))) {
+    if (_future || (!engine::File::Exists(_path) && !engine::File::Exists(Side(".bak")))) {
         return false;
     }
     const DiskState disk = ReadDisk();
@@ -109,7 +101,7 @@ bool LifetimeCoinStats::Write(bool fallback) {
     if (_recovering) {
         const std::string aside = ".unreadable-" + engine::Guid::NewGuid();
         for (const std::filesystem::path& old : {_path, Side(".bak")}) {
-            if (Exists(old) && !engine::File::Copy(old, SaveFileText::WithSuffix(old, aside))) {
+            if (engine::File::Exists(old) && !engine::File::Copy(old, SaveFileText::WithSuffix(old, aside))) {
                 return fail("an unreadable ledger could not be kept aside");
             }
         }
@@ -140,7 +132,7 @@ bool LifetimeCoinStats::Flush() {
     // When this ledger cannot be written, the flush still counts as done if the recovery copy holds every row; a
     // ledger without a copy has nothing to fall back on.
     const bool fallback = _recovery && *copy;
-    if (_dirty && !_recovering && Exists(_path)) {
+    if (_dirty && !_recovering && engine::File::Exists(_path)) {
         bool result = false;
         if (!MergeDisk(fallback, result)) {
             return result;

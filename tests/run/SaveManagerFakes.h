@@ -1,11 +1,14 @@
 #pragma once
 
+#include "run/BankingReceipt.h"
+#include "run/GameSaveData.h"
 #include "run/ISavedCoinStock.h"
 #include "run/ISavedRun.h"
 #include "run/ISteamBanking.h"
 #include "run/LevelCatalog.h"
 
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +114,27 @@ private:
         return true;
     }
 };
+
+/// A sealed save of the vault holding `collected` coins, `money` of them banked and the rest in the bag, with
+/// `change` made before sealing.
+inline std::string SaveText(std::int32_t collected, std::int32_t money,
+                            const std::function<void(GameSaveData&)>& change = {}) {
+    GameSaveData data;
+    data.levelId = "vault";
+    data.skillTreeId = "vault-1.2";
+    data.vaultRulesetId = "vault-1.2";
+    data.collectedCoins = collected;
+    data.money = money;
+    data.carriedCoins = collected - money;
+    data.granularPileBase64 = "PILE:" + std::to_string(FakeCoinStock::FullPile - collected);
+    data.pileProfileVersion = 1;
+    data.statisticsRunId = "0123456789abcdef0123456789abcdef";
+    if (change) {
+        change(data);
+    }
+    BankingReceipt::Seal(data, data.statisticsRunId, data.statisticsOwnerId);
+    return data.ToJson();
+}
 
 /// The Steam service's side of the ledger flushes.
 class FakeSteamBanking final : public ISteamBanking {

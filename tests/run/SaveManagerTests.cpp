@@ -30,30 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::FakeCoinStock;
 using test::FakeSavedRun;
+using test::SaveText;
 
 std::string Bytes(const fs::path& path) {
     return engine::File::ReadAllText(path).value_or("<missing>");
-}
-
-/// A sealed save of the vault holding `collected` coins, `money` of them banked and the rest in the bag, with
-/// `change` made before sealing.
-std::string SaveText(std::int32_t collected, std::int32_t money,
-                     const std::function<void(GameSaveData&)>& change = {}) {
-    GameSaveData data;
-    data.levelId = "vault";
-    data.skillTreeId = "vault-1.2";
-    data.vaultRulesetId = "vault-1.2";
-    data.collectedCoins = collected;
-    data.money = money;
-    data.carriedCoins = collected - money;
-    data.granularPileBase64 = "PILE:" + std::to_string(FakeCoinStock::FullPile - collected);
-    data.pileProfileVersion = 1;
-    data.statisticsRunId = "0123456789abcdef0123456789abcdef";
-    if (change) {
-        change(data);
-    }
-    BankingReceipt::Seal(data, data.statisticsRunId, data.statisticsOwnerId);
-    return data.ToJson();
 }
 
 class SaveManagerTests : public testing::Test {

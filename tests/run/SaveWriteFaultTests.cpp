@@ -2,7 +2,6 @@
 // full disk or a failing device would: the temporary file is gone, the last good file is untouched, and the next
 // write goes through.
 #include "run/BankingProfiles.h"
-#include "run/BankingReceipt.h"
 #include "run/LifetimeCoinStats.h"
 #include "run/SaveFileText.h"
 #include "run/SaveManager.h"
@@ -61,17 +60,11 @@ public:
         LevelCatalog::Reset();
         SaveServices::Reset();
         _run = std::make_unique<FakeSavedRun>(LevelCatalog::Vault());
-        GameSaveData data;
-        data.levelId = "vault";
-        data.skillTreeId = "vault-1.2";
-        data.vaultRulesetId = "vault-1.2";
-        data.collectedCoins = collected;
-        data.money = collected;
-        data.finalCoinStage = collected == FakeCoinStock::FullPile ? FinalCoinStage::Delivered : FinalCoinStage::Locked;
-        data.granularPileBase64 = "PILE:" + std::to_string(FakeCoinStock::FullPile - collected);
-        data.pileProfileVersion = 1;
-        BankingReceipt::Seal(data, "0123456789abcdef0123456789abcdef", "");
-        EXPECT_TRUE(engine::File::WriteAllText(_path, data.ToJson()));
+        const bool complete = collected == FakeCoinStock::FullPile;
+        EXPECT_TRUE(engine::File::WriteAllText(_path, test::SaveText(collected, collected, [complete](GameSaveData& d) {
+                                                   d.finalCoinStage =
+                                                       complete ? FinalCoinStage::Delivered : FinalCoinStage::Locked;
+                                               })));
         _manager.Initialize(&_stock, _run.get(), _path);
         EXPECT_EQ(_run->restored.size(), 1u);
         _run->collected += banking;
