@@ -5,6 +5,7 @@
 #include "mine/MinePileModel.h"
 
 #include "run/GameProgressManager.h"
+#include "run/SaveFileText.h"
 #include "run/SaveFileWriter.h"
 
 #include "engine/core/Log.h"
@@ -154,6 +155,7 @@ bool MineSaveStore::PrepareRun(bool continuation) {
     }
     // A save still being written would land over the prepared run.
     WaitForPendingSave();
+    std::optional<std::filesystem::path> keptSave;
     try {
         MineRunSave record = Header();
         GameSaveData& progress = record.progress;
@@ -206,8 +208,22 @@ bool MineSaveStore::PrepareRun(bool continuation) {
         if (error) {
             throw std::runtime_error("the old backup could not be removed: " + error.message());
         }
+        // A save that did not load (damaged, or from a newer game) may be the only copy of what it holds.
+        const bool unloaded = _statusMessage == NewerVersionText || _statusMessage == UnreadableText;
+        if (unloaded && engine::File::Exists(_savePath)) {
+            keptSave =
+                SaveFileText::KeepAside(_savePath, "The old Mine save",
+                                        _statusMessage == NewerVersionText ? "it is from a newer game version"
+                                                                           : "it is damaged or fails its checks");
+            if (!keptSave) {
+                throw std::runtime_error("the old save could not be kept aside");
+            }
+        }
         SaveFileWriter::Replace(temp.Path(), _savePath, std::filesystem::path(), ReplaceInterruption());
     } catch (const std::exception& error) {
+        if (keptSave) {
+            engine::File::Move(*keptSave, _savePath);
+        }
         engine::Log::Warning(std::string(PrepareFailedText) + " " + error.what());
         _statusMessage = std::string(PrepareFailedText);
         return false;

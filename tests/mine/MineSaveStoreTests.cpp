@@ -115,6 +115,24 @@ TEST_F(MineSaveStoreTest, ANewerVersionIsRefusedWithItsTextAndAValidBackupIsNotT
     EXPECT_EQ(Read(Path()), run.ToJson());
 }
 
+TEST_F(MineSaveStoreTest, ANewGameOverASaveThatDidNotLoadKeepsItAsideFirst) {
+    MineRunSave run = SavedRun();
+    run.version = 2;
+    for (const std::string& old : {run.ToJson(), std::string("{\"format\":\"Carrowmere.Mine\",\"vers")}) {
+        std::filesystem::remove_all(Path().parent_path());
+        Write(Path(), old);
+        Open();
+        ASSERT_TRUE(store->StartNewGame());
+        EXPECT_EQ(MineRunSave::FromJson(Read(Path()))->progress.collectedCoins, 0);
+        int kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Path().parent_path())) {
+            kept += entry.path().filename().string().starts_with(Path().filename().string() + ".unreadable-") &&
+                    Read(entry.path()) == old;
+        }
+        EXPECT_EQ(kept, 1);
+    }
+}
+
 TEST_F(MineSaveStoreTest, APlainRunStateWithoutCoinsIsAcceptedWithFreshCoinsAtTheSpawn) {
     GameSaveData plain;
     plain.levelId = "level-2";
