@@ -46,8 +46,10 @@ void SaveManager::Initialize(ISavedCoinStock* coinField, ISavedRun* progress, co
     }
     _statisticsRunId = engine::Guid::NewGuid();
     // Left by a write that a crash cut short; on a full disk their space would make the next writes fail too.
-    for (const std::string_view suffix : {".tmp", ".new-game.tmp", ".freeplay.tmp"}) {
-        engine::File::Delete(Side(suffix));
+    if (!_savePath.empty()) {
+        for (const std::string_view suffix : {".tmp", ".new-game.tmp", ".freeplay.tmp"}) {
+            engine::File::Delete(Side(suffix));
+        }
     }
 
     if (!savePath.empty()) {
