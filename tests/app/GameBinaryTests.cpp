@@ -81,6 +81,30 @@ TEST(GameBinary, CopiedOutOfItsBuildTreeItLoadsTheVaultWithEveryResource) {
     EXPECT_EQ(run.problems, InPlaceRun().problems) << "the copy warns about nothing the build tree's game does not";
 }
 
+TEST(GameBinary, InstalledUnderAPrefixItLoadsTheVaultFromTheInstalledResourcesAlone) {
+    ASSERT_EQ(InPlaceRun().exitCode, 0) << InPlaceRun().output;
+    TempDir scratch;
+    const std::filesystem::path prefix = scratch / "prefix";
+    // Stripped, the installed game is a tenth of the build's with its debugging information.
+    const std::string install = std::string("'") + VELMORA_CMAKE + "' --install '" + VELMORA_BUILD_DIR +
+                                "' --strip --prefix " + Quoted(prefix) + " > " + Quoted(scratch / "install.txt") +
+                                " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadAll(scratch / "install.txt");
+    const std::filesystem::path game = prefix / VELMORA_INSTALL_BINDIR / "velmora";
+
+    const GameRun run = RunNewGame(game, scratch, "");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.problems, InPlaceRun().problems) << "the installed game warns about nothing the build's does not";
+
+    // Without its installed shaders the game names no other folder: it never borrows from the build machine.
+    std::filesystem::remove_all(prefix / VELMORA_INSTALL_RESOURCES_DIR / "Shaders");
+    const GameRun bare = RunNewGame(game, scratch, "");
+    EXPECT_NE(bare.exitCode, 0) << bare.output;
+    const std::string missing = "[warning] Shader not found: Velmora/Lit (searched the resource folders " +
+                                (prefix / VELMORA_INSTALL_RESOURCES_DIR).string() + ")";
+    EXPECT_EQ(std::count(bare.problems.begin(), bare.problems.end(), missing), 1) << bare.output;
+}
+
 TEST(GameBinary, AResourceFolderWithoutShadersEndsANewGameWithAnErrorNamingTheShaderOnce) {
     TempDir scratch;
     const std::filesystem::path resources = scratch / "Resources";
