@@ -79,19 +79,22 @@ void Open(LogState& state) {
     }
 }
 
-// Lines past the size cap go to stderr only; one last line in the file says so.
+// Lines past the size cap go to stderr only; one last warning in the file, for which every earlier line left room,
+// says so.
 void WriteToFile(LogState& state, LogType type, std::string_view message) {
+    constexpr std::string_view Full =
+        "The log has reached its size limit; further lines go to the standard error stream only.";
     if (!state.file.is_open() || state.fileBytes >= Log::MaxFileBytes) {
         return;
     }
-    std::string line = Stamp(std::chrono::system_clock::now()) + " " + Prefix(type);
-    if (state.fileBytes + line.size() + message.size() + 1 >= Log::MaxFileBytes) {
-        line += "The log has reached its size limit; further lines go to the standard error stream only.";
-        Append(state, line);
+    const std::string stamp = Stamp(std::chrono::system_clock::now()) + " ";
+    const std::string notice = stamp + Prefix(LogType::Warning) + std::string(Full);
+    std::string line = stamp + Prefix(type) + std::string(message);
+    if (state.fileBytes + line.size() + 1 + notice.size() + 1 > Log::MaxFileBytes) {
+        Append(state, notice);
         state.fileBytes = Log::MaxFileBytes;
         return;
     }
-    line += message;
     Append(state, line);
 }
 

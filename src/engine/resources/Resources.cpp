@@ -63,19 +63,18 @@ std::filesystem::path ExecutableFolder() {
     return error ? std::filesystem::current_path() : exe.parent_path();
 }
 
-// Adds `folder` unless it is already a root; with `mustExist` only an existing folder. True when it was added.
-bool AppendFolder(const std::filesystem::path& folder, bool mustExist, std::vector<std::filesystem::path>& roots) {
+// Adds `folder` unless it is already a root; with `mustExist` only an existing folder.
+void AppendFolder(const std::filesystem::path& folder, bool mustExist, std::vector<std::filesystem::path>& roots) {
     std::error_code error;
     if (mustExist && !std::filesystem::is_directory(folder, error)) {
-        return false;
+        return;
     }
     for (const std::filesystem::path& root : roots) {
         if (root == folder || std::filesystem::equivalent(root, folder, error)) {
-            return false;
+            return;
         }
     }
     roots.push_back(folder);
-    return true;
 }
 
 // The folders of a ':'-separated list, in order.
@@ -127,7 +126,10 @@ const std::vector<std::filesystem::path>& Resources::RootPaths() {
             }
         }
         const std::filesystem::path installed = (executable / VELMORA_INSTALLED_RESOURCES).lexically_normal();
-        if (!AppendFolder(installed, true, roots)) {
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error)) {
+            AppendFolder(installed, true, roots);
+        } else {
             AppendFolders(VELMORA_BUILD_RESOURCE_ROOTS, true, roots);
         }
     }

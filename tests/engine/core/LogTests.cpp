@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -74,17 +75,25 @@ TEST_F(LogTest, EachStartKeepsThePreviousStartsLogAsideAndBeginsWithAStampedHead
 }
 
 TEST_F(LogTest, AStartsFileStopsTakingLinesAtItsSizeLimitAndSaysSo) {
-    const std::string line(1000, 'x');
-    for (std::uintmax_t written = 0; written < engine::Log::MaxFileBytes + 8 * line.size(); written += line.size()) {
-        engine::Log::Info(line);
+    // Lines of several lengths meet the limit at different offsets; none may carry the file past it.
+    for (const std::size_t length : {1000u, 333u, 4096u}) {
+        engine::Log::Reset();
+        const std::string line(length, 'x');
+        for (std::uintmax_t written = 0; written < engine::Log::MaxFileBytes + 8 * length; written += length) {
+            engine::Log::Info(line);
+        }
+        EXPECT_LE(std::filesystem::file_size(_data / "Player.log"), engine::Log::MaxFileBytes) << length;
+        const std::vector<std::string> lines = Lines("Player.log");
+        ASSERT_FALSE(lines.empty());
+        const std::string full = "[warning] The log has reached its size limit; further lines go to the standard "
+                                 "error stream only.";
+        EXPECT_TRUE(lines.back().ends_with(full)) << lines.back();
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& kept) { return kept.ends_with(full); }), 1)
+            << length;
     }
-    EXPECT_LE(std::filesystem::file_size(_data / "Player.log"), engine::Log::MaxFileBytes);
-    const std::vector<std::string> lines = Lines("Player.log");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines.back().ends_with("[info] The log has reached its size limit; further lines go to the standard "
-                                       "error stream only."))
-        << lines.back();
-    EXPECT_NE(_discarded.str().rfind(line), std::string::npos) << "the standard error stream still takes every line";
+    EXPECT_NE(_discarded.str().rfind(std::string(4096, 'x')), std::string::npos)
+        << "the standard error stream still takes every line";
 }
 
 } // namespace
