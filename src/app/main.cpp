@@ -87,18 +87,39 @@ struct SmokeRun {
     /// The frame to capture and quit after; none until the counted frames have started.
     bool IsLastFrame(int frame) const { return frames > 0 && firstFrame >= 0 && frame >= firstFrame + frames; }
 
-    /// The menu's New Game once the menu has loaded; the count starts once the level has.
+    /// The menu's New Game once the menu has loaded; the count starts once the level has. A New Game the menu
+    /// refuses ends the run with an error, as nothing else would.
     void OnSceneLoaded(const engine::Scene& scene) {
         if (!newGame || firstFrame >= 0) {
             return;
         }
-        if (scene.Path() == velmora::GameNavigation::MenuScene) {
-            velmora::GameNavigation::Play(true);
-        } else {
+        if (scene.Path() != velmora::GameNavigation::MenuScene) {
             firstFrame = engine::Time::frameCount();
+        } else if (!velmora::GameNavigation::Play(true)) {
+            Stop("the main menu could not start a new game.");
         }
     }
+
+    /// Ends the process with an error naming why; `reason` is a sentence's end.
+    static void Stop(const std::string& reason) {
+        engine::Log::Error("Velmora stops: " + reason);
+        engine::Application::Quit(1);
+    }
 };
+
+// Smoke runs and benchmarks run unattended: no one would see a notice or choose anything in the menu.
+bool Unattended(const SmokeRun& smoke) {
+    return smoke.frames > 0 || smoke.newGame || velmora::MineBenchmark::Requested() ||
+           engine::Application::HasArgument(std::string(velmora::GranularPrototypeBenchmark::CommandLineFlag));
+}
+
+// A scene that cannot be built ends an unattended run at once, and a menu that cannot be built any run, since play
+// has nowhere to go back to; any other scene takes the player back to the menu (the scene flow's part).
+void OnSceneLoadFailed(const SmokeRun& smoke, const std::string& path, const std::string& reason) {
+    if (Unattended(smoke) || path == velmora::GameNavigation::MenuScene) {
+        SmokeRun::Stop("the scene " + path + " could not be built: " + reason);
+    }
+}
 
 // The engine's services clear their static state first, then set themselves up.
 void RegisterEngineHooks() {
@@ -226,6 +247,8 @@ int main(int argc, char** argv) {
     std::vector<engine::Subscription> hooks;
     hooks.push_back(engine::SceneManager::SceneLoaded().Subscribe(
         [&smoke](engine::Scene& scene, engine::LoadSceneMode) { smoke.OnSceneLoaded(scene); }));
+    hooks.push_back(engine::SceneManager::SceneLoadFailed().Subscribe(
+        [&smoke](const std::string& path, const std::string& reason) { OnSceneLoadFailed(smoke, path, reason); }));
     if (!headless) {
         hooks.push_back(
             engine::PlayerLoop::AddHook(engine::FramePhase::PollEvents, [] { engine::Window::PollEvents(); }));

@@ -16,6 +16,7 @@
 #include "engine/io/PlayerPrefs.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -29,7 +30,9 @@ struct NavigationState {
     bool isLoading = false;
     bool menuRunActive = false;
     bool testingSavesActive = false;
+    std::optional<std::string> failedLoad;
     engine::Subscription sceneLoaded;
+    engine::Subscription sceneLoadFailed;
 };
 
 NavigationState& State() {
@@ -69,6 +72,17 @@ void Loaded(engine::Scene& scene) {
         engine::Time::setTimeScale(1.0f);
         engine::Cursor::SetLockState(engine::CursorLockMode::None);
         engine::Cursor::SetVisible(!PresentationServices::MenuInput().UsesController());
+    }
+}
+
+// A level that cannot be built leaves no scene at all; the player goes back to the menu, which says so.
+void LoadFailed(const std::string& path, const std::string& reason) {
+    NavigationState& state = State();
+    state.isLoading = false;
+    state.startFresh = false;
+    if (path != GameNavigation::MenuScene) {
+        state.failedLoad = reason;
+        GameNavigation::MainMenu();
     }
 }
 
@@ -181,6 +195,10 @@ bool GameNavigation::ConsumeFreshStart() {
     return std::exchange(State().startFresh, false);
 }
 
+std::optional<std::string> GameNavigation::TakeFailedLoad() {
+    return std::exchange(State().failedLoad, std::nullopt);
+}
+
 void GameNavigation::Reset() {
     static NavigationSelection selection;
     NavigationState& state = State();
@@ -191,9 +209,12 @@ void GameNavigation::Reset() {
     state.selectedLevel.reset();
     state.selectedSaveSlot = 0;
     state.isLoading = false;
+    state.failedLoad.reset();
     engine::Time::setTimeScale(1.0f);
     state.sceneLoaded = engine::SceneManager::SceneLoaded().Subscribe(
         [](engine::Scene& scene, engine::LoadSceneMode) { Loaded(scene); });
+    state.sceneLoadFailed = engine::SceneManager::SceneLoadFailed().Subscribe(
+        [](const std::string& path, const std::string& reason) { LoadFailed(path, reason); });
     SaveServices::SetSelection(&selection);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,9 +61,13 @@ public:
     static void Quit();
     /// The fresh-start flag, cleared by reading it.
     static bool ConsumeFreshStart();
+    /// What the builder of the last level that could not be built threw, cleared by reading it. Such a load ends the
+    /// loading state and the fresh start and goes back to the main menu, which shows the notice.
+    static std::optional<std::string> TakeFailedLoad();
 
-    /// Start-up reset: flags cleared, ruleset "vault-1.2", slot and level read again on next use, time scale 1,
-    /// the scene-loaded step subscribed exactly once, and this flow registered as the saves' selection.
+    /// Start-up reset: flags and the failed load cleared, ruleset "vault-1.2", slot and level read again on next use,
+    /// time scale 1, the scene-loaded and failed-load steps subscribed exactly once, and this flow registered as the
+    /// saves' selection.
     static void Reset();
 };
 

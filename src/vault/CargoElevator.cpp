@@ -49,7 +49,7 @@ float Ease(float a) {
 void CargoElevator::Configure(engine::Transform* car, std::vector<float> heights,
                               std::vector<engine::Transform*> cabinGates) {
     _car = car;
-    _heights = std::move(heights);
+    _heights = heights.empty() ? VaultLayerLayout::CreateHeights() : std::move(heights);
     _gates = std::move(cabinGates);
     _currentFloor = std::max(0, LayerCount() - 1);
 }

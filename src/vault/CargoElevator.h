@@ -7,6 +7,8 @@
 #include "tools/ICargoLift.h"
 #include "tools/IPickupFixture.h"
 
+#include "run/VaultLayerLayout.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Bounds.h"
@@ -55,7 +57,8 @@ public:
     static constexpr const char* BlockedNotice = "CLEAR THE GOLD FROM THE SHAFT AND LANDING FIRST";
     static constexpr const char* BoardingNotice = "STEP FULLY INSIDE THE LIFT TO TRAVEL";
 
-    /// Scene authoring: the car (its local height moves), the stops' local heights bottom first, the cabin gates.
+    /// Scene authoring: the car (its local height moves), the stops' local heights bottom first (none: the six vault
+    /// floor heights), the cabin gates.
     void Configure(engine::Transform* car, std::vector<float> heights, std::vector<engine::Transform*> cabinGates);
     /// Binds the run, the player, the display and the coin field (each may be null), finds the player's character
     /// controller, takes the gates' closed positions and the stop nearest the car's height.
@@ -113,7 +116,7 @@ private:
     void ReleaseRider();
 
     engine::Transform* _car = nullptr;
-    std::vector<float> _heights;
+    std::vector<float> _heights = VaultLayerLayout::CreateHeights();
     std::vector<engine::Transform*> _gates;
     std::vector<engine::Vector3> _closedGatePositions;
     float _travelSpeed = DefaultTravelSpeed;

@@ -4,6 +4,10 @@
 
 #include "presentation/ILeaderboardSelection.h"
 
+#include "engine/core/Log.h"
+
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,26 @@ TEST_F(GameNavigationTest, AFreshStartIsConsumedOnce) {
     ASSERT_TRUE(GameNavigation::Play(true));
     EXPECT_TRUE(GameNavigation::ConsumeFreshStart());
     EXPECT_FALSE(GameNavigation::ConsumeFreshStart());
+}
+
+TEST_F(GameNavigationTest, ALevelThatCannotBeBuiltTakesThePlayerBackToTheMenuWithTheReason) {
+    engine::SceneManager::RegisterScene(
+        VaultScene, [](engine::Scene&) { throw std::invalid_argument("A material needs a shader."); });
+    InMenu();
+    ASSERT_TRUE(GameNavigation::Play(true));
+    {
+        engine::LogCapture quiet;
+        FinishLoading();
+    }
+    EXPECT_FALSE(GameNavigation::StartFresh());
+    EXPECT_EQ(GameNavigation::TakeFailedLoad(), std::optional<std::string>("A material needs a shader."));
+    EXPECT_EQ(GameNavigation::TakeFailedLoad(), std::nullopt) << "the notice is shown once";
+    EXPECT_TRUE(GameNavigation::IsLoading()) << "on the way back to the menu";
+    FinishLoading();
+    EXPECT_EQ(engine::SceneManager::ActiveScene().Path(), GameNavigation::MenuScene);
+    EXPECT_FALSE(GameNavigation::IsLoading());
+    EXPECT_FALSE(GameNavigation::MenuRunActive());
+    EXPECT_TRUE(GameNavigation::Play(false)) << "the menu works as before";
 }
 
 TEST_F(GameNavigationTest, PlayWithoutTheLevelsSceneChangesNothing) {

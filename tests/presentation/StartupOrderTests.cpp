@@ -40,9 +40,11 @@ const std::vector<std::string> PreparationRows{"GameInput.Ensure",
 std::vector<std::string> StartupLines(const std::filesystem::path& log) {
     std::vector<std::string> lines;
     std::ifstream file(log);
+    const std::string marker = "[info] Start-up ";
     for (std::string line; std::getline(file, line);) {
-        if (line.starts_with("[info] Start-up ")) {
-            lines.push_back(line.substr(std::string("[info] ").size()));
+        // Each line starts with its time stamp.
+        if (const std::size_t at = line.find(marker); at != std::string::npos) {
+            lines.push_back(line.substr(at + std::string("[info] ").size()));
         }
     }
     return lines;

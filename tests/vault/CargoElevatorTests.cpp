@@ -91,6 +91,23 @@ TEST_F(CargoElevatorTest, StopsAreNamedFromTheTopAndTheCarStartsAtItsAuthoredSto
     EXPECT_EQ(lift->GetFloorState(6), LiftFloorState::InfrastructureLocked);
 }
 
+TEST_F(CargoElevatorTest, ALiftGivenNoStopsServesTheSixVaultFloors) {
+    const std::vector<float> floors{0.4f, 16.5f, 26.5f, 33.4f, 38.4f, 42.6f};
+    engine::GameObject& shaft = engine::GameObject::Create("Bare shaft");
+    auto& unauthored = shaft.CreateChild("Unauthored car").AddComponent<CargoElevator>();
+    engine::GameObject& emptyCar = shaft.CreateChild("Car without stops");
+    auto& withoutStops = emptyCar.AddComponent<CargoElevator>();
+    withoutStops.Configure(&emptyCar.GetTransform(), {}, {});
+    for (const CargoElevator* bare : {&unauthored, &withoutStops}) {
+        ASSERT_EQ(bare->LayerCount(), 6);
+        for (int stop = 0; stop < 6; ++stop) {
+            EXPECT_FLOAT_EQ(bare->GetLayerHeight(stop), floors[static_cast<std::size_t>(stop)]) << stop;
+        }
+        EXPECT_EQ(bare->CurrentFloor(), 5);
+        EXPECT_EQ(bare->GetLayerName(5), "00");
+    }
+}
+
 TEST_F(CargoElevatorTest, FromTheTopToTheBottomTheRunTakesTheDistanceOverThePeakSpeed) {
     ASSERT_TRUE(lift->TryTravelTo(0));
     EXPECT_FALSE(character->Enabled()) << "the carried body must not fight the car";

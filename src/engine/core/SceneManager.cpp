@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <deque>
+#include <exception>
 #include <map>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -43,7 +45,20 @@ void UnloadScene(std::unique_ptr<Scene>& scene) {
     scene->Unload();
 }
 
-void Build(const std::string& path, LoadSceneMode mode) {
+// What `build` threw, or nothing when it returned.
+template <class Build> std::optional<std::string> BuildFailure(Build&& build) {
+    try {
+        build();
+    } catch (const std::exception& error) {
+        return *error.what() != '\0' ? std::string(error.what()) : std::string("an unnamed error");
+    } catch (...) {
+        return std::string("an exception that is no standard error");
+    }
+    return std::nullopt;
+}
+
+// A builder that throws leaves a scene no one can play; it is taken down before any of its components wakes up.
+bool Build(const std::string& path, LoadSceneMode mode) {
     SceneState& state = State();
     if (mode == LoadSceneMode::Single) {
         std::vector<std::unique_ptr<Scene>> old;
@@ -56,11 +71,24 @@ void Build(const std::string& path, LoadSceneMode mode) {
     state.scenes.push_back(std::make_unique<Scene>(path, state.nextHandle++));
     Scene& scene = *state.scenes.back();
     state.active = &scene;
+    std::optional<std::string> failure;
     {
         BuildScope building;
-        ComponentLifecycle::Guard("scene builder", [&] { state.builders.at(path)(scene); });
+        failure = BuildFailure([&] { state.builders.at(path)(scene); });
+        if (failure) {
+            std::unique_ptr<Scene> broken = std::move(state.scenes.back());
+            state.scenes.pop_back();
+            state.active = state.scenes.empty() ? nullptr : state.scenes.back().get();
+            broken->Unload();
+        }
+    }
+    if (failure) {
+        Log::Error("Scene '" + path + "' could not be built: " + *failure);
+        SceneManager::SceneLoadFailed().Raise(path, *failure);
+        return false;
     }
     SceneManager::SceneLoaded().Raise(scene, mode);
+    return true;
 }
 
 } // namespace
@@ -88,8 +116,7 @@ bool SceneManager::LoadScene(const std::string& path, LoadSceneMode mode) {
         Log::Error("Scene '" + path + "' is not registered.");
         return false;
     }
-    Build(path, mode);
-    return true;
+    return Build(path, mode);
 }
 
 bool SceneManager::IsLoading() {
@@ -121,6 +148,11 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 
 Event<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() {
     static Event<Scene&, LoadSceneMode> event;
+    return event;
+}
+
+Event<const std::string&, const std::string&>& SceneManager::SceneLoadFailed() {
+    static Event<const std::string&, const std::string&> event;
     return event;
 }
 

@@ -26,10 +26,11 @@ public:
 
     /// Starts loading `path`; the scene is built on a later frame (progress 0.9 on the first frame after the
     /// request, built and done on the next). In Single mode every other scene is unloaded first, persistent objects
-    /// excepted. An unknown path logs an error and returns nullptr.
+    /// excepted. An unknown path logs an error and returns nullptr. A builder that throws logs an error, leaves no
+    /// scene behind and raises SceneLoadFailed instead of SceneLoaded; the operation is done either way.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
-    /// Builds `path` now (boot and tests). Returns false for an unknown path.
+    /// Builds `path` now (boot and tests). Returns false for an unknown path or a builder that threw.
     static bool LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     /// True while a requested load has not finished.
     static bool IsLoading();
@@ -42,6 +43,8 @@ public:
 
     /// Raised after a scene has been built and its behaviours awoken.
     static Event<Scene&, LoadSceneMode>& SceneLoaded();
+    /// Raised when the builder of a scene threw, with the scene's path and what it threw; the scene is gone.
+    static Event<const std::string&, const std::string&>& SceneLoadFailed();
     /// Raised just before a scene is unloaded.
     static Event<Scene&>& SceneUnloaded();
 

@@ -8,12 +8,28 @@
 #include "engine/render/ShaderSourceParser.h"
 #include "engine/resources/Resources.h"
 
+#include <set>
+
 namespace engine {
 namespace {
 
 PropertySheet& GlobalSheet() {
     static PropertySheet globals;
     return globals;
+}
+
+// Shaders already reported missing: every material of a missing shader asks again, and one line says it all.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> names;
+    return names;
+}
+
+std::string SearchedFolders() {
+    std::string folders;
+    for (const std::filesystem::path& root : Resources::RootPaths()) {
+        folders += (folders.empty() ? "" : ", ") + root.string();
+    }
+    return folders;
 }
 
 } // namespace
@@ -37,8 +53,8 @@ std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string_view so
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     RenderSystem::RegisterResourceLoaders();
     std::shared_ptr<Shader> shader = Resources::Load<Shader>("Shaders/" + name);
-    if (!shader) {
-        Log::Warning("Shader not found: " + name);
+    if (!shader && ReportedMissing().insert(name).second) {
+        Log::Warning("Shader not found: " + name + " (searched the resource folders " + SearchedFolders() + ")");
     }
     return shader;
 }
@@ -86,6 +102,7 @@ const PropertySheet& Shader::Globals() {
 }
 void Shader::ResetGlobals() {
     GlobalSheet().Clear();
+    ReportedMissing().clear();
 }
 
 } // namespace engine

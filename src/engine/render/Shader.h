@@ -22,7 +22,8 @@ class Shader {
 public:
     /// Parses a shader file's text. Returns nullptr and logs a warning naming the line when the text is malformed.
     static std::shared_ptr<Shader> FromSource(std::string name, std::string_view source);
-    /// The shader "Name" from "Resources/Shaders/Name.glsl" (cached); nullptr and a warning when it is missing.
+    /// The shader "Name" from "Resources/Shaders/Name.glsl" (cached); nullptr when it is missing, with one warning per
+    /// name that lists the resource folders searched.
     static std::shared_ptr<Shader> Find(const std::string& name);
 
     const std::string& Name() const { return _name; }
@@ -50,7 +51,7 @@ public:
     static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
     static void SetGlobalBuffer(std::string_view name, std::shared_ptr<GraphicsBuffer> buffer);
     static const PropertySheet& Globals();
-    /// Forgets every global value (start-up hooks and tests).
+    /// Forgets every global value and which shaders were reported missing (start-up hooks and tests).
     static void ResetGlobals();
 
     Shader(const Shader&) = delete;

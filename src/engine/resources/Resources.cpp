@@ -63,6 +63,31 @@ std::filesystem::path ExecutableFolder() {
     return error ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// Adds `folder` unless it is already a root; with `mustExist` only an existing folder.
+void AppendFolder(const std::filesystem::path& folder, bool mustExist, std::vector<std::filesystem::path>& roots) {
+    std::error_code error;
+    if (mustExist && !std::filesystem::is_directory(folder, error)) {
+        return;
+    }
+    for (const std::filesystem::path& root : roots) {
+        if (root == folder || std::filesystem::equivalent(root, folder, error)) {
+            return;
+        }
+    }
+    roots.push_back(folder);
+}
+
+// The folders of a ':'-separated list, in order.
+void AppendFolders(std::string_view list, bool mustExist, std::vector<std::filesystem::path>& roots) {
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        if (const std::string_view folder = list.substr(0, colon); !folder.empty()) {
+            AppendFolder(std::filesystem::path(folder), mustExist, roots);
+        }
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+}
+
 // The first root holding `path` with one of the loader's extensions decides; an unreadable file is not retried
 // in later roots.
 std::shared_ptr<void> LoadFromRoots(const std::string& path, const Loader& loader) {
@@ -91,24 +116,21 @@ const std::vector<std::filesystem::path>& Resources::RootPaths() {
     }
     std::vector<std::filesystem::path> roots;
     if (const char* configured = std::getenv("VELMORA_RESOURCES_DIR"); configured != nullptr && *configured) {
-        std::string_view list(configured);
-        while (!list.empty()) {
-            const std::size_t colon = list.find(':');
-            const std::string_view folder = list.substr(0, colon);
-            if (!folder.empty()) {
-                roots.emplace_back(folder);
-            }
-            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-        }
+        AppendFolders(configured, false, roots);
     } else {
-        for (std::filesystem::path folder = ExecutableFolder(); !folder.empty(); folder = folder.parent_path()) {
-            std::error_code error;
-            if (std::filesystem::is_directory(folder / "Resources", error)) {
-                roots.push_back(folder / "Resources");
-            }
+        const std::filesystem::path executable = ExecutableFolder();
+        for (std::filesystem::path folder = executable; !folder.empty(); folder = folder.parent_path()) {
+            AppendFolder(folder / "Resources", true, roots);
             if (folder == folder.parent_path()) {
                 break;
             }
+        }
+        const std::filesystem::path installed = (executable / VELMORA_INSTALLED_RESOURCES).lexically_normal();
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error)) {
+            AppendFolder(installed, true, roots);
+        } else {
+            AppendFolders(VELMORA_BUILD_RESOURCE_ROOTS, true, roots);
         }
     }
     if (roots.empty()) {
@@ -177,7 +199,8 @@ std::vector<std::string> Resources::ListPaths(std::type_index type, const std::s
             const std::string extension = entry.path().extension().string();
             const auto& accepted = loader->second.extensions;
             if (entry.is_regular_file() && std::find(accepted.begin(), accepted.end(), extension) != accepted.end()) {
-                std::filesystem::path relative = std::filesystem::relative(entry.path(), root, error);
+                // Lexically: a linked folder or file keeps the name it has under the root.
+                std::filesystem::path relative = entry.path().lexically_relative(root);
                 paths.insert(relative.replace_extension().generic_string());
             }
         }

@@ -30,8 +30,11 @@ public:
     using ErasedGenerator = std::function<std::shared_ptr<void>()>;
 
     /// The folders resources are read from, searched in order: the ':'-separated folders of
-    /// `$VELMORA_RESOURCES_DIR`, else every "Resources" folder beside the executable or above it, nearest first (the
-    /// build tree's copied assets, such as the fonts, then the source tree's).
+    /// `$VELMORA_RESOURCES_DIR`; else every "Resources" folder beside the executable or above it, nearest first,
+    /// then the installed game's resources where the install put them relative to the executable or, when there are
+    /// none, the folders the build was configured with (its copied assets, such as the fonts, then the source
+    /// tree's), so that a build tree anywhere, or a copy of its executable, runs with every resource while an
+    /// installed game reads only what was installed.
     static const std::vector<std::filesystem::path>& RootPaths();
     /// The first of RootPaths.
     static std::filesystem::path RootPath();

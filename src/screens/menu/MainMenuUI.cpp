@@ -148,6 +148,9 @@ void MainMenuUI::EnsureStyles() {
 }
 
 void MainMenuUI::Start() {
+    if (GameNavigation::TakeFailedLoad()) {
+        _message = SceneLoadFailed;
+    }
     RefreshLifetimeCoins(true);
     engine::Time::setTimeScale(1.0f);
     engine::Cursor::SetLockState(engine::CursorLockMode::None);

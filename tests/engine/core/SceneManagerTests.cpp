@@ -1,8 +1,10 @@
 #include "CoreTestFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Weak.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,42 @@ TEST_F(SceneManagerTest, UnknownSceneIsRefused) {
 }
 
 class Tag : public engine::Component {};
+
+TEST_F(SceneManagerTest, ABuilderThatThrowsLeavesNoSceneWakesNothingAndReportsTheFailure) {
+    engine::SceneManager::RegisterScene("Scenes/Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu"); });
+    engine::SceneManager::RegisterScene("Scenes/Vault", [](engine::Scene& scene) {
+        scene.CreateGameObject("Floor").AddComponent<Marker>().Configure(5);
+        throw std::invalid_argument("A material needs a shader.");
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Scenes/Menu"));
+    std::vector<std::string> loaded;
+    std::vector<std::string> failed;
+    engine::Subscription loading = engine::SceneManager::SceneLoaded().Subscribe(
+        [&](engine::Scene& scene, engine::LoadSceneMode) { loaded.push_back(scene.Path()); });
+    engine::Subscription failing = engine::SceneManager::SceneLoadFailed().Subscribe(
+        [&](const std::string& path, const std::string& reason) { failed.push_back(path + ": " + reason); });
+
+    std::vector<engine::LogLine> lines;
+    std::shared_ptr<engine::AsyncOperation> operation = engine::SceneManager::LoadSceneAsync("Scenes/Vault");
+    {
+        engine::LogCapture capture;
+        engine::PlayerLoop::RunFrames(3, 0.016);
+        lines = capture.Take();
+    }
+    EXPECT_TRUE(operation->IsDone()) << "no one waits forever for a scene that will not come";
+    EXPECT_FALSE(engine::SceneManager::IsLoading());
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(failed, std::vector<std::string>{"Scenes/Vault: A material needs a shader."});
+    EXPECT_TRUE(engine::SceneManager::LoadedScenes().empty()) << "the menu was unloaded and the vault taken down";
+    EXPECT_EQ(engine::SceneManager::FindObjectOfType<Marker>(true), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].type, engine::LogType::Error);
+    EXPECT_EQ(lines[0].message, "Scene 'Scenes/Vault' could not be built: A material needs a shader.");
+
+    EXPECT_FALSE(engine::SceneManager::LoadScene("Scenes/Vault"));
+    EXPECT_TRUE(engine::SceneManager::LoadScene("Scenes/Menu")) << "another scene loads as usual";
+    EXPECT_EQ(loaded, std::vector<std::string>{"Scenes/Menu"});
+}
 
 TEST_F(SceneManagerTest, PersistentObjectsSurviveASingleLoadAndOthersDoNot) {
     engine::SceneManager::RegisterScene("A", [](engine::Scene& scene) {

@@ -112,4 +112,23 @@ TEST_F(ResourcesTest, SeveralRootsAreSearchedInOrderAndListedTogether) {
               (std::vector<std::string>{"Localization/de", "Localization/fr", "Localization/ru"}));
 }
 
+TEST_F(ResourcesTest, LinkedFoldersAndFilesAreListedByTheirNamesUnderTheRoot) {
+    const std::filesystem::path elsewhere = _root / "Elsewhere";
+    std::filesystem::create_directories(elsewhere / "Levels");
+    std::ofstream(elsewhere / "Levels" / "vault.json") << "{}";
+    std::ofstream(elsewhere / "mine.json") << "{}";
+    const std::filesystem::path linked = _root / "Linked" / "Resources";
+    std::filesystem::create_directories(linked);
+    std::filesystem::create_directory_symlink(elsewhere / "Levels", linked / "Levels");
+    std::filesystem::create_symlink(elsewhere / "mine.json", elsewhere / "Levels" / "mine.json");
+    setenv("VELMORA_RESOURCES_DIR", linked.c_str(), 1);
+    engine::Resources::Reset();
+
+    const std::vector<std::string> listed = engine::Resources::ListPaths(typeid(engine::TextAsset), "Levels");
+    EXPECT_EQ(listed, (std::vector<std::string>{"Levels/mine", "Levels/vault"}));
+    for (const std::string& path : listed) {
+        EXPECT_NE(engine::Resources::Load<engine::TextAsset>(path), nullptr) << path;
+    }
+}
+
 } // namespace

@@ -8,7 +8,10 @@
 
 #include "engine/io/File.h"
 
+#include "engine/core/Log.h"
+
 #include <cmath>
+#include <stdexcept>
 
 namespace velmora::test {
 namespace {
@@ -59,6 +62,26 @@ TEST_F(MainMenuTest, WithoutASaveThereIsNoContinueAndNewGameStartsAtOnce) {
     Frame();
     EXPECT_FALSE(menu.ConfirmNewGameOpen());
     EXPECT_EQ(menu.Message(), "The game scene could not be loaded.") << "no vault scene is registered here";
+    EXPECT_NE(Drawn("The game scene could not be loaded."), nullptr);
+}
+
+TEST_F(MainMenuTest, AVaultThatCannotBeBuiltBringsThePlayerBackToTheMenuWithTheNotice) {
+    engine::SceneManager::RegisterScene(std::string(LevelCatalog::Vault()->scenePath), [](engine::Scene&) {
+        throw std::invalid_argument("A material needs a shader.");
+    });
+    OpenMenu();
+    ClickText("New Game");
+    _menu = nullptr; // the menu scene goes as the vault's load begins; the way back builds a new one
+    {
+        engine::LogCapture quiet;
+        for (int frame = 0; frame < 8 && (_menu == nullptr || GameNavigation::IsLoading()); ++frame) {
+            Frame();
+        }
+    }
+    ASSERT_EQ(engine::SceneManager::ActiveScene().Path(), GameNavigation::MenuScene);
+    ASSERT_NE(_menu, nullptr);
+    Frame();
+    EXPECT_EQ(_menu->Message(), "The game scene could not be loaded.");
     EXPECT_NE(Drawn("The game scene could not be loaded."), nullptr);
 }
 
