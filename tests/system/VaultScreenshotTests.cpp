@@ -1,6 +1,9 @@
 // Draws the vault through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and checks the
 // screenshots: in the first view gold where the pile lies in the lower view, the top station's lit counter, and the
-// heads-up display's texts over the scene; at the top landing the lift's floor display and its call button's name.
+// heads-up display's texts over the scene; at the top landing the lift's whole floor display and its call button's
+// name; from where a player banks every digit of the station's counter; the terminals' glowing screens under their
+// boards; the lit ceiling and its lamps over the pit; the lift car's floor free of shadow stripes; and coins flying
+// into the tool gold however they spin.
 #include "scenes/support/LevelWindowTest.h"
 #include "scenes/vault/VaultLayout.h"
 #include "scenes/vault/VaultScene.h"
