@@ -27,10 +27,11 @@ namespace {
 constexpr engine::Vector3 FlapRest{0.0f, 1.52f, -0.28f};
 constexpr engine::Vector3 PressRest{0.0f, 1.95f, 0.15f};
 constexpr engine::Vector3 RollerRest{0.0f, 1.18f, 0.3f};
-/// The counter's digits: centres 0.2 m apart on the front of the console.
+/// The counter's digits: centres 0.2 m apart on the front of the console, low enough under the coin tray's lip that
+/// a player standing a metre or more in front sees every segment past it.
 constexpr float FirstDigitX = -0.6f;
 constexpr float DigitPitch = 0.2f;
-constexpr float CounterY = 0.95f;
+constexpr float CounterY = 0.68f;
 constexpr float CounterFront = -0.43f;
 
 struct SegmentShape {

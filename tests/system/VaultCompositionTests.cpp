@@ -6,6 +6,7 @@
 #include "tools/coins/ThrowableObject.h"
 #include "vault/InfrastructureFeatureVisual.h"
 #include "vault/InfrastructureTerminal.h"
+#include "vault/PassiveWallChutes.h"
 #include "vault/TerminalCameraFocus.h"
 #include "vault/UpgradeTerminal.h"
 
@@ -78,6 +79,20 @@ TEST_F(VaultTest, ThePlayerStartsOnTheTopGalleryAndStaysThere) {
     EXPECT_NEAR(Feet().y, spawn.y, 0.05f);
     EXPECT_NEAR(Feet().x, spawn.x, 0.05f);
     EXPECT_NEAR(Feet().z, spawn.z, 0.05f);
+}
+
+TEST_F(VaultTest, EveryFloorBuriedUnderTheCoinsGetsAWallChuteOnTheFarWall) {
+    LoadVault();
+    const auto* chutes = engine::SceneManager::FindObjectOfType<PassiveWallChutes>();
+    ASSERT_NE(chutes, nullptr);
+    // The top gallery lies above the coins; the hall floor and the four galleries under it are buried.
+    const std::vector<float> heights = VaultLayout::FloorHeights();
+    const std::vector<float> buried(heights.begin(), heights.end() - 1);
+    ASSERT_EQ(chutes->Mounts().size(), buried.size());
+    EXPECT_EQ(chutes->Floors(), buried);
+    for (const engine::GameObject* chute : chutes->Mounts()) {
+        EXPECT_GT(chute->GetTransform().Position().z, VaultLayout::HalfDepth - 1.0f) << chute->Name();
+    }
 }
 
 TEST_F(VaultTest, TheHudIsHandedTheToolsBothTerminalsTheTopStationAndTheLift) {

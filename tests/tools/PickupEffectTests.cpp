@@ -2,6 +2,8 @@
 
 #include "tools/visuals/WorldProcLabels.h"
 
+#include "engine/gui/canvas/Shadow.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gui/canvas/Text.h"
@@ -140,6 +142,27 @@ TEST_F(ProcLabels, TheOverlayShowsALabelInFrontOfTheCameraWithItsCaptionSmallerA
     EXPECT_TRUE(labels->Face(1) == nullptr || !labels->Face(1)->GetGameObject().ActiveSelf());
     labels->Present(2.0f);
     EXPECT_FALSE(labels->Face(0)->GetGameObject().ActiveSelf()) << "0.85 s after its last change";
+}
+
+TEST_F(ProcLabels, ALabelIsOutlinedInItsDarkShadeOnEveryDiagonalSoItReadsOverGoldInAnyColour) {
+    tools->ShowProcWidget("MAGNET PULSE\n+12", Eye() + camera->GetTransform().Forward() * 2.0f,
+                          engine::Color{0.85f, 0.45f, 1.0f, 1.0f}, 1.0f, 7);
+    auto* labels = engine::SceneManager::FindObjectOfType<WorldProcLabels>();
+    ASSERT_NE(labels, nullptr);
+    labels->Present(1.1f);
+    ASSERT_NE(labels->Face(0), nullptr);
+    std::vector<engine::Vector2> offsets;
+    for (const engine::gui::Shadow* shadow : labels->Face(0)->GetGameObject().GetComponents<engine::gui::Shadow>()) {
+        EXPECT_NEAR(shadow->EffectColor().a, 0.9f, 1e-6f);
+        EXPECT_LT(shadow->EffectColor().r, 0.05f);
+        offsets.push_back(shadow->EffectDistance());
+    }
+    ASSERT_EQ(offsets.size(), 4u);
+    EXPECT_EQ(offsets[0], (engine::Vector2{1.0f, -1.0f})) << "the drop shadow first";
+    for (const engine::Vector2 corner :
+         {engine::Vector2{-1.0f, 1.0f}, engine::Vector2{1.0f, 1.0f}, engine::Vector2{-1.0f, -1.0f}}) {
+        EXPECT_NE(std::find(offsets.begin(), offsets.end(), corner), offsets.end()) << corner.x << ", " << corner.y;
+    }
 }
 
 } // namespace

@@ -20,14 +20,24 @@ std::shared_ptr<engine::Material> LitMaterial(const std::string& name, const eng
     return material;
 }
 
+std::shared_ptr<engine::Material> GlowMaterial(const std::string& name, const engine::Color& colour) {
+    auto material = LitMaterial(name, engine::Color{colour.r * 0.3f, colour.g * 0.3f, colour.b * 0.3f, 1.0f});
+    material->EnableKeyword("_EMISSION");
+    material->SetColor("_EmissionColor", colour);
+    return material;
+}
+
 VaultMaterials VaultMaterials::Make() {
     VaultMaterials materials;
     materials.concrete = LitMaterial("CastConcrete floor", engine::Color{0.5f, 0.48f, 0.45f, 1.0f});
     materials.wall = LitMaterial("CastConcrete wall", engine::Color{0.38f, 0.36f, 0.34f, 1.0f});
     materials.farWall = LitMaterial("Chute wall", engine::Color{0.38f, 0.36f, 0.34f, 1.0f});
+    materials.ceiling = LitMaterial("CastConcrete ceiling", engine::Color{0.42f, 0.4f, 0.37f, 1.0f});
     materials.steel = LitMaterial("Painted steel", engine::Color{0.28f, 0.3f, 0.33f, 1.0f});
     materials.railing = LitMaterial("Safety yellow railing", engine::Color{0.85f, 0.66f, 0.12f, 1.0f});
     materials.lamp = LitMaterial("Signal lamp glass", engine::Color{1.0f, 0.75f, 0.3f, 1.0f});
+    materials.enamel = LitMaterial("Terminal enamel", engine::Color{0.62f, 0.6f, 0.52f, 1.0f});
+    materials.bezel = LitMaterial("Terminal bezel", engine::Color{0.08f, 0.09f, 0.1f, 1.0f});
     return materials;
 }
 

@@ -21,15 +21,21 @@ struct VaultMaterials {
     std::shared_ptr<engine::Material> concrete;
     std::shared_ptr<engine::Material> wall;
     std::shared_ptr<engine::Material> farWall;
+    std::shared_ptr<engine::Material> ceiling;
     std::shared_ptr<engine::Material> steel;
     std::shared_ptr<engine::Material> railing;
     std::shared_ptr<engine::Material> lamp;
+    /// The terminals' pale cabinets and their dark screen bezels and desks.
+    std::shared_ptr<engine::Material> enamel;
+    std::shared_ptr<engine::Material> bezel;
 
     static VaultMaterials Make();
 };
 
 /// A lit material of `colour` named `name`.
 std::shared_ptr<engine::Material> LitMaterial(const std::string& name, const engine::Color& colour);
+/// A lit material named `name` that glows in `colour` whatever light falls on it: screens and lamp glass.
+std::shared_ptr<engine::Material> GlowMaterial(const std::string& name, const engine::Color& colour);
 
 /// A drawn box without a collider, centred at `centre` (world, or local under `parent`) with the size `size`.
 engine::GameObject& VaultShape(engine::Scene& scene, engine::GameObject* parent, const std::string& name,

@@ -18,27 +18,54 @@ namespace velmora {
 namespace {
 
 constexpr engine::Vector3 TerminalSize{0.9f, 1.3f, 0.5f};
-/// The terminals stand against the north wall of the top gallery, west of the spawn.
-constexpr float UpgradeTerminalX = -8.0f;
-constexpr float InfrastructureTerminalX = -6.0f;
+/// A terminal's screen in its dark bezel, high on the cabinet's front, metres.
+constexpr engine::Vector2 BezelSize{0.74f, 0.5f};
+constexpr engine::Vector2 ScreenSize{0.62f, 0.38f};
+constexpr float ScreenDrop = 0.36f;
+/// The sloped desk under the screen.
+constexpr engine::Vector3 DeskSize{0.8f, 0.06f, 0.28f};
+constexpr float DeskHeight = 0.7f;
+constexpr float DeskTilt = 18.0f;
+const engine::Color UpgradeGlow{0.25f, 0.85f, 0.7f, 1.0f};
+const engine::Color InfrastructureGlow{1.0f, 0.62f, 0.22f, 1.0f};
 constexpr float LampSize = 0.25f;
 constexpr float LampHeight = 2.4f;
 constexpr int ShaftLights = 4;
 
+/// A terminal of the top gallery: a cabinet whose collider the player aims at, with a screen glowing in `glow` in its
+/// bezel and a sloped desk in front.
+engine::GameObject& Terminal(engine::Scene& scene, const std::string& name, float x, const engine::Color& glow,
+                             const VaultMaterials& materials) {
+    const float top = VaultLayout::FloorHeights().back();
+    const float z = VaultLayout::HalfDepth - TerminalSize.z * 0.5f - 0.1f;
+    engine::GameObject& cabinet =
+        VaultBlock(scene, nullptr, name, {x, top + TerminalSize.y * 0.5f, z}, TerminalSize, materials.enamel);
+    // The faces stand on the cabinet's front (local −z), in the cabinet's unit space.
+    const float front = -0.5f;
+    const float screenY = 0.5f - ScreenDrop / TerminalSize.y;
+    VaultShape(scene, &cabinet, "Screen bezel", {0.0f, screenY, front - 0.01f},
+               {BezelSize.x / TerminalSize.x, BezelSize.y / TerminalSize.y, 0.02f / TerminalSize.z}, materials.bezel);
+    VaultShape(scene, &cabinet, "Screen", {0.0f, screenY, front - 0.035f},
+               {ScreenSize.x / TerminalSize.x, ScreenSize.y / TerminalSize.y, 0.01f / TerminalSize.z},
+               GlowMaterial(name + " screen", glow));
+    engine::GameObject& desk = VaultShape(
+        scene, &cabinet, "Desk", {0.0f, DeskHeight / TerminalSize.y - 0.5f, front - DeskSize.z * 0.5f / TerminalSize.z},
+        {DeskSize.x / TerminalSize.x, DeskSize.y / TerminalSize.y, DeskSize.z / TerminalSize.z}, materials.bezel);
+    desk.GetTransform().SetLocalEulerAngles({-DeskTilt, 0.0f, 0.0f});
+    return cabinet;
+}
+
 } // namespace
 
 void BuildVaultTerminals(engine::Scene& scene, const VaultMaterials& materials) {
-    const float top = VaultLayout::FloorHeights().back();
-    const float z = VaultLayout::HalfDepth - TerminalSize.z * 0.5f - 0.1f;
     engine::GameObject& upgrades =
-        VaultBlock(scene, nullptr, "Upgrade terminal", {UpgradeTerminalX, top + TerminalSize.y * 0.5f, z}, TerminalSize,
-                   materials.steel);
+        Terminal(scene, "Upgrade terminal", VaultLayout::UpgradeTerminalX, UpgradeGlow, materials);
     upgrades.AddComponent<UpgradeTerminal>();
+    const engine::Vector3 at = upgrades.GetTransform().Position();
     engine::GameObject& view = scene.CreateGameObject("Upgrade terminal view");
-    view.GetTransform().SetPosition({UpgradeTerminalX, top + 1.6f, z - 1.4f});
+    view.GetTransform().SetPosition({at.x, VaultLayout::FloorHeights().back() + 1.6f, at.z - 1.4f});
     upgrades.AddComponent<TerminalCameraFocus>().Configure(&view.GetTransform());
-    VaultBlock(scene, nullptr, "Infrastructure terminal", {InfrastructureTerminalX, top + TerminalSize.y * 0.5f, z},
-               TerminalSize, materials.steel)
+    Terminal(scene, "Infrastructure terminal", VaultLayout::InfrastructureTerminalX, InfrastructureGlow, materials)
         .AddComponent<InfrastructureTerminal>();
 }
 

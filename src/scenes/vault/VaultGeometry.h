@@ -25,7 +25,7 @@ struct VaultShaft {
 /// the stairs and the shaft, which the pile rests on and around, then the stations, the terminals, the dressing and
 /// the lights.
 
-/// The hall floor (its top at the pile's height) and the four walls round the pile's footprint.
+/// The hall floor (its top at the pile's height), the four walls round the pile's footprint and the ceiling over them.
 void BuildVaultHall(engine::Scene& scene, const VaultMaterials& materials);
 /// The galleries of floors 04 to 00 along the north wall, each open round the shaft's well, with a rail along the
 /// top gallery's pit edge that leaves a gap to step down onto the pile.
@@ -45,7 +45,8 @@ void BuildVaultStations(engine::Scene& scene);
 void BuildVaultTerminals(engine::Scene& scene, const VaultMaterials& materials);
 /// The dressing the run's skills show: a signal lamp over each ranked station, the shaft's lights.
 void BuildVaultDressing(engine::Scene& scene, const VaultMaterials& materials);
-/// The ambient light, the key light over the pit and a work light over each gallery.
-void BuildVaultLights(engine::Scene& scene);
+/// The ambient light, the key light over the pit with its shadows, the lamps hung from the hall's ceiling and a work
+/// light over each gallery.
+void BuildVaultLights(engine::Scene& scene, const VaultMaterials& materials);
 
 } // namespace velmora

@@ -61,6 +61,9 @@ struct VaultLayout {
     /// bank from it.
     static constexpr float RailGapWest = StationX - 1.0f;
     static constexpr float RailGapEast = StationX + 3.6f;
+    /// The upgrade and infrastructure terminals stand against the north wall of the top gallery, west of the spawn.
+    static constexpr float UpgradeTerminalX = -8.0f;
+    static constexpr float InfrastructureTerminalX = -6.0f;
     /// Where a floor's station stands: on its gallery's pit edge (the hall floor's under the lowest ledge's edge).
     static engine::Vector3 StationPoint(int bottomIndex);
 };

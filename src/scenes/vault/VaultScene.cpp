@@ -99,7 +99,7 @@ void BuildVault(engine::Scene& scene) {
     BuildVaultTerminals(scene, materials);
     BuildVaultDressing(scene, materials);
     BuildVaultSetPieces(scene, materials);
-    BuildVaultLights(scene);
+    BuildVaultLights(scene, materials);
 
     GameSceneReferences references;
     references.progress = &BuildRunState(scene);

@@ -38,9 +38,12 @@ constexpr float BoardThickness = 0.06f;
 /// The lettering floats this far in front of its board, metres, so depth keeps it on top.
 constexpr float LetteringLift = 0.01f;
 constexpr float DecalWallGap = 0.005f;
-/// The landing signs hang over the lift's landing barriers.
-constexpr float LandingSignHeight = 2.75f;
+/// The landing signs hang over the lift's floor displays, clear of their plates.
+constexpr float LandingSignHeight = 3.15f;
 constexpr engine::Vector2 LandingSignSize{1.9f, 0.55f};
+/// The terminals' boards hang on the north wall over them.
+constexpr float TerminalSignHeight = 1.95f;
+constexpr engine::Vector2 TerminalSignSize{1.2f, 0.26f};
 /// The workshop stands against the south wall on the hall floor, under the coins at the start.
 constexpr float WorkshopX = -11.0f;
 constexpr float WorkshopDepth = 3.0f;
@@ -106,6 +109,18 @@ void LandingSigns(engine::Scene& scene, const std::shared_ptr<engine::Material>&
     }
 }
 
+/// A board over each terminal of the top gallery saying what it opens.
+void TerminalSigns(engine::Scene& scene, const std::shared_ptr<engine::Material>& board,
+                   const std::shared_ptr<engine::Material>& paint) {
+    const float top = VaultLayout::FloorHeights().back();
+    const float z = VaultLayout::HalfDepth - BoardThickness * 0.5f - DecalWallGap;
+    SignBoard(scene, "Upgrade terminal sign", "VAULT UPGRADES",
+              {VaultLayout::UpgradeTerminalX, top + TerminalSignHeight, z}, 0.0f, TerminalSignSize, board, paint);
+    SignBoard(scene, "Infrastructure terminal sign", "PROFICIENCIES",
+              {VaultLayout::InfrastructureTerminalX, top + TerminalSignHeight, z}, 0.0f, TerminalSignSize, board,
+              paint);
+}
+
 /// The buried workshop: a bench and shelves against the south wall, warm lamps, its board high on the wall, and the
 /// discovery at its entrance (the entrance point lies 2 m in front, towards the pit).
 void Workshop(engine::Scene& scene, const VaultMaterials& materials, const std::shared_ptr<engine::Material>& board,
@@ -159,6 +174,7 @@ void BuildVaultSetPieces(engine::Scene& scene, const VaultMaterials& materials) 
     const std::shared_ptr<engine::Material> board = LitMaterial("Sign board", BoardColour);
     const std::shared_ptr<engine::Material> paint = LetteringPaint("Sign paint", SignPaint);
     LandingSigns(scene, board, paint);
+    TerminalSigns(scene, board, paint);
     Workshop(scene, materials, board, paint);
     WallDecal(scene, LetteringPaint("Stencil paint", engine::Color::White));
     Sculpture(scene);

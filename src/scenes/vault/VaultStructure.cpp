@@ -10,7 +10,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 
+#include <array>
 #include <string>
 
 namespace velmora {
@@ -67,14 +69,22 @@ void BuildVaultHall(engine::Scene& scene, const VaultMaterials& materials) {
     const float height = VaultLayout::WallHeight;
     const float x = VaultLayout::HalfWidth + VaultLayout::WallThickness * 0.5f;
     const float z = VaultLayout::HalfDepth + VaultLayout::WallThickness * 0.5f;
-    VaultBlock(scene, nullptr, "North wall", {0.0f, height * 0.5f, z}, {width, height, VaultLayout::WallThickness},
-               materials.farWall);
-    VaultBlock(scene, nullptr, "South wall", {0.0f, height * 0.5f, -z}, {width, height, VaultLayout::WallThickness},
-               materials.wall);
-    VaultBlock(scene, nullptr, "East wall", {x, height * 0.5f, 0.0f}, {VaultLayout::WallThickness, height, depth},
-               materials.wall);
-    VaultBlock(scene, nullptr, "West wall", {-x, height * 0.5f, 0.0f}, {VaultLayout::WallThickness, height, depth},
-               materials.wall);
+    const std::array<engine::GameObject*, 5> shell{
+        &VaultBlock(scene, nullptr, "North wall", {0.0f, height * 0.5f, z}, {width, height, VaultLayout::WallThickness},
+                    materials.farWall),
+        &VaultBlock(scene, nullptr, "South wall", {0.0f, height * 0.5f, -z},
+                    {width, height, VaultLayout::WallThickness}, materials.wall),
+        &VaultBlock(scene, nullptr, "East wall", {x, height * 0.5f, 0.0f}, {VaultLayout::WallThickness, height, depth},
+                    materials.wall),
+        &VaultBlock(scene, nullptr, "West wall", {-x, height * 0.5f, 0.0f}, {VaultLayout::WallThickness, height, depth},
+                    materials.wall),
+        // No collider: the pile's support sampling would read it as a ceiling over every column.
+        &VaultShape(scene, nullptr, "Hall ceiling", {0.0f, height + VaultLayout::SlabThickness * 0.5f, 0.0f},
+                    {width, VaultLayout::SlabThickness, depth}, materials.ceiling)};
+    // The shell lets the key light into the pit; the galleries and what stands on them throw the shadows.
+    for (engine::GameObject* part : shell) {
+        part->GetComponent<engine::Renderer>()->SetShadowCasting(engine::ShadowCastingMode::Off);
+    }
 }
 
 void BuildVaultGalleries(engine::Scene& scene, const VaultMaterials& materials) {

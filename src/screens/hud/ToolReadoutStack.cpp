@@ -53,6 +53,7 @@ void ToolReadoutStack::Begin(float width, float height) {
     _width = width;
     _height = height;
     _aimReadoutY = height / 2.0f + 46.0f;
+    _platesTop = height;
 }
 
 Rect ToolReadoutStack::MeterRow() {
@@ -149,6 +150,7 @@ void ToolReadoutStack::DrawFlow(const GameProgressManager& progress) {
     const int stacks = std::clamp(progress.HandRhythmStacks(), 0, 20);
     const Color stackColor = stacks >= 20 ? VaultTheme::GoldLight : VaultUI::Gold;
     const Rect plate{_width / 2.0f - 112.0f, _height - 158.0f, 224.0f, 46.0f};
+    _platesTop = std::min(_platesTop, plate.y);
     HudDrawing::QuietPlate(plate);
     HudDrawing::ShadowLabel(Rect{plate.x + 12.0f, plate.y + 5.0f, 85.0f, 22.0f}, stacks >= 20 ? "FULL FLOW" : "FLOW",
                             *_flowLabel, stacks == 0 ? VaultUI::Muted : stackColor);
@@ -165,6 +167,7 @@ void ToolReadoutStack::DrawFlow(const GameProgressManager& progress) {
 
 void ToolReadoutStack::DrawMasterGrip(const GameProgressManager& progress, bool flowShown) {
     const Rect plate{_width / 2.0f - 112.0f, _height - (flowShown ? 196.0f : 158.0f), 224.0f, 30.0f};
+    _platesTop = std::min(_platesTop, plate.y);
     HudDrawing::QuietPlate(plate);
     HudDrawing::ShadowLabel(Rect{plate.x + 8.0f, plate.y + 3.0f, 208.0f, 24.0f},
                             "Master grip ×" + engine::Invariant::ToString(progress.MasterGripMultiplier(), "0.#"),

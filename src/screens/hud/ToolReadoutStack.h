@@ -34,6 +34,9 @@ public:
     /// The grenade's aim glyph and the two-handed timing bar.
     void DrawAimAids(const ToolReadoutSnapshot& tools);
     float Cursor() const { return _aimReadoutY; }
+    /// The top edge of the flow and master-grip plates drawn since `Begin`, units; the canvas height when neither
+    /// shows. The display's message boxes stack above it, so a prompt never covers a plate.
+    float PlatesTop() const { return _platesTop; }
 
 private:
     void EnsureStyles();
@@ -47,6 +50,7 @@ private:
     float _width = 1120.0f;
     float _height = 800.0f;
     float _aimReadoutY = 0.0f;
+    float _platesTop = 800.0f;
     std::unique_ptr<engine::gui::GUIStyle> _aimHintStyle;
     std::unique_ptr<engine::gui::GUIStyle> _flowLabel;
     std::unique_ptr<engine::gui::GUIStyle> _flowValue;

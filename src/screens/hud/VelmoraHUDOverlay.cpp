@@ -108,6 +108,8 @@ void VelmoraHUD::DrawOverlay() {
     _hudMessageBottom = dock.y - 16.0f;
     _readouts.Begin(_uiWidth, _uiHeight);
     _readouts.DrawStack(_toolSnapshot, _progress, _shopPreview != nullptr);
+    // The flow and master-grip plates sit above the dock where the prompt would stack: prompts go above them.
+    _hudMessageBottom = std::min(_hudMessageBottom, _readouts.PlatesTop() - 10.0f);
     DrawHint();
     _readouts.DrawAimAids(_toolSnapshot);
     DrawCrosshair();

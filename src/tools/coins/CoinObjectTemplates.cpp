@@ -33,10 +33,31 @@ const engine::Vector3 BarSize{0.25f, 0.045f, 0.07f};
 /// The bar's top face is this share of its base along its length and its width.
 constexpr float TopLength = 0.84f;
 constexpr float TopWidth = 0.72f;
+/// The share of the gold's own colour a loose coin glows with: about what the key light leaves on a coin lying face
+/// up, less what it still gets turned away.
+constexpr float LooseGoldGlow = 0.4f;
+
+std::shared_ptr<engine::Material> MakeLooseGold() {
+    const std::shared_ptr<engine::Material> gold =
+        engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
+    if (gold == nullptr) {
+        return nullptr;
+    }
+    auto loose = std::make_shared<engine::Material>(*gold);
+    loose->SetName("Loose gold coin");
+    const engine::Color colour = gold->MainColor();
+    loose->EnableKeyword("_EMISSION");
+    loose->SetColor("_EmissionColor",
+                    engine::Color{colour.r * LooseGoldGlow, colour.g * LooseGoldGlow, colour.b * LooseGoldGlow, 1.0f});
+    return loose;
+}
 
 void AddCoinMesh(engine::GameObject& root) {
     root.AddComponent<engine::MeshFilter>(engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath));
-    root.AddComponent<engine::MeshRenderer>(engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath));
+    // Like the pile's coins, loose coins throw no shadows.
+    root.AddComponent<engine::MeshRenderer>(
+            engine::Resources::Load<engine::Material>(CoinObjectTemplates::LooseGoldPath))
+        .SetShadowCasting(engine::ShadowCastingMode::Off);
     root.GetTransform().SetLocalScale(engine::Vector3{CoinObjectTemplates::CoinDrawScale});
 }
 
@@ -90,6 +111,7 @@ void BuildGoldBar(engine::GameObject& root) {
 } // namespace
 
 void CoinObjectTemplates::Register() {
+    engine::Resources::RegisterGenerator<engine::Material>(LooseGoldPath, MakeLooseGold);
     engine::SceneManager::RegisterTemplate(FlyingCoinPath, BuildFlyingCoin);
     engine::SceneManager::RegisterTemplate(BurstCoinPath, BuildBurstCoin);
     engine::SceneManager::RegisterTemplate(GoldBarPath, BuildGoldBar);

@@ -5,9 +5,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora {
 
@@ -16,6 +18,11 @@ namespace {
 constexpr int SplintersMajor = 110;
 constexpr int SplintersMinor = 64;
 constexpr int DustPuffs = 32;
+/// Texels a side of the ring's picture, and the band it draws: radii as shares of the half side.
+constexpr int RingTexels = 64;
+constexpr float RingInner = 0.62f;
+constexpr float RingPeak = 0.84f;
+constexpr float RingOuter = 0.98f;
 
 int Live(const engine::Weak<engine::ParticleSystem>& emitter) {
     return emitter ? emitter->ParticleCount() : 0;
@@ -23,6 +30,27 @@ int Live(const engine::Weak<engine::ParticleSystem>& emitter) {
 
 engine::Vector3 Around(float angle) {
     return {std::cos(angle), 0.0f, std::sin(angle)};
+}
+
+/// A white band round the middle of a clear square, soft on both edges: each ring particle is a flat quad, and this
+/// is what makes it read as a ring instead of a filled square.
+std::shared_ptr<engine::Texture2D> RingPicture() {
+    auto picture = std::make_shared<engine::Texture2D>(RingTexels, RingTexels);
+    std::vector<engine::Color> texels;
+    texels.reserve(RingTexels * RingTexels);
+    for (int y = 0; y < RingTexels; ++y) {
+        for (int x = 0; x < RingTexels; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / RingTexels * 2.0f - 1.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / RingTexels * 2.0f - 1.0f;
+            const float r = std::sqrt(u * u + v * v);
+            const float rise = engine::Mathf::Clamp01((r - RingInner) / (RingPeak - RingInner));
+            const float fall = engine::Mathf::Clamp01((RingOuter - r) / (RingOuter - RingPeak));
+            texels.push_back(engine::Color{1.0f, 1.0f, 1.0f, std::min(rise, fall)});
+        }
+    }
+    picture->SetPixels(texels);
+    picture->Apply();
+    return picture;
 }
 
 } // namespace
@@ -35,7 +63,7 @@ void ProficiencyParticles::Ensure() {
     if (_shards) {
         return;
     }
-    // Additive glow reads as light; the dust blends ordinarily; the rings are soft amber discs.
+    // Additive glow reads as light; the dust blends ordinarily; the rings are soft amber bands on a clear ground.
     _glow = std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Unlit/HDR"));
     _glow->SetName("Proficiency additive glow");
     _smoke = std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Unlit/Transparent"));
@@ -43,6 +71,7 @@ void ProficiencyParticles::Ensure() {
     _smoke->SetFloat("_DstBlend", 10.0f);
     _ringMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Unlit/Transparent"));
     _ringMaterial->SetName("Excavation amber pressure rings");
+    _ringMaterial->SetMainTexture(RingPicture());
     _shards = MakeEmitter("Excavation gold splinters", 448, _glow, true, 1.5f);
     _dust = MakeEmitter("Excavation dust crown", 128, _smoke, false, -0.08f);
     _ions = MakeEmitter("Magnetic ion trails", 768, _glow, true, 0.0f);

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* LabelFont = "UI/Fonts/Bangers-Regular";
 constexpr int OverlaySortingOrder = 20;
 constexpr float RisePerSecond = 24.0f;
+constexpr engine::Color LabelShade{0.035f, 0.045f, 0.04f, 0.9f};
 
 } // namespace
 
@@ -71,9 +72,14 @@ engine::gui::Text& WorldProcLabels::CreateLabel() {
     rect.SetAnchors({0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.0f});
     rect.SetSizeDelta({420.0f, 92.0f});
-    auto& shadow = object.AddComponent<engine::gui::Shadow>();
-    shadow.SetEffectColor({0.035f, 0.045f, 0.04f, 0.9f});
-    shadow.SetEffectDistance({1.0f, -1.0f});
+    // The drop shadow, then the same shade on the other three diagonals: an outline that keeps a label readable over
+    // the gold it names, whatever its own colour.
+    for (const engine::Vector2 offset : {engine::Vector2{1.0f, -1.0f}, engine::Vector2{-1.0f, 1.0f},
+                                         engine::Vector2{1.0f, 1.0f}, engine::Vector2{-1.0f, -1.0f}}) {
+        auto& shadow = object.AddComponent<engine::gui::Shadow>();
+        shadow.SetEffectColor(LabelShade);
+        shadow.SetEffectDistance(offset);
+    }
     return text;
 }
 

@@ -6,9 +6,12 @@
 #include "screens/hud/QolHintQueue.h"
 #include "screens/hud/SkillResourceShortfall.h"
 
+#include "input/InputPrompts.h"
 #include "run/RunSkillNodes.h"
 
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/InvariantFormat.h"
+#include "engine/render/Texture2D.h"
 
 #include <cmath>
 #include <limits>
@@ -237,6 +240,96 @@ TEST_F(HudOverlayTests, ThePromptKeyIsKeptOnlyWithAPrompt) {
     Frame();
     display.SetInteractionPrompt(std::nullopt, std::string("E"));
     EXPECT_FALSE(display.InteractionPrompt().has_value());
+}
+
+/// One painted pass of the gameplay interface on the 1280 × 800 screen.
+engine::gui::GuiDrawList PaintGameplay(VelmoraHUD& display) {
+    engine::gui::GuiDrawList painted;
+    engine::gui::Event repaint = engine::gui::Event::Repaint(engine::Vector2{-1.0f, -1.0f});
+    engine::gui::GuiSystem::RunPass(
+        repaint, [&] { display.DrawGameplayInterface(1280.0f, 800.0f); }, &painted);
+    return painted;
+}
+
+const engine::gui::GuiDrawnItem* FindText(const engine::gui::GuiDrawList& painted, std::string_view text) {
+    for (const auto& item : painted.Items()) {
+        if (item.kind == engine::gui::GuiDrawnKind::Text && item.text == text) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+/// The glyph the prompts draw for Interact on the device in use.
+const engine::Texture* InteractGlyph() {
+    return InputPrompts::Get("e").get();
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(HudOverlayTests, APromptStacksAboveTheFlowAndMasterGripPlates) {
+    VelmoraHUD& display = OpenLevel();
+    Learn(RunSkillNodes::FlowState);
+    display.SetInteractionPrompt(std::string("E  \u2022  Take the final coin"), std::nullopt);
+    const engine::gui::GuiDrawList painted = PaintGameplay(display);
+    const auto* flow = FindText(painted, "FLOW");
+    const auto* prompt = FindText(painted, "Take the final coin");
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(prompt, nullptr);
+    // The flow plate reaches 5 units above its label; the prompt's plate 9 below its text.
+    const engine::Rect plate{flow->guiRect.x - 12.0f, flow->guiRect.y - 5.0f, 224.0f, 46.0f};
+    const engine::Rect box{prompt->guiRect.x - 16.0f, prompt->guiRect.y - 9.0f, prompt->guiRect.width + 32.0f,
+                           prompt->guiRect.height + 18.0f};
+    EXPECT_FALSE(Overlap(plate, box)) << "prompt bottom " << box.y + box.height << ", plate top " << plate.y;
+    EXPECT_LE(box.y + box.height, plate.y - 10.0f + 0.01f);
+}
+
+/// What stands to the left of the caption `caption`, level with it: the text of a key label, "glyph" for the
+/// Interact glyph of the device in use, or empty.
+std::string KeyBeside(const engine::gui::GuiDrawList& painted, std::string_view caption) {
+    const auto* text = FindText(painted, caption);
+    if (text == nullptr) {
+        return {};
+    }
+    const float middle = text->guiRect.y + text->guiRect.height / 2.0f;
+    for (const auto& item : painted.Items()) {
+        const bool level = std::abs(item.guiRect.y + item.guiRect.height / 2.0f - middle) < 1.0f;
+        if (&item == text || !level || item.guiRect.x + item.guiRect.width > text->guiRect.x + 1.0f) {
+            continue;
+        }
+        if (item.kind == engine::gui::GuiDrawnKind::Text) {
+            return item.text;
+        }
+        if (item.kind == engine::gui::GuiDrawnKind::Texture && item.texture.get() == InteractGlyph()) {
+            return "glyph";
+        }
+    }
+    return {};
+}
+
+TEST_F(HudOverlayTests, ThePodiumsPromptsShowTheBoundInteractControlOnThePadAndAfterARebinding) {
+    VelmoraHUD& display = OpenLevel();
+    // Without glyph pictures the label of the control stands in front of the caption.
+    for (const char* prompt : {"E  \u2022  Open the final coin lid", "E  \u2022  Take the final coin"}) {
+        const std::string caption = *InputPrompts::GetActionCaption(prompt);
+        display.SetInteractionPrompt(std::string(prompt), std::nullopt);
+        EXPECT_EQ(KeyBeside(PaintGameplay(display), caption), InteractGlyph() != nullptr ? "glyph" : "E") << prompt;
+        EXPECT_EQ(FindText(PaintGameplay(display), prompt), nullptr) << "the key letter is not written out";
+        ASSERT_TRUE(GameInput::SetBinding(GameInput::FindBinding("Interact", false), "<Keyboard>/h", false));
+        EXPECT_EQ(KeyBeside(PaintGameplay(display), caption), InteractGlyph() != nullptr ? "glyph" : "H") << prompt;
+        GameInput::ResetBindings();
+    }
+    engine::InputDevice& pad = engine::ScriptedInput::ConnectGamepad("XboxGamepad");
+    engine::ScriptedInput::PressButton(pad, "buttonNorth");
+    Frame();
+    engine::ScriptedInput::ReleaseButton(pad, "buttonNorth");
+    Frame();
+    ASSERT_TRUE(GameInput::UsesController());
+    ASSERT_EQ(InputPrompts::Label("e"), "X") << "the pad's Interact button";
+    display.SetInteractionPrompt(std::string("E  \u2022  Take the final coin"), std::nullopt);
+    EXPECT_EQ(KeyBeside(PaintGameplay(display), "Take the final coin"), InteractGlyph() != nullptr ? "glyph" : "X");
 }
 
 } // namespace

@@ -142,6 +142,9 @@ TEST_F(MenuScreenshotTest, TheMenuShowsTheCarpetUnderItsShadeAndTheColumnsTexts)
     const auto shotPicture = Shot("menu-screen");
     const engine::Texture2D& shot = *shotPicture;
     EXPECT_GT(Share(shot, Rect{480.0f, 470.0f, 330.0f, 300.0f}, Gold), 0.25f) << "gold coins where no panel is";
+    // A highlight brighter than full red and green keeps its gold instead of clipping to a flat lime.
+    const auto lime = [](const Color& c) { return c.r > 0.75f && c.g > c.r - 0.03f && c.b < 0.6f; };
+    EXPECT_LT(Share(shot, Rect{460.0f, 440.0f, 820.0f, 360.0f}, lime), 0.002f) << "no coin turns lime";
     EXPECT_LT(MeanLuminance(shot, Rect{0.0f, 150.0f, 12.0f, 500.0f}),
               MeanLuminance(shot, Rect{630.0f, 150.0f, 12.0f, 500.0f}) * 0.7f)
         << "the shade darkens the left edge more than the middle";

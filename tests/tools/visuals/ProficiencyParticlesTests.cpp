@@ -3,7 +3,9 @@
 #include "engine/core/CoreTestFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,29 @@ TEST_F(ProficiencyParticleTest, AMajorExcavationThrowsHundredAndTenSplintersAMin
     minor.Excavation({0.0f, 0.0f, 0.0f}, 1.0f, false);
     EXPECT_EQ(minor.Splinters(), 64);
     EXPECT_EQ(minor.Dust(), 32);
+}
+
+TEST_F(ProficiencyParticleTest, TheGroundRingIsABandRoundAClearMiddleNotAFilledSquare) {
+    ProficiencyParticles& particles = Make("Rings");
+    particles.WarmUp();
+    const engine::GameObject* emitter = particles.GetGameObject().FindDescendant("Excavation expanding ground rings");
+    ASSERT_NE(emitter, nullptr);
+    const std::shared_ptr<engine::Material> material =
+        emitter->GetComponent<engine::ParticleSystem>()->SharedMaterial();
+    ASSERT_NE(material, nullptr);
+    const auto picture = std::dynamic_pointer_cast<engine::Texture2D>(material->MainTexture());
+    ASSERT_NE(picture, nullptr) << "an untextured quad draws as a flat square over the crater";
+    const int size = picture->Width();
+    const auto alpha = [&](float u, float v) {
+        return picture
+            ->GetPixel(static_cast<int>(u * static_cast<float>(size - 1)),
+                       static_cast<int>(v * static_cast<float>(size - 1)))
+            .a;
+    };
+    EXPECT_LT(alpha(0.5f, 0.5f), 0.05f) << "the middle";
+    EXPECT_LT(alpha(0.0f, 0.0f), 0.05f) << "a corner";
+    EXPECT_GT(alpha(0.5f + 0.42f, 0.5f), 0.8f) << "the band";
+    EXPECT_GT(alpha(0.5f, 0.5f - 0.42f), 0.8f) << "the band";
 }
 
 TEST_F(ProficiencyParticleTest, AFreshInstanceRepeatsItsPatternAndTwoExcavationsInARowDiffer) {

@@ -222,6 +222,8 @@ TEST_F(ToolEffectScreenshotTest, FeedbackEffectsAndAuthoredModelsShowTheirTintsW
     const Vector3 strike = at({0.0f, 0.75f, 3.0f});
     tools->ShowProcWidget("HEAVY STRIKE\n+128", strike, {1.0f, 0.79f, 0.31f, 1.0f}, static_cast<float>(Time::time()),
                           0);
+    const Vector3 pulse = at({-0.6f, 0.45f, 3.0f});
+    tools->ShowProcWidget("MAGNET PULSE\n+64", pulse, {0.85f, 0.45f, 1.0f, 1.0f}, static_cast<float>(Time::time()), 0);
     // The drillvac on the right with its bit toward the right, at full heat and working.
     GameObject* drill = SceneManager::Instantiate(AuthoredToolModels::PathOf(ToolId::DrillVac));
     ASSERT_NE(drill, nullptr);

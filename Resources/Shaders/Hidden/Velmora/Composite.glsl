@@ -1,5 +1,6 @@
 // The camera's final image: scene colour times ambient occlusion, plus bloom, then exposure, colour filter,
-// contrast, saturation and vignette; written over the camera's rectangle of its target.
+// contrast, saturation and vignette, brought into range with its hue kept; written over the camera's rectangle of
+// its target.
 #pragma ztest Always
 #pragma zwrite Off
 #pragma cull Off
@@ -34,5 +35,9 @@ void main() {
     vec2 d = vUV - _VignetteParams.xy;
     float open = pow(clamp(1.0 - dot(d, d) * _VignetteParams.z * 2.0, 0.0, 1.0), _VignetteParams.w * 4.0 + 0.5);
     color = mix(_VignetteColor.rgb, color, open);
-    outColor = vec4(max(color, vec3(0.0)), scene.a);
+    // Past full brightness the colour is scaled down as a whole: clipping each channel on its own would turn a gold
+    // highlight (red and green both over 1) into a flat lime.
+    color = max(color, vec3(0.0));
+    color /= max(1.0, max(color.r, max(color.g, color.b)));
+    outColor = vec4(color, scene.a);
 }
