@@ -24,6 +24,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 #include "run/GameProgressManager.h"
 
@@ -60,6 +61,10 @@ void UseScratchDataFolder() {
 
 Mine LoadMine() {
     UseScratchDataFolder();
+    // The null renderer counts what the frames would draw.
+    if (!engine::RenderSystem::IsRunning()) {
+        engine::RenderSystem::StartHeadless();
+    }
     engine::SceneManager::Reset();
     MineScene::Register();
     engine::SceneManager::LoadScene(std::string(MineScene::Path));
