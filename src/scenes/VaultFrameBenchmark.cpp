@@ -101,12 +101,14 @@ void VaultFrameBenchmark::Begin() {
     const int size = pile->Model()->Size();
     const engine::Vector3 middle = _field->GetColumnSurfacePosition(size / 2, size / 2);
     const engine::Vector3 edge = _field->GetColumnSurfacePosition(size / 2, 0);
-    const engine::Vector3 edgeEye =
-        edge + engine::Vector3{0.0f, EyeHeight, 0.0f} + (edge - middle) * (0.6f / glm::length(edge - middle));
+    const engine::Vector3 outward = glm::normalize(edge - middle);
+    const engine::Vector3 up{0.0f, EyeHeight, 0.0f};
+    // At the edge the eye stands just outside the pile and looks in over its middle; digging, it looks down at the
+    // scoops from a little over a metre back.
+    const engine::Vector3 edgeEye = edge + up + outward * 0.6f;
     _views.push_back(View{"edge", edgeEye, Looking(edgeEye, middle), false});
     const engine::Vector3 dig = _field->GetColumnSurfacePosition(size / 2, size / 4);
-    const engine::Vector3 digEye =
-        dig + engine::Vector3{0.0f, EyeHeight, 0.0f} + (edge - middle) * (1.2f / glm::length(edge - middle));
+    const engine::Vector3 digEye = dig + up + outward * 1.2f;
     _views.push_back(View{"digging", digEye, Looking(digEye, dig), true});
     _running = true;
     _view = 0;
