@@ -6,6 +6,7 @@
 // digging every frame. Saves go to a scratch data folder, never the player's.
 #include "scenes/mine/MineScene.h"
 
+#include "support/FrameRenderFigures.h"
 #include "support/FrameTimeSummary.h"
 
 #include "mine/MineCoinCandidates.h"
@@ -23,6 +24,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 #include "run/GameProgressManager.h"
 
@@ -59,6 +61,10 @@ void UseScratchDataFolder() {
 
 Mine LoadMine() {
     UseScratchDataFolder();
+    // The null renderer counts what the frames would draw.
+    if (!engine::RenderSystem::IsRunning()) {
+        engine::RenderSystem::StartHeadless();
+    }
     engine::SceneManager::Reset();
     MineScene::Register();
     engine::SceneManager::LoadScene(std::string(MineScene::Path));
@@ -316,11 +322,13 @@ void WholeSave(benchmark::State& state) {
 BENCHMARK(WholeSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// 20 s of composed frames at 60 Hz with the hands digging every frame: the pickup and the whole frame (driver,
-/// heads-up display, body, field, renderer and flights) are timed; the bag is banked between frames.
+/// heads-up display, body, field, renderer and flights) are timed, and what the renderer drew is reported; the bag
+/// is banked between frames.
 void ComposedFramesWhileDigging(benchmark::State& state) {
     Mine& mine = Shared();
     const ToolDefinition hands = mine.driver->HandTuning();
     std::vector<double> frames;
+    bench::FrameRenderFigures drawn;
     for (auto _ : state) {
         state.PauseTiming();
         EmptyBag(mine);
@@ -330,8 +338,10 @@ void ComposedFramesWhileDigging(benchmark::State& state) {
         mine.driver->Collect(ray, hands.radius, hands.strength);
         engine::PlayerLoop::RunFrame(1.0 / 60.0);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        drawn.Add();
     }
     ReportFrames(state, frames);
+    drawn.Report(state);
 }
 BENCHMARK(ComposedFramesWhileDigging)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

@@ -1,7 +1,9 @@
 // Frame figures of the composed vault headless (null renderer): a settled idle frame on the top gallery, and a
 // digging frame, where every frame a scoop of 25 coins leaves the pile under the player's aim. Each benchmark runs
 // 20 s of frames at 60 FPS and reports the median, the 95th and 99th percentiles and the worst frame in
-// milliseconds.
+// milliseconds, and what the renderer drew per frame (draw calls, instances, triangles, shadow-pass triangles,
+// uploaded kilobytes) from the player's view at the spawn.
+#include "support/FrameRenderFigures.h"
 #include "support/FrameTimeSummary.h"
 #include "support/HeadlessVault.h"
 
@@ -46,6 +48,7 @@ VaultBench& Bench() {
 template <class Before> void MeasureFrames(benchmark::State& state, Before before) {
     std::vector<double> milliseconds;
     milliseconds.reserve(MeasuredFrames);
+    bench::FrameRenderFigures drawn;
     for (auto _ : state) {
         milliseconds.clear();
         for (int frame = 0; frame < MeasuredFrames; ++frame) {
@@ -54,8 +57,10 @@ template <class Before> void MeasureFrames(benchmark::State& state, Before befor
             engine::PlayerLoop::RunFrame(FrameStep);
             milliseconds.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            drawn.Add();
         }
     }
+    drawn.Report(state);
     const bench::FrameTimeSummary times = bench::SummarizeFrameTimes(milliseconds);
     state.counters["p50_ms"] = times.p50;
     state.counters["p95_ms"] = times.p95;

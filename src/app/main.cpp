@@ -45,6 +45,7 @@
 #include "scenes/GranularPrototypeBenchmark.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ToolSandbox.h"
+#include "scenes/VaultFrameBenchmark.h"
 #include "scenes/mine/MineScene.h"
 #include "scenes/prototype/GranularPrototypeScene.h"
 #include "scenes/vault/VaultScene.h"
@@ -54,6 +55,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,9 +66,9 @@ bool Headless() {
     return value != nullptr && std::string(value) == "1";
 }
 
-// "-smokeFrames N -smokeScreenshot file": render N frames, save the last one as a PNG and quit (used by the
-// windowed smoke run of the test script). With "-smokeNewGame" the main menu starts a new game as its New Game
-// button does, and the N frames count from the level's load.
+// "-smokeFrames N -smokeScreenshot file": render N frames, log the last one's render statistics, save it as a PNG
+// and quit (used by the windowed smoke run of the test script). With "-smokeNewGame" the main menu starts a new game
+// as its New Game button does, and the N frames count from the level's load.
 struct SmokeRun {
     int frames = 0;
     std::string screenshot;
@@ -253,13 +255,22 @@ int main(int argc, char** argv) {
         hooks.push_back(
             engine::PlayerLoop::AddHook(engine::FramePhase::PollEvents, [] { engine::Window::PollEvents(); }));
         hooks.push_back(engine::PlayerLoop::AddHook(engine::FramePhase::Present, [&smoke] {
-            if (smoke.IsLastFrame(engine::Time::frameCount()) && !smoke.screenshot.empty()) {
-                if (engine::Window::CaptureScreenshot(smoke.screenshot)) {
+            if (smoke.IsLastFrame(engine::Time::frameCount())) {
+                engine::Log::Info("Render statistics of the last frame: " +
+                                  engine::RenderSystem::LastFrameStats().Summary());
+                if (!smoke.screenshot.empty() && engine::Window::CaptureScreenshot(smoke.screenshot)) {
                     engine::Log::Info("Screenshot saved: " + smoke.screenshot);
                 }
             }
             engine::Window::SwapBuffers();
         }));
+    }
+
+    // The vault's frame benchmark starts a new game from the menu and quits when it is done.
+    std::optional<velmora::VaultFrameBenchmark> frameBenchmark;
+    if (velmora::VaultFrameBenchmark::Requested()) {
+        engine::Application::SetRunInBackground(true);
+        frameBenchmark.emplace();
     }
 
     // The mine's benchmark runs in the mine straight after boot, without the menu; the pile's benchmark and
@@ -280,6 +291,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::NotifyQuitting();
     hooks.clear();
+    frameBenchmark.reset();
     engine::SceneManager::Reset();
     engine::gui::GuiSystem::Shutdown();
     engine::RenderSystem::Shutdown();

@@ -1,6 +1,7 @@
 #include "coins/GranularPileDrawing.h"
 
 #include "coins/BuildPileInstances.h"
+#include "coins/CoinDetail.h"
 #include "coins/GranularPileModel.h"
 #include "coins/MobileCoinGeometry.h"
 
@@ -124,6 +125,9 @@ void GranularPileDrawing::Draw(engine::Camera* camera, int layer, const Granular
     VELMORA_PROFILE("Velmora.Pile.Draw");
     engine::Camera* view = camera != nullptr ? camera : engine::Camera::Main();
     const int quality = DrawQuality(view != nullptr);
+    // Off the phones a viewing camera picks each batch's detail by distance; the phones keep their quality levels.
+    const bool byDistance = view != nullptr && !engine::Application::IsMobilePlatform();
+    const float coinRadius = CoinDetail::Radius(*settings.coinMesh, settings.coinScale);
     const engine::Vector3 viewPosition = view != nullptr ? view->GetTransform().Position() : engine::Vec3::Zero;
     // With several cameras and none named, one camera's view must not hide coins from the others.
     const bool cull = quality == 0 && view != nullptr && (camera != nullptr || engine::Camera::AllCamerasCount() == 1);
@@ -144,7 +148,8 @@ void GranularPileDrawing::Draw(engine::Camera* camera, int layer, const Granular
         }
         params.worldBounds = batch.Bounds;
         const std::shared_ptr<engine::Mesh> mesh =
-            MobileCoinGeometry::ForBatch(settings.coinMesh, batch.Bounds, viewPosition, quality);
+            byDistance ? CoinDetail::ForBatch(settings.coinMesh, batch.Bounds, viewPosition, coinRadius)
+                       : MobileCoinGeometry::ForBatch(settings.coinMesh, batch.Bounds, viewPosition, quality);
         engine::Graphics::RenderMeshInstanced(params, mesh, 0, _slots.Matrices(), starts[b], batch.Count);
         _renderedInstances += batch.Count;
         _renderedBatches += 1;

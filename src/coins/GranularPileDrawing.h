@@ -47,8 +47,10 @@ public:
 
     /// Draws the current batches for `camera` (for every camera when null) on object layer `layer`, one instanced
     /// draw per batch with `settings`' coin material, casting no shadows, from the matrices the last rebuild left in
-    /// device memory (nothing is copied per frame). On phones the stored quality level picks
-    /// lower-detail meshes by distance and, at level 0 with a single viewing camera, skips batches outside its view.
+    /// device memory (nothing is copied per frame). With a viewing camera (`camera`, else the main camera) each
+    /// batch takes the coarsest coin mesh its distance allows (`CoinDetail`); on phones the stored quality level
+    /// picks the lower-detail meshes instead (`MobileCoinGeometry`) and, at level 0 with a single viewing camera,
+    /// skips batches outside its view.
     /// Draws nothing without a coin mesh or material. Sets `RenderedInstances` and `RenderedBatches`.
     void Draw(engine::Camera* camera, int layer, const GranularCoinPileSettings& settings);
 

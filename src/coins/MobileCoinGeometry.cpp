@@ -1,6 +1,6 @@
 #include "coins/MobileCoinGeometry.h"
 
-#include "engine/resources/Resources.h"
+#include "coins/CoinDetail.h"
 
 namespace velmora {
 
@@ -12,31 +12,6 @@ constexpr float LowestQualityDistantSquared = 7.0f * 7.0f;
 constexpr float LowestQualityFarSquared = 9.0f * 9.0f;
 constexpr float MediumQualityDistantSquared = 11.0f * 11.0f;
 
-/// A mesh loaded once per process; a missing one is not looked for again.
-struct CachedMesh {
-    std::shared_ptr<engine::Mesh> mesh;
-    bool loaded = false;
-
-    const std::shared_ptr<engine::Mesh>& Get(const char* path) {
-        if (!loaded) {
-            mesh = engine::Resources::Load<engine::Mesh>(path);
-            loaded = true;
-        }
-        return mesh;
-    }
-};
-
-struct LowDetailMeshes {
-    CachedMesh medium;
-    CachedMesh distant;
-    CachedMesh far;
-};
-
-LowDetailMeshes& Cache() {
-    static LowDetailMeshes cache;
-    return cache;
-}
-
 } // namespace
 
 std::shared_ptr<engine::Mesh> MobileCoinGeometry::ForBatch(const std::shared_ptr<engine::Mesh>& original,
@@ -46,11 +21,10 @@ std::shared_ptr<engine::Mesh> MobileCoinGeometry::ForBatch(const std::shared_ptr
     if (quality >= 2 || distanceSquared <= FullDetailSquared) {
         return original;
     }
-    LowDetailMeshes& cache = Cache();
-    const std::shared_ptr<engine::Mesh>& medium = cache.medium.Get(MediumPath);
-    const std::shared_ptr<engine::Mesh>& distant = cache.distant.Get(DistantPath);
+    const std::shared_ptr<engine::Mesh>& medium = CoinDetail::Medium();
+    const std::shared_ptr<engine::Mesh>& distant = CoinDetail::Distant();
     if (quality == 0 && distanceSquared > LowestQualityFarSquared) {
-        if (const std::shared_ptr<engine::Mesh>& far = cache.far.Get(FarPath)) {
+        if (const std::shared_ptr<engine::Mesh>& far = CoinDetail::Far()) {
             return far;
         }
     }
@@ -63,7 +37,7 @@ std::shared_ptr<engine::Mesh> MobileCoinGeometry::ForBatch(const std::shared_ptr
 }
 
 void MobileCoinGeometry::Reset() {
-    Cache() = LowDetailMeshes{};
+    CoinDetail::Reset();
 }
 
 } // namespace velmora

@@ -19,6 +19,7 @@
 #include "engine/io/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -53,6 +54,10 @@ std::string GranularBenchmarkResult::ToJson(bool indented) const {
     document["remaining"] = remaining;
     document["instances"] = instances;
     document["batches"] = batches;
+    document["drawCalls"] = drawCalls;
+    document["triangles"] = triangles;
+    document["shadowTriangles"] = shadowTriangles;
+    document["uploadedBytes"] = uploadedBytes;
     document["meanWorkMs"] = engine::JsonFields::FloatValue(meanWorkMs);
     document["p95WorkMs"] = engine::JsonFields::FloatValue(p95WorkMs);
     document["meanPileUpdateMs"] = engine::JsonFields::FloatValue(meanPileUpdateMs);
@@ -250,6 +255,11 @@ void GranularPrototypeBenchmark::Finish() {
     _result.collected = 1000000 - _result.remaining;
     _result.instances = parts.pile->RenderedInstances();
     _result.batches = parts.pile->RenderedBatches();
+    const engine::RenderStats& drawn = engine::RenderSystem::LastFrameStats();
+    _result.drawCalls = drawn.drawCalls;
+    _result.triangles = drawn.triangles;
+    _result.shadowTriangles = drawn.shadowTriangles;
+    _result.uploadedBytes = static_cast<long long>(drawn.uploadedBytes + drawn.uploadedMeshBytes);
     _result.meanWorkMs = GranularBenchmarkResult::Mean(_workSamples);
     _result.p95WorkMs = GranularBenchmarkResult::Percentile95(_workSamples);
     _result.meanPileUpdateMs = GranularBenchmarkResult::Mean(_updateSamples);

@@ -30,6 +30,12 @@ struct GranularBenchmarkResult {
     int remaining = 0;
     int instances = 0;
     int batches = 0;
+    /// What the renderer drew in the last measured frame: draw calls, triangles, shadow-pass triangles and bytes
+    /// uploaded (meshes included).
+    int drawCalls = 0;
+    long long triangles = 0;
+    long long shadowTriangles = 0;
+    long long uploadedBytes = 0;
     float meanWorkMs = 0.0f;
     float p95WorkMs = 0.0f;
     float meanPileUpdateMs = 0.0f;

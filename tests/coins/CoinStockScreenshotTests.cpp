@@ -1,18 +1,21 @@
 // Draws the coin stock through OpenGL in a real window (under Xvfb with Mesa's software renderer in CI) and checks
-// the screenshots: the vault's full pile of 1,000,000 coins with every posed coin drawn, and the heightfield's
-// surface coins on their coverage carpet; the stock's region is gold and the floor and sky around it are not.
+// the screenshots: the vault's full pile of 1,000,000 coins with every posed coin drawn, coins close to the camera
+// with the full coin's detail, and the heightfield's surface coins on their coverage carpet; the stock's region is
+// gold and the floor and sky around it are not.
 #include "coins/CoinAssets.h"
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularPileDrawing.h"
 #include "coins/GranularPileModel.h"
 #include "coins/SurfaceCoinRenderer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Window.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -69,6 +72,8 @@ protected:
     }
 
     void TearDown() override {
+        Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
+        PlayerPrefs::DeleteKey(GranularPileDrawing::QualityPreference);
         _present.Reset();
         SceneManager::Reset();
         SceneManager::ClearRegistrations();
@@ -123,6 +128,20 @@ protected:
         middleShare = near > 0 ? static_cast<float>(goldNear) / static_cast<float>(near) : 0.0f;
     }
 
+    /// Pixels whose colour differs by more than a tenth in some channel.
+    static int DifferingPixels(const Texture2D& a, const Texture2D& b) {
+        int differing = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Color pa = a.GetPixel(x, y);
+                const Color pb = b.GetPixel(x, y);
+                const float most = std::max({std::abs(pa.r - pb.r), std::abs(pa.g - pb.g), std::abs(pa.b - pb.b)});
+                differing += most > 0.1f ? 1 : 0;
+            }
+        }
+        return differing;
+    }
+
     Camera* camera = nullptr;
     Subscription _present;
 };
@@ -166,6 +185,41 @@ TEST_F(CoinStockScreenshotTest, TheFullDefaultPileIsDrawnGoldWithEveryPosedCoin)
     EXPECT_EQ(outside, 0);
     EXPECT_GT(middle, 0.9f) << "the pile's middle is gold";
     EXPECT_FALSE(IsCoinGold(Color32::FromColor(shot->GetPixel(Width / 2, Height - 2))));
+}
+
+TEST_F(CoinStockScreenshotTest, CoinsAMetreAwayAreDrawnWithTheFullCoinsDetail) {
+    GranularPileModel model(8, 0.245f, 0.055f, 8 * 8 * 6, 0);
+    GranularCoinPileSettings settings;
+    settings.gridSize = 8;
+    settings.coinMesh = Resources::Load<Mesh>(CoinAssets::CoinMeshPath);
+    settings.coinMaterial = Resources::Load<Material>(CoinAssets::CoinMaterialPath);
+    ASSERT_NE(settings.coinMesh, nullptr);
+    PileView* view = nullptr;
+    LoadScene([&](Scene& scene) {
+        view = &scene.CreateGameObject("Pile").AddComponent<PileView>();
+        view->Show(model, settings);
+    });
+    ASSERT_NE(view, nullptr);
+    const Vector3 middle = model.Center(4 + 4 * 8);
+    camera->GetTransform().SetPosition(middle + Vector3{0.0f, 0.7f, -0.7f});
+    camera->GetTransform().LookAt(middle);
+    const std::shared_ptr<Texture2D> desktop = Capture("near-coins.png");
+    ASSERT_NE(desktop, nullptr);
+
+    // The phones' highest quality draws the full coin at every distance: the reference picture.
+    Application::SetPlatformForTests(RuntimePlatform::Android);
+    PlayerPrefs::SetInt(GranularPileDrawing::QualityPreference, 2);
+    const std::shared_ptr<Texture2D> full = Capture("near-coins-full.png");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(DifferingPixels(*desktop, *full), 0) << "a coin a metre away lost detail";
+
+    // The next lower level shows up at this distance, so a wrong level up close fails the comparison above.
+    GranularCoinPileSettings medium = settings;
+    medium.coinMesh = Resources::Load<Mesh>("Mobile/Coin16");
+    view->Show(model, medium);
+    const std::shared_ptr<Texture2D> lower = Capture("near-coins-medium.png");
+    ASSERT_NE(lower, nullptr);
+    EXPECT_GT(DifferingPixels(*lower, *full), Width * Height / 200);
 }
 
 TEST_F(CoinStockScreenshotTest, TheHeightfieldsSurfaceCoinsLieGoldOnTheirCarpet) {

@@ -1,6 +1,7 @@
 #include "engine/render/DrawSubmission.h"
 
 #include "engine/render/DrawBatching.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderStatsCounter.h"
 
 namespace engine {
@@ -27,12 +28,17 @@ void SubmitDraws(std::span<const DrawItem> items, const Material* overrideMateri
             }
             call.matrices = block.matrixSpan;
         }
+        RenderStatsCounter::CountMeshDraw(*first.mesh);
         device.Draw(call);
+        // An indirect draw's instance count lies on the GPU: it counts as a call without instances.
+        const bool indirect = first.indirectArguments != nullptr;
+        const int instances = indirect ? 0 : call.matrices.count;
+        const long long triangles =
+            static_cast<long long>(first.mesh->GetSubMesh(first.subMesh).indexCount / 3) * instances;
         if (overrideMaterial != nullptr) {
-            RenderStatsCounter::CountShadowDraw();
+            RenderStatsCounter::CountShadowDraw(triangles);
         } else {
-            RenderStatsCounter::CountDraw(first.indirectArguments != nullptr ? 0 : call.matrices.count,
-                                          first.indirectArguments != nullptr);
+            RenderStatsCounter::CountDraw(instances, triangles, indirect);
         }
     }
 }

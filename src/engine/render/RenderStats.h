@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
@@ -12,10 +13,13 @@ struct RenderStats {
     /// Instances those draw calls drew (a plain draw is one instance; indirect draws count 0, their count is on
     /// the GPU).
     int instances = 0;
+    /// Triangles those draw calls drew: the sub-mesh's triangles times its instances (indirect draws add none).
+    long long triangles = 0;
     /// Indirect draw calls among `drawCalls`.
     int indirectDrawCalls = 0;
-    /// Draw calls into shadow maps.
+    /// Draw calls into shadow maps, and the triangles they drew.
     int shadowDrawCalls = 0;
+    long long shadowTriangles = 0;
     /// Full-screen passes (blits, post-processing).
     int fullScreenPasses = 0;
     int computeDispatches = 0;
@@ -26,6 +30,12 @@ struct RenderStats {
     int submittedInstances = 0;
     /// Bytes the CPU handed to device memory: instance data the Graphics draws copied, and graphics buffer writes.
     std::size_t uploadedBytes = 0;
+    /// Bytes of the meshes drawn for the first time since their geometry changed (the device uploads them again).
+    std::size_t uploadedMeshBytes = 0;
+
+    /// One line of the figures a frame budget speaks of, e.g. "draw calls 12, instances 340, triangles 51,200,
+    /// shadow triangles 0, uploaded 1,024 bytes + meshes 0 bytes".
+    std::string Summary() const;
 };
 
 } // namespace engine

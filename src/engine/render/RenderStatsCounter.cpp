@@ -1,29 +1,56 @@
 #include "engine/render/RenderStatsCounter.h"
 
+#include "engine/render/Mesh.h"
+
+#include <string>
+#include <unordered_map>
+
 namespace engine {
 namespace {
 
 struct Counters {
     RenderStats current;
     RenderStats last;
+    /// The geometry revision each drawn mesh was last counted at, by the mesh's device id.
+    std::unordered_map<std::uint64_t, std::uint64_t> meshRevisions;
 };
 
+// Never destroyed: meshes held by other statics are released at exit in no fixed order and still tell it.
 Counters& State() {
-    static Counters counters;
-    return counters;
+    static Counters* counters = new Counters();
+    return *counters;
+}
+
+/// `value` with a comma between groups of three digits.
+std::string Grouped(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return value < 0 ? "-" + digits : digits;
 }
 
 } // namespace
 
-void RenderStatsCounter::CountDraw(int instances, bool indirect) {
+std::string RenderStats::Summary() const {
+    return "draw calls " + Grouped(drawCalls) + ", instances " + Grouped(instances) + ", triangles " +
+           Grouped(triangles) + ", shadow triangles " + Grouped(shadowTriangles) + ", uploaded " +
+           Grouped(static_cast<long long>(uploadedBytes)) + " bytes + meshes " +
+           Grouped(static_cast<long long>(uploadedMeshBytes)) + " bytes";
+}
+
+void RenderStatsCounter::CountDraw(int instances, long long triangles, bool indirect) {
     RenderStats& stats = State().current;
     ++stats.drawCalls;
     stats.instances += instances;
+    stats.triangles += triangles;
     stats.indirectDrawCalls += indirect ? 1 : 0;
 }
 
-void RenderStatsCounter::CountShadowDraw() {
-    ++State().current.shadowDrawCalls;
+void RenderStatsCounter::CountShadowDraw(long long triangles) {
+    RenderStats& stats = State().current;
+    ++stats.shadowDrawCalls;
+    stats.shadowTriangles += triangles;
 }
 void RenderStatsCounter::CountFullScreenPass() {
     ++State().current.fullScreenPasses;
@@ -45,6 +72,21 @@ void RenderStatsCounter::CountUpload(std::size_t bytes) {
     State().current.uploadedBytes += bytes;
 }
 
+void RenderStatsCounter::CountMeshDraw(const Mesh& mesh) {
+    Counters& counters = State();
+    auto [entry, created] = counters.meshRevisions.try_emplace(mesh.GpuId(), mesh.Revision());
+    if (!created && entry->second == mesh.Revision()) {
+        return;
+    }
+    entry->second = mesh.Revision();
+    counters.current.uploadedMeshBytes += static_cast<std::size_t>(mesh.VertexCount()) * PackedVertexBytes +
+                                          mesh.Indices().size() * sizeof(std::uint32_t);
+}
+
+void RenderStatsCounter::Forget(std::uint64_t gpuId) {
+    State().meshRevisions.erase(gpuId);
+}
+
 void RenderStatsCounter::EndFrame() {
     Counters& counters = State();
     counters.last = counters.current;
@@ -58,7 +100,10 @@ const RenderStats& RenderStatsCounter::Last() {
     return State().last;
 }
 void RenderStatsCounter::Reset() {
-    State() = Counters{};
+    Counters& counters = State();
+    counters.current = RenderStats{};
+    counters.last = RenderStats{};
+    counters.meshRevisions.clear();
 }
 
 } // namespace engine

@@ -1,9 +1,14 @@
 #include "screens/menu/MenuCoinCarpet.h"
 
+#include "coins/CoinDetail.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 
+#include <algorithm>
+#include <numeric>
 #include <span>
 
 namespace velmora {
@@ -40,9 +45,28 @@ void MenuCoinCarpet::Prepare() {
         return;
     }
     _world = world;
-    _instances.resize(_layout->matrices.size());
+    std::vector<std::size_t> order(_layout->matrices.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return _layout->matrices[a][3].z < _layout->matrices[b][3].z;
+    });
+    _instances.resize(order.size());
     for (std::size_t i = 0; i < _instances.size(); ++i) {
-        _instances[i].objectToWorld = _world * _layout->matrices[i];
+        _instances[i].objectToWorld = _world * _layout->matrices[order[i]];
+    }
+    // Each coin counts as a cube its diameter wide round its centre, however it is turned.
+    const float radius = _layout->mesh ? CoinDetail::Radius(*_layout->mesh, GetTransform().LossyScale()) : 0.0f;
+    const auto coinBox = [&](const Instance& coin) {
+        return engine::Bounds{engine::Vector3{coin.objectToWorld[3]}, engine::Vector3{radius}};
+    };
+    _batchBounds.clear();
+    for (std::size_t start = 0; start < _instances.size(); start += BatchSize) {
+        const std::size_t end = std::min<std::size_t>(start + BatchSize, _instances.size());
+        engine::Bounds box = coinBox(_instances[start]);
+        for (std::size_t i = start + 1; i < end; ++i) {
+            box.Encapsulate(coinBox(_instances[i]));
+        }
+        _batchBounds.push_back(box);
     }
     const engine::Vector3 min = _layout->bounds.Min();
     const engine::Vector3 max = _layout->bounds.Max();
@@ -71,10 +95,15 @@ void MenuCoinCarpet::Draw(engine::Camera* camera) {
     params.shadowCastingMode = engine::ShadowCastingMode::Off;
     params.receiveShadows = true;
     _renderedBatches = 0;
+    const engine::Vector3 eye = camera->GetTransform().Position();
+    const float coinRadius = CoinDetail::Radius(*_layout->mesh, GetTransform().LossyScale());
     const std::span<const Instance> all(_instances);
     for (std::size_t start = 0; start < all.size(); start += BatchSize) {
         const std::size_t count = std::min<std::size_t>(BatchSize, all.size() - start);
-        engine::Graphics::RenderMeshInstanced(params, _layout->mesh, 0, all.subspan(start, count));
+        const engine::Bounds& strip = _batchBounds[start / BatchSize];
+        params.worldBounds = strip;
+        engine::Graphics::RenderMeshInstanced(params, CoinDetail::ForBatch(_layout->mesh, strip, eye, coinRadius), 0,
+                                              all.subspan(start, count));
         ++_renderedBatches;
     }
 }

@@ -16,8 +16,10 @@ class Camera;
 namespace velmora {
 
 /// The carpet of gold coins behind the main menu: the coins of a `MenuCoinLayout` placed by this object's
-/// transform and drawn with instanced draws of at most 511 coins each. The world matrices are made once and reused
-/// while the transform stays where it is. Main thread only.
+/// transform and drawn with instanced draws of at most 511 coins each. The world matrices are made once, ordered
+/// along the carpet's depth (its local z) so that each draw holds one strip of the carpet, and reused while the
+/// transform stays where it is; each strip takes the coarsest coin mesh its distance from the camera allows
+/// (`CoinDetail`). Main thread only.
 class MenuCoinCarpet : public engine::Component {
 public:
     /// Coins per instanced draw.
@@ -37,8 +39,10 @@ public:
     int RenderedBatches() const { return _renderedBatches; }
     /// The carpet's box in world space, once prepared.
     const engine::Bounds& WorldBounds() const { return _worldBounds; }
-    /// The prepared coins, in layout order.
+    /// The prepared coins, ordered by their local depth (layout order among equal depths).
     const std::vector<Instance>& Instances() const { return _instances; }
+    /// The world box of each draw's coins, once prepared.
+    const std::vector<engine::Bounds>& BatchBounds() const { return _batchBounds; }
 
     /// Makes the world matrices and bounds for the current transform; nothing when they are up to date.
     void Prepare();
@@ -48,6 +52,7 @@ public:
 private:
     std::shared_ptr<const MenuCoinLayout> _layout;
     std::vector<Instance> _instances;
+    std::vector<engine::Bounds> _batchBounds;
     engine::Matrix4x4 _world{1.0f};
     engine::Bounds _worldBounds;
     int _renderedBatches = 0;

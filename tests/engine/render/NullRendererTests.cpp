@@ -66,6 +66,34 @@ TEST_F(NullRendererTest, AHundredThousandInstancesInCallsOf1023AreNinetyEightDra
     EXPECT_EQ(stats.submittedInstances, 100'000);
 }
 
+TEST_F(NullRendererTest, TrianglesAreTheSubMeshsTrianglesTimesTheInstancesDrawn) {
+    const long long cube = mesh->GetSubMesh(0).indexCount / 3;
+    const std::vector<Matrix4x4> matrices(7, Mat4::Identity);
+    RenderParams params;
+    params.material = material;
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices);
+    // Culled draws draw no triangles.
+    params.worldBounds = Bounds{Vector3{0.0f, 0.0f, -30.0f}, Vector3{1.0f}};
+    Graphics::RenderMeshInstanced(params, mesh, 0, matrices);
+    Cube(Vec3::Zero);
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(cube, 12);
+    EXPECT_EQ(stats.triangles, 8 * cube);
+    EXPECT_EQ(stats.shadowTriangles, 0);
+}
+
+TEST_F(NullRendererTest, AMeshCountsAsUploadedOnItsFirstDrawAfterEachChange) {
+    auto quad = std::make_shared<Mesh>(*Primitives::SharedMesh(PrimitiveType::Quad));
+    const std::size_t bytes = static_cast<std::size_t>(quad->VertexCount()) * 36 + quad->Indices().size() * 4;
+    Graphics::DrawMesh(quad, Mat4::Identity, material, 0);
+    EXPECT_EQ(RunFrame().uploadedMeshBytes, bytes);
+    Graphics::DrawMesh(quad, Mat4::Identity, material, 0);
+    EXPECT_EQ(RunFrame().uploadedMeshBytes, 0u);
+    quad->RecalculateNormals();
+    Graphics::DrawMesh(quad, Mat4::Identity, material, 0);
+    EXPECT_EQ(RunFrame().uploadedMeshBytes, bytes);
+}
+
 TEST_F(NullRendererTest, InstancedDrawsWhoseBoundsLieOutsideTheViewAreCulled) {
     const std::vector<Matrix4x4> matrices(10, Mat4::Identity);
     RenderParams params;
@@ -203,7 +231,9 @@ TEST_F(NullRendererTest, ShadowCastersAreDrawnIntoTheShadowMapOfTheMainLight) {
     light.SetShadows(LightShadows::Hard);
     const RenderStats& stats = RunFrame();
     EXPECT_GE(stats.shadowDrawCalls, 1);
+    EXPECT_GE(stats.shadowTriangles, mesh->GetSubMesh(0).indexCount / 3);
     EXPECT_EQ(stats.drawCalls, 0) << "a shadows-only renderer is not drawn in the camera pass";
+    EXPECT_EQ(stats.triangles, 0);
 }
 
 TEST_F(NullRendererTest, ATargetReadsBackTheColourItWasClearedTo) {

@@ -2,6 +2,7 @@
 
 #include "engine/render/GraphicsBuffer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderStatsCounter.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -18,7 +19,7 @@ struct PackedVertex {
     float uv[2];
     std::uint8_t color[4];
 };
-static_assert(sizeof(PackedVertex) == 36);
+static_assert(sizeof(PackedVertex) == RenderStatsCounter::PackedVertexBytes);
 
 struct TexelLayout {
     GLenum internalFormat;
