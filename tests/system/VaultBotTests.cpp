@@ -26,10 +26,13 @@ namespace {
 /// Coins the short run starts with in the pile.
 #ifdef __SANITIZE_ADDRESS__
 // The sanitizer build runs every frame several times slower: its short run starts nearer the end.
-constexpr int ShortRunCoins = 4000;
+constexpr int ShortRunCoins = 1000;
 #else
 constexpr int ShortRunCoins = 20000;
 #endif
+
+/// The whole run must finish within 15 minutes of wall time.
+constexpr double WholeRunWallSeconds = 15.0 * 60.0;
 
 class VaultBotRunTest : public VaultBotTest {
 protected:
@@ -65,6 +68,12 @@ protected:
         ASSERT_EQ(run->Money(), Goal - left);
     }
 
+    void TearDown() override {
+        // The figures are printed whether the run finished or stopped at a failure.
+        PrintSummary(summaryName);
+        VaultBotTest::TearDown();
+    }
+
     void PrintSummary(const char* name) const {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - StartedAt()).count();
         const long long banked = run ? static_cast<long long>(run->CompletedVaults()) * Goal + run->Money() : 0;
@@ -76,6 +85,9 @@ protected:
         }
         std::printf("\n");
     }
+
+    /// The name the summary line begins with.
+    const char* summaryName = "short run";
 };
 
 TEST_F(VaultBotRunTest, FromALateSaveThroughThePodiumResultsAndKeepPlayingIntoTheNextVault) {
@@ -86,10 +98,11 @@ TEST_F(VaultBotRunTest, FromALateSaveThroughThePodiumResultsAndKeepPlayingIntoTh
     ASSERT_NO_FATAL_FAILURE(DeliverTheFinalCoin());
     ASSERT_NO_FATAL_FAILURE(FinishTheVault());
     EXPECT_EQ(saves, 2);
-    PrintSummary("short run");
 }
 
 TEST_F(VaultBotRunTest, DISABLED_TheWholeRunFromNewGameIntoTheNextVault) {
+    summaryName = "soak";
+    wallBudgetSeconds = WholeRunWallSeconds;
     OpenMenu();
     ASSERT_NO_FATAL_FAILURE(Press("New Game"));
     ASSERT_NO_FATAL_FAILURE(WaitForTheVault());
@@ -99,7 +112,6 @@ TEST_F(VaultBotRunTest, DISABLED_TheWholeRunFromNewGameIntoTheNextVault) {
     ASSERT_NO_FATAL_FAILURE(DeliverTheFinalCoin());
     ASSERT_NO_FATAL_FAILURE(FinishTheVault());
     EXPECT_EQ(saves, 5);
-    PrintSummary("soak");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // vault.
 #include "system/bot/VaultBotTest.h"
 
+#include "system/PlayerAim.h"
+
 #include "scenes/vault/GameSceneController.h"
 #include "scenes/vault/VaultLayout.h"
 
@@ -25,7 +27,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace velmora::test {
 
@@ -55,20 +55,12 @@ constexpr int LongestBagFrames = 60 * 60;
 constexpr int LongestDepositFrames = 60 * 60;
 /// Rounds of digging and banking in a row that bank nothing before the bot calls the run stuck.
 constexpr int MostIdleRounds = 12;
+/// Presses of Interact at a station before the bot calls its bag unbankable.
+constexpr int DepositAttempts = 5;
 /// Metres in front of the podium's hatch the bot waits for it and takes the coin.
 constexpr float PodiumDistance = 2.2f;
 /// Metres beside a station's hopper the bot stands to bank.
 constexpr float BankingDistance = 1.8f;
-
-float Degrees(float radians) {
-    return radians * 180.0f / std::numbers::pi_v<float>;
-}
-
-/// Heading (degrees about the vertical, 0 along +z) and pitch (degrees, positive down) of `direction`.
-engine::Vector2 HeadingAndPitch(const engine::Vector3& direction) {
-    return {Degrees(std::atan2(direction.x, direction.z)),
-            Degrees(std::atan2(-direction.y, std::hypot(direction.x, direction.z)))};
-}
 
 } // namespace
 
@@ -259,20 +251,6 @@ int VaultBotTest::FloorOf(const DepositMachine& station) const {
     return VaultLayout::FloorCount - 1 - station.RequiredStationRank();
 }
 
-engine::Vector3 VaultBotTest::Hopper(const DepositMachine& station) {
-    engine::Bounds bounds;
-    bool first = true;
-    for (const engine::Collider* collider : station.GetGameObject().GetComponentsInChildren<engine::Collider>()) {
-        if (first) {
-            bounds = collider->WorldBounds();
-            first = false;
-        } else {
-            bounds.Encapsulate(collider->WorldBounds());
-        }
-    }
-    return bounds.center;
-}
-
 DepositMachine* VaultBotTest::StationToBank() const {
     DepositMachine* best = composition->KeptDepositStation();
     for (DepositMachine* station : composition->DepositStations()) {
@@ -320,7 +298,7 @@ void VaultBotTest::BankTheBag() {
         ASSERT_NO_FATAL_FAILURE(RideTheLiftTo(floor));
     }
     Milestone("banking at " + VaultLayout::FloorName(floor));
-    const engine::Vector3 hopper = Hopper(*station);
+    const engine::Vector3 hopper = HopperOf(*station);
     // Beside the station on its floor, east of it along the gallery, on the coins where they still lie there.
     engine::Vector3 feet{hopper.x + BankingDistance, VaultLayout::FloorHeights()[static_cast<std::size_t>(floor)],
                          hopper.z};
@@ -330,14 +308,20 @@ void VaultBotTest::BankTheBag() {
         feet.y = std::max(feet.y, field->GetColumnSurfacePosition(x, z).y);
     }
     feet.y += Clearance;
-    Teleport(feet, -90.0f);
-    Steps(5);
-    LookAt(hopper);
-    ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the station does not answer the aim";
-    engine::ScriptedInput::PressKey("e");
-    StepUntil([this] { return run->CarriedCoins() == 0; }, LongestDepositFrames, "the bag was not banked");
-    engine::ScriptedInput::ReleaseKey("e");
-    Step();
+    // A session ends when the body slides out of the station's reach; the bot then steps back and presses again.
+    for (int attempt = 0; attempt < DepositAttempts && run->CarriedCoins() > 0 && !HasFatalFailure(); ++attempt) {
+        Teleport(feet, -90.0f);
+        Steps(5);
+        LookAt(hopper);
+        ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the station does not answer the aim";
+        engine::ScriptedInput::PressKey("e");
+        Steps(10);
+        StepUntil([this, station] { return run->CarriedCoins() == 0 || !station->IsDepositing(); },
+                  LongestDepositFrames, "the deposit did not end");
+        engine::ScriptedInput::ReleaseKey("e");
+        Step();
+    }
+    ASSERT_EQ(run->CarriedCoins(), 0) << Where() << ": the bag was not banked";
 }
 
 // ----- The run ------------------------------------------------------------------------------------------------------
@@ -351,6 +335,8 @@ void VaultBotTest::PlayUntilBanked(int banked) {
         ASSERT_NO_FATAL_FAILURE(BankTheBag());
         idleRounds = run->TotalDepositedCoins() > before ? 0 : idleRounds + 1;
         ASSERT_LT(idleRounds, MostIdleRounds) << Where() << ": no coin could be dug or banked any more";
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - StartedAt()).count();
+        ASSERT_LT(wall, wallBudgetSeconds.value_or(wall + 1.0)) << Where() << ": the run took too long";
         if (!savePoints.empty() && run->TotalDepositedCoins() >= savePoints.front().first) {
             const bool restart = savePoints.front().second;
             savePoints.erase(savePoints.begin());

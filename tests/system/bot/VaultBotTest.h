@@ -148,6 +148,8 @@ protected:
     std::vector<std::pair<std::string, int>> learned;
     /// Bank levels at which the bot saves, leaves and continues; the entries marked true restart the engine.
     std::vector<std::pair<int, bool>> savePoints;
+    /// Wall seconds the run may take before the bot gives up; none: no limit.
+    std::optional<double> wallBudgetSeconds;
     /// Coins per game second each tool gave the last time it dug a bag.
     std::map<ToolId, double> toolRates;
     /// The stop the lift's car stands at when the vault is loaded (the lift is not saved), once seen.
@@ -162,8 +164,6 @@ private:
     DepositMachine* StationToBank() const;
     /// The floor (0 the bottom) a station stands on.
     int FloorOf(const DepositMachine& station) const;
-    /// The middle of the station's colliders, where its hopper is aimed at.
-    static engine::Vector3 Hopper(const DepositMachine& station);
     ToolId ToolToDigWith() const;
     void HoldPrimaryFor(ToolId tool, int frames);
     int CounterOf(const DepositMachine& station) const;
