@@ -42,7 +42,7 @@ namespace {
 
 /// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back.
 constexpr ToolId Unused[] = {ToolId::VacuumGrenade};
-/// Metres the body's feet stand above the coins it lands on, and the eye's height over the feet.
+/// Metres above the coins or the floor the bot puts the body's feet.
 constexpr float Clearance = 0.2f;
 /// Visits from different sides that dig nothing before the bot leaves coins alone.
 constexpr int BarrenVisits = 4;

@@ -69,7 +69,6 @@ void VaultBotTest::StartSteamOffline() {
     for (const char* board : VaultBoards) {
         client->silentBoards.insert(board);
     }
-    _steam = client.get();
     engine::GameObject::Create("Steam services").AddComponent<SteamService>(std::move(client));
 }
 

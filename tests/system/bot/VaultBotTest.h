@@ -170,7 +170,6 @@ private:
 
     /// Columns where a visit dug nothing, and how often.
     std::map<std::pair<int, int>, int> _barren;
-    FakeSteamClient* _steam = nullptr;
     bool _saveThisFrame = false;
     std::chrono::steady_clock::time_point _started;
 };
