@@ -50,9 +50,9 @@ constexpr int BarrenVisits = 4;
 constexpr float StandOff = 0.8f;
 /// Frames without a coin in reach before the bot looks for other coins.
 constexpr int OutOfReachFrames = 30;
-/// The longest the bot digs one bag, and waits for a deposit, in frames.
+/// The longest the bot digs one bag, in frames, and the seconds it waits for a deposit beyond the station's own.
 constexpr int LongestBagFrames = 60 * 60;
-constexpr int LongestDepositFrames = 60 * 60;
+constexpr float DepositSlackSeconds = 5.0f;
 /// Rounds of digging and banking in a row that bank nothing before the bot calls the run stuck.
 constexpr int MostIdleRounds = 12;
 /// Presses of Interact at a station before the bot calls its bag unbankable.
@@ -316,8 +316,10 @@ void VaultBotTest::BankTheBag() {
         ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the station does not answer the aim";
         engine::ScriptedInput::PressKey("e");
         Steps(10);
-        StepUntil([this, station] { return run->CarriedCoins() == 0 || !station->IsDepositing(); },
-                  LongestDepositFrames, "the deposit did not end");
+        // A slow station takes a minute or more for a big bag.
+        const int frames = static_cast<int>((station->SecondsRemaining() + DepositSlackSeconds) * 60.0f * 1.5f);
+        StepUntil([this, station] { return run->CarriedCoins() == 0 || !station->IsDepositing(); }, frames,
+                  "the deposit did not end");
         engine::ScriptedInput::ReleaseKey("e");
         Step();
     }

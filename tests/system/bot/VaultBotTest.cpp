@@ -107,6 +107,10 @@ std::string VaultBotTest::Where() const {
               << run->TrapCoins() << " + spilled " << run->SpilledCoins() << " + podium " << run->PodiumCoinCount()
               << " + banked " << run->TotalDepositedCoins() << " (reserved " << run->ReservedCarryCoins() << ", money "
               << run->Money() << ")";
+        const auto& open = hud->Screens().State();
+        where << (hud->BlocksSimulation() ? ", simulation blocked" : "") << (open.paused ? ", paused" : "")
+              << (open.upgradeTreeOpen ? ", skill tree open" : "") << (open.inventoryOpen ? ", locker open" : "")
+              << (open.elevatorOpen ? ", lift panel open" : "") << (open.completionOpen ? ", results open" : "");
     }
     return where.str();
 }
