@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/IPickupFixture.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Vector.h"
@@ -11,8 +13,9 @@ class GameProgressManager;
 
 /// At the buried workshop: every 0.5 s of game time it looks whether the coins in front of the entrance were dug
 /// away, and then tells the run state once that the workshop was discovered (saved with the run). Does nothing
-/// while the coin field or the run state is missing.
-class BuriedDiscovery : public engine::Component {
+/// while the coin field or the run state is missing. The workshop under its object is a pickup fixture: the player
+/// reaches through it to the coins around it.
+class BuriedDiscovery : public engine::Component, public IPickupFixture {
 public:
     /// Seconds of game time between checks.
     static constexpr float CheckInterval = 0.5f;

@@ -2,6 +2,7 @@
 
 #include "run/RunSkillNodes.h"
 #include "screens/hud/VelmoraHUD.h"
+#include "tools/PlayerWorldRaycast.h"
 #include "tools/coins/LooseCoinPickup.h"
 #include "tools/coins/ThrowableObject.h"
 #include "vault/InfrastructureFeatureVisual.h"
@@ -11,6 +12,7 @@
 #include "vault/UpgradeTerminal.h"
 
 #include "engine/gui/TextMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Application.h"
@@ -131,6 +133,19 @@ TEST_F(VaultTest, TwoGoldBarsLieOnTheTopGalleryAndStayThere) {
 TEST_F(VaultTest, TheVaultHoldsNoLooseCoinPickups) {
     LoadVault();
     EXPECT_TRUE(engine::SceneManager::FindObjectsOfType<LooseCoinPickup>(true).empty());
+}
+
+TEST_F(VaultTest, TheHandsReachThroughTheWorkshopsBenchAndShelvesToTheCoinsThePileKeepsInThem) {
+    LoadVault();
+    int pieces = 0;
+    for (const engine::Collider* collider : engine::SceneManager::FindObjectsOfType<engine::Collider>(true)) {
+        const std::string& name = collider->GetGameObject().Name();
+        if (name == "Workshop bench" || name == "Workshop shelves") {
+            ++pieces;
+            EXPECT_TRUE(PlayerWorldRaycast::IsPickupFixture(*collider)) << name;
+        }
+    }
+    EXPECT_EQ(pieces, 2);
 }
 
 TEST_F(VaultTest, ARankedStationSwitchedOnByLearningItsSkillBanks) {

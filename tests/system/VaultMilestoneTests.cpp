@@ -3,6 +3,8 @@
 // banks by holding Interact; he leaves through the pause screen with a save and Continue brings the run back; a
 // second round of digging and banking ends with Quit Game, and Continue brings that back too. Every frame keeps the
 // coin count and the frame's work within bounds.
+#include "PlayerAim.h"
+
 #include "screens/menu/MenuTestFixture.h"
 
 #include "scenes/vault/GameSceneController.h"
@@ -22,7 +24,6 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -30,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace velmora::test {
 namespace {
@@ -44,16 +44,6 @@ constexpr float FallGuardHeight = -3.0f;
 constexpr int StepAsideFrames = 20;
 /// Metres (horizontal) from the station's hopper the player walks to before he aims at it.
 constexpr float BankingDistance = 2.0f;
-
-float Degrees(float radians) {
-    return radians * 180.0f / std::numbers::pi_v<float>;
-}
-
-/// Heading (degrees about the vertical, 0 along +z, 90 along +x) and pitch (degrees, positive down) of `direction`.
-engine::Vector2 HeadingAndPitch(const engine::Vector3& direction) {
-    return {Degrees(std::atan2(direction.x, direction.z)),
-            Degrees(std::atan2(-direction.y, std::hypot(direction.x, direction.z)))};
-}
 
 class VaultMilestoneTest : public MenuTest {
 protected:
@@ -176,24 +166,9 @@ protected:
         return run->CarriedCoins() - before;
     }
 
-    /// The middle of the station's colliders: where its hopper is aimed at.
-    engine::Vector3 Hopper() const {
-        engine::Bounds bounds;
-        bool first = true;
-        for (const engine::Collider* collider : station->GetGameObject().GetComponentsInChildren<engine::Collider>()) {
-            if (first) {
-                bounds = collider->WorldBounds();
-                first = false;
-            } else {
-                bounds.Encapsulate(collider->WorldBounds());
-            }
-        }
-        return bounds.center;
-    }
-
     /// Walks up to the top station, aims at its hopper and holds Interact until the bag is empty.
     void BankAtTheTopStation() {
-        const engine::Vector3 hopper = Hopper();
+        const engine::Vector3 hopper = HopperOf(*station);
         engine::ScriptedInput::PressKey("w");
         for (int frame = 0; frame < 60 * 10 && !HasFatalFailure(); ++frame) {
             const engine::Vector3 to = hopper - body->GetTransform().Position();

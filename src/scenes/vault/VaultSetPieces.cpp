@@ -122,14 +122,21 @@ void TerminalSigns(engine::Scene& scene, const std::shared_ptr<engine::Material>
 }
 
 /// The buried workshop: a bench and shelves against the south wall, warm lamps, its board high on the wall, and the
-/// discovery at its entrance (the entrance point lies 2 m in front, towards the pit).
+/// discovery at its entrance (the entrance point lies 2 m in front, towards the pit). The bench and shelves belong to
+/// the entrance's object, so the player's casts see through them to the coins the pile keeps in and around them.
 void Workshop(engine::Scene& scene, const VaultMaterials& materials, const std::shared_ptr<engine::Material>& board,
               const std::shared_ptr<engine::Material>& paint) {
     const float floor = VaultLayout::PileOrigin.y;
     const float back = -VaultLayout::HalfDepth;
-    VaultBlock(scene, nullptr, "Workshop bench", {WorkshopX, floor + 0.45f, back + 0.5f}, {2.4f, 0.9f, 0.8f},
-               materials.steel);
-    VaultBlock(scene, nullptr, "Workshop shelves", {WorkshopX + 2.0f, floor + 1.1f, back + 0.25f}, {0.9f, 2.2f, 0.4f},
+    engine::GameObject& entrance = scene.CreateGameObject("Buried workshop");
+    entrance.GetTransform().SetPosition({WorkshopX, floor, back + WorkshopDepth * 0.5f});
+    entrance.GetTransform().SetRotation(engine::Quat::AngleAxis(180.0f, engine::Vec3::Up));
+    const engine::Transform& frame = entrance.GetTransform();
+    // Boxes turned half round are the same boxes.
+    VaultBlock(scene, &entrance, "Workshop bench", frame.InverseTransformPoint({WorkshopX, floor + 0.45f, back + 0.5f}),
+               {2.4f, 0.9f, 0.8f}, materials.steel);
+    VaultBlock(scene, &entrance, "Workshop shelves",
+               frame.InverseTransformPoint({WorkshopX + 2.0f, floor + 1.1f, back + 0.25f}), {0.9f, 2.2f, 0.4f},
                materials.steel);
     for (const float side : {-1.0f, 1.0f}) {
         engine::GameObject& lamp = scene.CreateGameObject(std::string(WorkshopFeedback::LampName));
@@ -143,9 +150,6 @@ void Workshop(engine::Scene& scene, const VaultMaterials& materials, const std::
     }
     SignBoard(scene, "Workshop sign", "WORKSHOP", {WorkshopX, WorkshopSignHeight, back + BoardThickness * 0.5f}, 180.0f,
               WorkshopSignSize, board, paint);
-    engine::GameObject& entrance = scene.CreateGameObject("Buried workshop");
-    entrance.GetTransform().SetPosition({WorkshopX, floor, back + WorkshopDepth * 0.5f});
-    entrance.GetTransform().SetRotation(engine::Quat::AngleAxis(180.0f, engine::Vec3::Up));
     entrance.AddComponent<BuriedDiscovery>();
 }
 

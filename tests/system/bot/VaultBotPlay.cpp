@@ -1,0 +1,394 @@
+// What the bot does in the vault: where it stands, what it learns, how it digs, banks, rides the lift and ends the
+// vault.
+#include "system/bot/VaultBotTest.h"
+
+#include "system/PlayerAim.h"
+
+#include "scenes/vault/GameSceneController.h"
+#include "scenes/vault/VaultLayout.h"
+
+#include "coins/CoinFieldManager.h"
+#include "coins/GranularCoinPile.h"
+#include "coins/GranularPileModel.h"
+#include "online/SteamService.h"
+#include "progression/SkillDefinition.h"
+#include "progression/SkillTreeDefinition.h"
+#include "run/GameProgressManager.h"
+#include "screens/hud/ProficiencyScreens.h"
+#include "screens/hud/ProficiencyTreeScreen.h"
+#include "screens/hud/VelmoraHUD.h"
+#include "tools/ToolController.h"
+#include "tools/player/FirstPersonController.h"
+#include "vault/CargoElevator.h"
+#include "vault/DepositMachine.h"
+#include "vault/ElevatorControl.h"
+#include "vault/FinalCoinSequence.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::test {
+
+namespace {
+
+/// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back.
+constexpr ToolId Unused[] = {ToolId::VacuumGrenade};
+/// Metres above the coins or the floor the bot puts the body's feet.
+constexpr float Clearance = 0.2f;
+/// Visits from different sides that dig nothing before the bot leaves coins alone.
+constexpr int BarrenVisits = 4;
+/// Metres from the coins the bot stands to dig them.
+constexpr float StandOff = 0.8f;
+/// Frames without a coin in reach before the bot looks for other coins.
+constexpr int OutOfReachFrames = 30;
+/// The longest the bot digs one bag, in frames, and the seconds it waits for a deposit beyond the station's own.
+constexpr int LongestBagFrames = 60 * 60;
+constexpr float DepositSlackSeconds = 5.0f;
+/// Rounds of digging and banking in a row that bank nothing before the bot calls the run stuck.
+constexpr int MostIdleRounds = 12;
+/// Presses of Interact at a station before the bot calls its bag unbankable.
+constexpr int DepositAttempts = 5;
+/// Metres in front of the podium's hatch the bot waits for it and takes the coin.
+constexpr float PodiumDistance = 2.2f;
+/// Metres beside a station's hopper the bot stands to bank.
+constexpr float BankingDistance = 1.8f;
+
+} // namespace
+
+// ----- Moving and looking -------------------------------------------------------------------------------------------
+
+void VaultBotTest::Teleport(const engine::Vector3& feet, float yawDegrees) {
+    auto* capsule = body->GetGameObject().GetComponent<engine::CharacterController>();
+    capsule->SetEnabled(false);
+    body->GetTransform().SetPositionAndRotation(feet, engine::Quat::AngleAxis(yawDegrees, engine::Vec3::Up));
+    capsule->SetEnabled(true);
+    Step();
+}
+
+void VaultBotTest::LookAt(const engine::Vector3& target) {
+    for (int i = 0; i < 30 && !HasFatalFailure(); ++i) {
+        const engine::Vector2 want = HeadingAndPitch(target - eye->Position());
+        const engine::Vector2 now = HeadingAndPitch(eye->Forward());
+        const float turn = std::remainder(want.x - now.x, 360.0f);
+        const float tilt = want.y - now.y;
+        if (std::abs(turn) < 0.3f && std::abs(tilt) < 0.3f) {
+            return;
+        }
+        engine::ScriptedInput::MoveMouse(
+            {turn / FirstPersonController::LookSensitivity, -tilt / FirstPersonController::LookSensitivity});
+        Step();
+    }
+}
+
+// ----- Learning -----------------------------------------------------------------------------------------------------
+
+void VaultBotTest::LearnWhatThePointsBuy() {
+    const auto affordable = [this]() -> const SkillDefinition* {
+        const SkillDefinition* cheapest = nullptr;
+        for (const SkillDefinition& skill : run->SkillTree().All()) {
+            if (!run->HasSkill(skill.Id()) && !run->SkillLockReason(skill.Id()) &&
+                (cheapest == nullptr || skill.Cost() < cheapest->Cost())) {
+                cheapest = &skill;
+            }
+        }
+        return cheapest;
+    };
+    if (affordable() == nullptr) {
+        return;
+    }
+    Milestone("learning");
+    TapKey("q");
+    ASSERT_TRUE(hud->Screens().State().upgradeTreeOpen) << Where() << ": the skill tree did not open";
+    ProficiencyTreeScreen& tree = engine::SceneManager::FindObjectOfType<ProficiencyScreens>()->Tree();
+    while (const SkillDefinition* skill = affordable()) {
+        const SkillId id = skill->Id();
+        const std::string name = skill->Name();
+        tree.TryLearnSelectedSkill(id);
+        Step();
+        ASSERT_TRUE(run->HasSkill(id)) << Where() << ": the tree refused " << name;
+        learned.emplace_back(name, run->TotalDepositedCoins());
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    TapKey("q");
+    ASSERT_FALSE(hud->Screens().State().upgradeTreeOpen) << Where() << ": the skill tree did not close";
+}
+
+// ----- Digging ------------------------------------------------------------------------------------------------------
+
+std::optional<engine::Vector3> VaultBotTest::HighestCoins() const {
+    const std::vector<float> floors = VaultLayout::FloorHeights();
+    std::optional<engine::Vector3> best;
+    const int columns = field->Granular()->Model()->Size();
+    for (int x = 0; x < columns; ++x) {
+        for (int z = 0; z < columns; ++z) {
+            if (field->GetRemainingCoins(x, z) <= 0) {
+                continue;
+            }
+            if (const auto barren = _barren.find({x, z}); barren != _barren.end() && barren->second >= BarrenVisits) {
+                continue;
+            }
+            const engine::Vector3 top = field->GetColumnSurfacePosition(x, z);
+            // Not in the lift's shaft, and with head room under every gallery above.
+            if (std::abs(top.x - VaultLayout::ShaftX) < VaultLayout::ShaftSide &&
+                std::abs(top.z - VaultLayout::ShaftZ) < VaultLayout::ShaftSide + VaultLayout::LandingOffset) {
+                continue;
+            }
+            bool covered = false;
+            for (int floor = 1; floor < VaultLayout::FloorCount; ++floor) {
+                const float slab = floors[static_cast<std::size_t>(floor)] - VaultLayout::SlabThickness;
+                covered =
+                    covered || (top.z > VaultLayout::GalleryEdgeZ(floor) - 1.0f && slab > top.y && slab < top.y + 2.6f);
+            }
+            if (!covered && (!best || top.y > best->y)) {
+                best = top;
+            }
+        }
+    }
+    return best;
+}
+
+ToolId VaultBotTest::ToolToDigWith() const {
+    ToolId best = ToolId::Hands;
+    double bestRate = -1.0;
+    for (const ToolDefinition& row : tools->ToolTuning()) {
+        if (!tools->IsUnlocked(row.id) || std::find(std::begin(Unused), std::end(Unused), row.id) != std::end(Unused)) {
+            continue;
+        }
+        // A tool never tried gets its trial first.
+        const auto tried = toolRates.find(row.id);
+        const double rate = tried == toolRates.end() ? 1e9 : tried->second;
+        if (rate > bestRate) {
+            best = row.id;
+            bestRate = rate;
+        }
+    }
+    return best;
+}
+
+void VaultBotTest::HoldPrimaryFor(ToolId tool, int frames) {
+    const ToolDefinition row = tools->GetEffectiveTool(tool);
+    const bool held = row.continuous || static_cast<int>(tool) <= static_cast<int>(ToolId::Magnet);
+    if (held) {
+        engine::ScriptedInput::PressMouseButton("leftButton");
+        Steps(frames);
+        return;
+    }
+    // A tool that fires on the press is pressed again each time it can fire.
+    const int every = std::max(2, static_cast<int>(std::ceil(row.interval * 60.0f)));
+    for (int i = 0; i < frames && !HasFatalFailure(); ++i) {
+        if (i % every == 0) {
+            engine::ScriptedInput::PressMouseButton("leftButton");
+        } else if (i % every == 1) {
+            engine::ScriptedInput::ReleaseMouseButton("leftButton");
+        }
+        Step();
+    }
+}
+
+void VaultBotTest::DigABag() {
+    Milestone("digging at " + std::to_string(run->TotalDepositedCoins()) + " banked");
+    const ToolId tool = ToolToDigWith();
+    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != tool && !HasFatalFailure(); ++scroll) {
+        engine::ScriptedInput::Scroll({0.0f, 1.0f});
+        Step();
+    }
+    const int before = run->CollectedCoins();
+    const double started = gameSeconds;
+    int spots = 0;
+    for (int bag = 0; bag < LongestBagFrames && !run->IsCarryFull() && !HasFatalFailure() && spots < 40;) {
+        const std::optional<engine::Vector3> coins = HighestCoins();
+        if (!coins) {
+            break;
+        }
+        ++spots;
+        int x = 0;
+        int z = 0;
+        field->TryGetColumn(*coins, x, z);
+        // Stand a short step from the highest coins toward the middle of the hall, facing them, and aim at their top.
+        engine::Vector3 toward{-coins->x, 0.0f, -coins->z};
+        toward = glm::length(toward) > 0.1f ? glm::normalize(toward) : engine::Vector3{0.0f, 0.0f, -1.0f};
+        // Coins a visit could not reach are tried from the other sides next.
+        const int visits = _barren[{x, z}];
+        toward = engine::Quat::AngleAxis(static_cast<float>(visits) * 90.0f, engine::Vec3::Up) * toward;
+        const engine::Vector3 feet{coins->x + toward.x * StandOff, coins->y + Clearance,
+                                   coins->z + toward.z * StandOff};
+        Teleport(feet, Degrees(std::atan2(-toward.x, -toward.z)));
+        const int taken = run->CollectedCoins();
+        LookAt(*coins);
+        int outOfReach = 0;
+        engine::ScriptedInput::PressMouseButton("leftButton");
+        while (bag < LongestBagFrames && !run->IsCarryFull() && outOfReach < OutOfReachFrames && !HasFatalFailure()) {
+            HoldPrimaryFor(tool, 6);
+            bag += 6;
+            outOfReach = tools->CoinTargetInRange() ? 0 : outOfReach + 6;
+            LookAt(field->GetColumnSurfacePosition(x, z));
+        }
+        engine::ScriptedInput::ReleaseMouseButton("leftButton");
+        if (run->CollectedCoins() == taken) {
+            ++_barren[{x, z}];
+        }
+    }
+    engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    Step();
+    const double seconds = std::max(gameSeconds - started, 1.0 / 60.0);
+    toolRates[tools->CurrentTool().id] = (run->CollectedCoins() - before) / seconds;
+}
+
+// ----- Banking ------------------------------------------------------------------------------------------------------
+
+int VaultBotTest::FloorOf(const DepositMachine& station) const {
+    return VaultLayout::FloorCount - 1 - station.RequiredStationRank();
+}
+
+DepositMachine* VaultBotTest::StationToBank() const {
+    DepositMachine* best = composition->KeptDepositStation();
+    for (DepositMachine* station : composition->DepositStations()) {
+        const int floor = FloorOf(*station);
+        if (station->GetGameObject().ActiveInHierarchy() && station->IsUnlocked() && station->IsExposed() &&
+            lift->IsLayerAccessible(floor) && floor < FloorOf(*best)) {
+            best = station;
+        }
+    }
+    return best;
+}
+
+void VaultBotTest::RideTheLiftTo(int floor) {
+    Milestone("riding the lift to " + VaultLayout::FloorName(floor));
+    StepUntil([this] { return !lift->IsMoving(); }, 60 * 30, "the lift never stopped");
+    // Into the car where it stands, then the cabin's button of the floor.
+    const engine::Vector3 car = lift->FloorPosition(lift->CurrentFloor());
+    Teleport(car + engine::Vector3{0.0f, Clearance, 0.0f}, 0.0f);
+    Steps(10);
+    ElevatorControl* button = nullptr;
+    for (ElevatorControl* control : engine::SceneManager::FindObjectsOfType<ElevatorControl>()) {
+        const std::string prompt = control->Prompt();
+        if (prompt.find("CALL") == std::string::npos && prompt.size() >= 2 &&
+            prompt.substr(prompt.size() - 2) == VaultLayout::FloorName(floor)) {
+            button = control;
+        }
+    }
+    ASSERT_NE(button, nullptr) << Where() << ": no cabin button for floor " << VaultLayout::FloorName(floor);
+    LookAt(button->GetTransform().Position());
+    ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the cabin button does not answer the aim";
+    TapKey("e");
+    StepUntil([this] { return lift->IsMoving(); }, 60, "the lift did not leave");
+    StepUntil([this] { return !lift->IsMoving(); }, 60 * 30, "the ride did not end");
+    ASSERT_EQ(lift->CurrentFloor(), floor) << Where();
+    floorsReached[static_cast<std::size_t>(floor)] = true;
+}
+
+void VaultBotTest::BankTheBag() {
+    if (run->CarriedCoins() == 0) {
+        return;
+    }
+    DepositMachine* station = StationToBank();
+    const int floor = FloorOf(*station);
+    if (!floorsReached[static_cast<std::size_t>(floor)]) {
+        ASSERT_NO_FATAL_FAILURE(RideTheLiftTo(floor));
+    }
+    Milestone("banking at " + VaultLayout::FloorName(floor));
+    const engine::Vector3 hopper = HopperOf(*station);
+    // Beside the station on its floor, east of it along the gallery, on the coins where they still lie there.
+    engine::Vector3 feet{hopper.x + BankingDistance, VaultLayout::FloorHeights()[static_cast<std::size_t>(floor)],
+                         hopper.z};
+    int x = 0;
+    int z = 0;
+    if (field->TryGetColumn(feet, x, z) && field->GetRemainingCoins(x, z) > 0) {
+        feet.y = std::max(feet.y, field->GetColumnSurfacePosition(x, z).y);
+    }
+    feet.y += Clearance;
+    // A session ends when the body slides out of the station's reach; the bot then steps back and presses again.
+    for (int attempt = 0; attempt < DepositAttempts && run->CarriedCoins() > 0 && !HasFatalFailure(); ++attempt) {
+        Teleport(feet, -90.0f);
+        Steps(5);
+        LookAt(hopper);
+        ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the station does not answer the aim";
+        engine::ScriptedInput::PressKey("e");
+        Steps(10);
+        // A slow station takes a minute or more for a big bag.
+        const int frames = static_cast<int>((station->SecondsRemaining() + DepositSlackSeconds) * 60.0f * 1.5f);
+        StepUntil([this, station] { return run->CarriedCoins() == 0 || !station->IsDepositing(); }, frames,
+                  "the deposit did not end");
+        engine::ScriptedInput::ReleaseKey("e");
+        Step();
+    }
+    ASSERT_EQ(run->CarriedCoins(), 0) << Where() << ": the bag was not banked";
+}
+
+// ----- The run ------------------------------------------------------------------------------------------------------
+
+void VaultBotTest::PlayUntilBanked(int banked) {
+    int idleRounds = 0;
+    while (run->TotalDepositedCoins() < banked && !run->FinalCoinReady() && !HasFatalFailure()) {
+        const int before = run->TotalDepositedCoins();
+        ASSERT_NO_FATAL_FAILURE(LearnWhatThePointsBuy());
+        ASSERT_NO_FATAL_FAILURE(DigABag());
+        ASSERT_NO_FATAL_FAILURE(BankTheBag());
+        idleRounds = run->TotalDepositedCoins() > before ? 0 : idleRounds + 1;
+        ASSERT_LT(idleRounds, MostIdleRounds) << Where() << ": no coin could be dug or banked any more";
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - StartedAt()).count();
+        ASSERT_LT(wall, wallBudgetSeconds.value_or(wall + 1.0)) << Where() << ": the run took too long";
+        if (!savePoints.empty() && run->TotalDepositedCoins() >= savePoints.front().first) {
+            const bool restart = savePoints.front().second;
+            savePoints.erase(savePoints.begin());
+            ASSERT_NO_FATAL_FAILURE(SaveLeaveAndContinue(restart));
+        }
+    }
+}
+
+void VaultBotTest::DeliverTheFinalCoin() {
+    Milestone("the podium");
+    // The podium rises only while nobody stands on its hatch: the bot waits in front of it.
+    const engine::Vector3 hatch = podium->GetTransform().Position();
+    Teleport({hatch.x, VaultLayout::FloorHeights().front() + Clearance, hatch.z - PodiumDistance}, 0.0f);
+    ASSERT_NO_FATAL_FAILURE(
+        StepUntil([this] { return podium->PresentationReady(); }, 60 * 20, "the podium did not rise"));
+    const engine::Vector3 coin = podium->CoinDisplayPosition();
+    LookAt(coin);
+    ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the podium does not answer the aim";
+    TapKey("e");
+    StepUntil([this] { return podium->LidFullyOpen(); }, 60 * 10, "the lid did not open");
+    LookAt(coin);
+    TapKey("e");
+    StepUntil([this] { return run->FinalCoinStage() == FinalCoinStage::Carried; }, 60 * 5,
+              "the final coin was not taken");
+    ASSERT_EQ(run->CollectedCoins(), Goal) << Where();
+    Milestone("banking the final coin");
+    ASSERT_NO_FATAL_FAILURE(BankTheBag());
+    StepUntil([this] { return run->IsComplete(); }, 60 * 5, "the run did not complete");
+}
+
+void VaultBotTest::FinishTheVault() {
+    Milestone("the results");
+    StepUntil([this] { return hud->Screens().State().completionOpen; }, 60 * 10, "the results did not open");
+    Steps(3);
+    EXPECT_EQ(run->Money(), Goal) << Where();
+    ExpectLedgerMatches();
+    EXPECT_EQ(PendingRuns(), 1) << Where() << ": the finished run waits in its board's queue once";
+    EXPECT_NEAR(PendingRunTime(), run->ExactPlayTimeSeconds() * 1000.0, 1.0) << Where() << ": the queued time";
+    Milestone("Keep Playing");
+    ASSERT_NO_FATAL_FAILURE(Press("Keep Playing"));
+    Milestone("the curse scene");
+    StepUntil([this] { return !composition; }, 60 * 30, "the curse scene did not end in the next vault");
+    ASSERT_NO_FATAL_FAILURE(WaitForTheVault());
+    Milestone("the next vault");
+    EXPECT_EQ(field->TotalRemaining(), Goal) << Where();
+    EXPECT_EQ(run->CompletedVaults(), 1) << Where();
+    EXPECT_EQ(run->Money(), 0) << Where();
+    ExpectLedgerMatches();
+    Steps(120);
+    EXPECT_EQ(PendingRuns(), 1) << Where() << ": the next vault queued nothing more";
+}
+
+} // namespace velmora::test
