@@ -1,11 +1,8 @@
 // The input service under presses shorter than a frame, through SDL events: the menu step counts every press of a
 // direction within one frame, and the readers of held state (walking, holding E) see one frame of it.
+#include "GameInputTestFixture.h"
+
 #include "engine/input/SdlInputTestFixture.h"
-
-#include "input/GameInput.h"
-#include "input/touch/MobileControls.h"
-
-#include "engine/io/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +18,10 @@ class GameInputShortPressTest : public SdlInputTest {
 protected:
     void SetUp() override {
         SdlInputTest::SetUp();
-        engine::PlayerPrefs::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        MobileControls::ResetStatics();
-        GameInput::Reset();
-        GameInput::Ensure();
+        StartGameInput();
     }
     void TearDown() override {
-        GameInput::Reset();
-        engine::PlayerPrefs::DeleteAll();
+        StopGameInput();
         SdlInputTest::TearDown();
     }
 };

@@ -119,15 +119,7 @@ TEST_F(SdlInputBackendTest, APadIsAddedWithItsFamilyReportsByPositionAndIsRemove
                 changes.push_back(change);
             }
         });
-    SDL_VirtualJoystickDesc description{};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    description.naxes = SDL_CONTROLLER_AXIS_MAX;
-    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    description.vendor_id = 0x054c;  // Sony
-    description.product_id = 0x0ce6; // DualSense
-    description.name = "Virtual DualSense";
-    const int index = SDL_JoystickAttachVirtualEx(&description);
+    const int index = AttachVirtualPad(0x054c, 0x0ce6, "Virtual DualSense"); // Sony, DualSense
     ASSERT_GE(index, 0) << SDL_GetError();
     PollAndFrame();
     engine::InputDevice* pad = engine::InputSystem::CurrentGamepad();

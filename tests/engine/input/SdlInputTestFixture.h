@@ -87,20 +87,25 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    /// Attaches a virtual pad, lets the back end open it and returns its instance id (−1 when SDL refuses).
-    SDL_JoystickID AttachPad() {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            return -1;
-        }
+    /// Attaches a virtual game controller with every axis and button; its device index, or −1 when SDL refuses.
+    static int AttachVirtualPad(Uint16 vendor, Uint16 product, const char* name) {
         SDL_VirtualJoystickDesc description{};
         description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         description.naxes = SDL_CONTROLLER_AXIS_MAX;
         description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        description.vendor_id = 0x045e;  // Microsoft
-        description.product_id = 0x02ea; // Xbox One
-        description.name = "Virtual pad";
-        _padIndex = SDL_JoystickAttachVirtualEx(&description);
+        description.vendor_id = vendor;
+        description.product_id = product;
+        description.name = name;
+        return SDL_JoystickAttachVirtualEx(&description);
+    }
+
+    /// Attaches a virtual Xbox pad, lets the back end open it and returns its instance id (−1 when SDL refuses).
+    SDL_JoystickID AttachPad() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            return -1;
+        }
+        _padIndex = AttachVirtualPad(0x045e, 0x02ea, "Virtual pad"); // Microsoft, Xbox One
         if (_padIndex < 0) {
             return -1;
         }
