@@ -114,6 +114,9 @@ public:
     /// This frame's menu step: (±1, 0) or (0, ±1) with −1 on y meaning up; at once, after 0.35 s and then every
     /// 0.1 s of unscaled time while a direction is held; zero otherwise. Computed once per snapshot.
     static engine::Vector2 NavigationPulse();
+    /// How many menu steps this frame's pulse takes: one for each press of a key or D-pad direction within the
+    /// frame (at least one), one for a repeat or a stick; zero without a pulse.
+    static int NavigationSteps();
     /// True in controller mode.
     static bool UsesController();
     /// The pad in use in controller mode; null in keyboard mode.

@@ -41,12 +41,16 @@ bool PressedInSnapshot(ActionId id) {
     return Current().presses[static_cast<std::size_t>(id)] != 0;
 }
 
+bool DrivenByStick(const engine::InputAction& action) {
+    const engine::InputControl* driver = action.ActiveControl();
+    return driver != nullptr && engine::InputControlLayouts::IsBasedOn(driver->Layout(), "Stick");
+}
+
 } // namespace
 
 engine::Vector2 ReadVector(const engine::InputAction& action) {
-    const engine::InputControl* driver = action.ActiveControl();
-    if (driver != nullptr && engine::InputControlLayouts::IsBasedOn(driver->Layout(), "Stick")) {
-        return RadialDeadZone(driver->ReadVector2());
+    if (DrivenByStick(action)) {
+        return RadialDeadZone(action.ActiveControl()->ReadVector2());
     }
     return action.ReadValueVector2();
 }
@@ -65,8 +69,10 @@ void ClearInputValues() {
     std::fill(state.presses.begin(), state.presses.end(), 0);
     std::fill(state.releases.begin(), state.releases.end(), 0);
     state.move = state.mouseLook = state.stickLook = state.toolScroll = state.navigate = engine::Vector2{0.0f};
+    state.navigatePresses = 0;
     state.navigationFrame = -1;
     state.navigationPulse = state.navigationHeld = engine::Vector2{0.0f};
+    state.navigationSteps = 0;
 }
 
 void TakeSnapshot(engine::InputUpdateType type) {
@@ -93,7 +99,10 @@ void TakeSnapshot(engine::InputUpdateType type) {
     state.stickLook = ReadVector(Action(ActionId::StickLook));
     state.mouseLook = Action(ActionId::MouseLook).ReadValueVector2();
     state.toolScroll = Action(ActionId::ToolScroll).ReadValueVector2();
-    state.navigate = Action(ActionId::Navigate).ReadValueVector2();
+    const engine::InputAction& navigate = Action(ActionId::Navigate);
+    state.navigate = navigate.ReadValueVector2();
+    // A stick resting near the press point may cross it several times in one frame; only keys and the D-pad count.
+    state.navigatePresses = DrivenByStick(navigate) ? 0 : navigate.PressCountThisFrame();
     state.previousMouseDelta = engine::Vector2{0.0f};
 }
 
@@ -181,6 +190,7 @@ engine::Vector2 GameInput::NavigationPulse() {
     }
     state.navigationFrame = state.frameStamp;
     state.navigationPulse = engine::Vector2{0.0f};
+    state.navigationSteps = 0;
     const engine::Vector2 value = state.navigate;
     engine::Vector2 direction{0.0f};
     if (value.x * value.x + value.y * value.y >= 0.25f) {
@@ -192,17 +202,26 @@ engine::Vector2 GameInput::NavigationPulse() {
         }
     }
     const double now = engine::Time::unscaledTime();
+    // A key or D-pad press steps at once even in the direction still held from the last frame (tapped again
+    // within one frame), and once for each press in this frame.
     if (direction == engine::Vector2{0.0f}) {
         state.navigationHeld = direction;
-    } else if (direction != state.navigationHeld) {
+    } else if (direction != state.navigationHeld || state.navigatePresses > 0) {
         state.navigationPulse = direction;
         state.navigationHeld = direction;
+        state.navigationSteps = std::max(state.navigatePresses, 1);
         state.repeatAt = now + gameinput::FirstRepeatSeconds;
     } else if (now >= state.repeatAt) {
         state.navigationPulse = direction;
+        state.navigationSteps = 1;
         state.repeatAt = now + gameinput::RepeatSeconds;
     }
     return state.navigationPulse;
+}
+
+int GameInput::NavigationSteps() {
+    NavigationPulse();
+    return Current().navigationSteps;
 }
 
 bool GameInput::UsesController() {

@@ -85,9 +85,12 @@ struct State {
     bool displayModeShortcut = false;
     bool displayModeShortcutPerformed = false;
 
+    /// Presses of Navigate by keys or the D-pad in the current snapshot.
+    int navigatePresses = 0;
     int navigationFrame = -1;
     engine::Vector2 navigationHeld{0.0f};
     engine::Vector2 navigationPulse{0.0f};
+    int navigationSteps = 0;
     double repeatAt = 0.0;
 
     int frameStamp = 0;

@@ -22,6 +22,10 @@ engine::Vector2 GameMenuInput::NavigationPulse() {
     return GameInput::NavigationPulse();
 }
 
+int GameMenuInput::NavigationSteps() {
+    return GameInput::NavigationSteps();
+}
+
 bool GameMenuInput::UsesController() const {
     return GameInput::UsesController();
 }

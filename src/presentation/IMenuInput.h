@@ -14,6 +14,9 @@ public:
     virtual int FrameStamp() const = 0;
     /// This frame's menu step: (±1, 0) or (0, ±1), −1 on y meaning up; zero on frames without a step.
     virtual engine::Vector2 NavigationPulse() = 0;
+    /// How many steps this frame's pulse takes: more than one when a direction was pressed several times within
+    /// one frame.
+    virtual int NavigationSteps() { return 1; }
     /// True while a controller is the device in use.
     virtual bool UsesController() const = 0;
     /// True when the mouse gave the latest input (never with the touch layer).

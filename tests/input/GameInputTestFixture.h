@@ -11,21 +11,30 @@
 
 namespace velmora::test {
 
+/// The input service built afresh over the input layer's devices, with an empty preference store.
+inline void StartGameInput() {
+    engine::PlayerPrefs::Reset();
+    engine::PlayerPrefs::DeleteAll();
+    MobileControls::ResetStatics();
+    GameInput::Reset();
+    GameInput::Ensure();
+}
+
+inline void StopGameInput() {
+    GameInput::Reset();
+    engine::PlayerPrefs::DeleteAll();
+}
+
 /// The input service built on scripted devices with an empty preference store; `Frame` runs one frame, whose
 /// input update applies what was scripted since the last one and takes the snapshot.
 class GameInputTest : public InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
-        engine::PlayerPrefs::Reset();
-        engine::PlayerPrefs::DeleteAll();
-        MobileControls::ResetStatics();
-        GameInput::Reset();
-        GameInput::Ensure();
+        StartGameInput();
     }
     void TearDown() override {
-        GameInput::Reset();
-        engine::PlayerPrefs::DeleteAll();
+        StopGameInput();
         InputTest::TearDown();
     }
 

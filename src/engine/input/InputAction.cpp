@@ -123,6 +123,10 @@ bool InputAction::WasPressedThisFrame() const {
     return _pressedUpdate == InputSystem::UpdateCount();
 }
 
+int InputAction::PressCountThisFrame() const {
+    return WasPressedThisFrame() ? _pressCount : 0;
+}
+
 bool InputAction::WasReleasedThisFrame() const {
     return _releasedUpdate == InputSystem::UpdateCount();
 }
@@ -139,7 +143,10 @@ void InputAction::Forget() {
     _sources.clear();
     _resolvedRevision = -1;
     _pressed = false;
+    _actuated = false;
+    _heldOver = false;
     _pressedUpdate = -1;
+    _pressCount = 0;
     _releasedUpdate = -1;
     _value = Vector2{0.0f};
     _magnitude = 0.0f;

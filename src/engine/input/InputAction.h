@@ -77,9 +77,12 @@ public:
 
     /// Reached the press point during the latest update.
     bool WasPressedThisFrame() const;
-    /// Fell back below the press point during the latest update.
+    /// How many times the action reached the press point during the latest update (0 when it did not).
+    int PressCountThisFrame() const;
+    /// Fell back below the press point during the latest update. A button or value action pressed and let go
+    /// within one update reads as released in the next one, so every press is seen held for one update.
     bool WasReleasedThisFrame() const;
-    /// Actuated at least to the press point now.
+    /// Actuated at least to the press point now, or pressed and let go during the latest update.
     bool IsPressed() const { return _pressed; }
     /// The value as one float: a button action's actuation, a scalar control's value, the x of a vector.
     float ReadValue() const { return _value.x; }
@@ -117,8 +120,13 @@ private:
     Reading ReadComposite(int compositeIndex) const;
     /// Follows an applied event (InputSystem calls it for enabled actions).
     void OnStateChange(const InputStateChange& change);
+    /// At the start of an update: lets go of a press held over from the last one (InputSystem calls it).
+    void EndHeldOverPress();
     /// Brings the state in line with the controls; with `report` stamps presses and raises Performed.
     void Evaluate(bool report);
+    /// Takes `strongest` as the action's reading; a button action adds the control of a `press` to `performers`,
+    /// a value action the control of a changed value.
+    void TakeReading(const Reading& strongest, bool press, std::vector<InputControl*>& performers);
     /// Forgets resolved controls and state (disable, reset).
     void Forget();
 
@@ -133,7 +141,12 @@ private:
     std::vector<Source> _sources;
 
     bool _pressed = false;
+    /// The controls themselves are actuated to the press point; `_pressed` may still hold a press over.
+    bool _actuated = false;
+    /// Pressed and let go within update `_pressedUpdate`: reads pressed until the next update begins.
+    bool _heldOver = false;
     int _pressedUpdate = -1;
+    int _pressCount = 0;
     int _releasedUpdate = -1;
     Vector2 _value{0.0f};
     float _magnitude = 0.0f;

@@ -108,6 +108,33 @@ void InputAction::OnStateChange(const InputStateChange& change) {
     }
 }
 
+void InputAction::TakeReading(const Reading& strongest, bool press, std::vector<InputControl*>& performers) {
+    _magnitude = strongest.magnitude;
+    _pressed = _actuated;
+    if (_type == InputActionType::Button) {
+        _value = Vector2{_magnitude, 0.0f};
+        _activeControl = strongest.driver;
+        if (press && strongest.driver != nullptr) {
+            performers.push_back(strongest.driver);
+        }
+    } else if (_type == InputActionType::Value) {
+        if (strongest.value != _value && strongest.driver != nullptr) {
+            performers.push_back(strongest.driver);
+        }
+        _value = strongest.value;
+        _activeControl = strongest.driver;
+    }
+}
+
+void InputAction::EndHeldOverPress() {
+    if (!_heldOver) {
+        return;
+    }
+    _heldOver = false;
+    _releasedUpdate = InputSystem::UpdateCount();
+    Evaluate(true);
+}
+
 void InputAction::Evaluate(bool report) {
     if (_resolvedRevision != InputSystem::DeviceRevision()) {
         ResolveControls();
@@ -136,29 +163,30 @@ void InputAction::Evaluate(bool report) {
         }
     }
 
-    const bool wasPressed = _pressed;
-    _magnitude = strongest.magnitude;
-    _pressed = _magnitude >= InputControl::PressPoint;
-    if (_type == InputActionType::Button) {
-        _value = Vector2{_magnitude, 0.0f};
-        _activeControl = strongest.driver;
-        if (_pressed && !wasPressed && strongest.driver != nullptr) {
-            performers.push_back(strongest.driver);
-        }
-    } else if (_type == InputActionType::Value) {
-        if (strongest.value != _value && strongest.driver != nullptr) {
-            performers.push_back(strongest.driver);
-        }
-        _value = strongest.value;
-        _activeControl = strongest.driver;
+    const bool wasActuated = _actuated;
+    _actuated = strongest.magnitude >= InputControl::PressPoint;
+    const bool press = _actuated && !wasActuated;
+    const bool release = wasActuated && !_actuated;
+    const int update = InputSystem::UpdateCount();
+    // A press let go within the update it began in keeps its reading until the next update begins, so a tap
+    // shorter than a frame is held for one frame and its release is reported in the next. Only a letting go counts:
+    // an opposite key cancelling a direction, or a device removed between updates, ends the press at once.
+    const bool letGo = _activeControl == nullptr || !_activeControl->IsPressed();
+    if (report && release && letGo && _pressedUpdate == update && InputSystem::IsUpdating() &&
+        _type != InputActionType::PassThrough) {
+        _heldOver = true;
+    } else if (!report || !_heldOver || _actuated) {
+        _heldOver = false;
+        TakeReading(strongest, press, performers);
     }
     if (!report) {
         return;
     }
-    if (_pressed && !wasPressed) {
-        _pressedUpdate = InputSystem::UpdateCount();
-    } else if (wasPressed && !_pressed) {
-        _releasedUpdate = InputSystem::UpdateCount();
+    if (press) {
+        _pressCount = _pressedUpdate == update ? _pressCount + 1 : 1;
+        _pressedUpdate = update;
+    } else if (release && !_heldOver) {
+        _releasedUpdate = update;
     }
     const std::weak_ptr<int> alive = _life;
     for (InputControl* performer : performers) {

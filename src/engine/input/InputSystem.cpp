@@ -324,6 +324,11 @@ void InputSystem::ProcessEvents() {
     state.updating = true;
     ++state.updateCount;
     try {
+        for (InputAction* action : std::vector<InputAction*>(state.actions)) {
+            if (Contains(state.actions, action)) {
+                action->EndHeldOverPress();
+            }
+        }
         // Pointer motion and the wheel count per update: what was summed in the last one goes back to zero.
         for (InputDevice* device : std::vector<InputDevice*>(state.devices)) {
             if (device->Kind() == InputDeviceKind::Touchscreen) {
@@ -403,6 +408,10 @@ void InputSystem::UnregisterRebinding(InputRebinding& rebinding) {
 
 int InputSystem::DeviceRevision() {
     return State().deviceRevision;
+}
+
+bool InputSystem::IsUpdating() {
+    return State().updating;
 }
 
 } // namespace engine

@@ -91,6 +91,8 @@ private:
     static void UnregisterRebinding(InputRebinding& rebinding);
     /// Grows whenever the set of connected devices changes; bindings resolve their controls again.
     static int DeviceRevision();
+    /// True while an update applies its events.
+    static bool IsUpdating();
     static void ProcessEvents();
     static std::vector<QueuedEvent>& Queue();
     static void Enqueue(QueuedEvent event);

@@ -67,7 +67,12 @@ bool MobileControls::Held(std::string_view action) {
         return false;
     }
     const auto found = _holds.find(action);
-    return found != _holds.end() && found->second > 0;
+    if (found != _holds.end() && found->second > 0) {
+        return true;
+    }
+    // A tap that began and ended within this frame is held through it.
+    const auto release = _releases.find(action);
+    return release != _releases.end() && release->second > Frame();
 }
 
 void MobileControls::Down(std::string_view action) {
@@ -89,7 +94,9 @@ void MobileControls::Up(std::string_view action) {
         return;
     }
     if (found->second-- == 1) {
-        _releases.insert_or_assign(std::string(action), Frame());
+        // Released in the next frame when the press came in this one, so the tap is held for a frame.
+        const bool tapped = StampedThisFrame(_presses, action);
+        _releases.insert_or_assign(std::string(action), tapped ? Frame() + 1 : Frame());
     }
 }
 
@@ -119,6 +126,9 @@ void MobileControls::Clear() {
         if (count > 0) {
             _releases.insert_or_assign(action, Frame());
         }
+    }
+    for (auto& [action, frame] : _releases) {
+        frame = std::min(frame, Frame());
     }
     _holds.clear();
     _movement = engine::Vector2{0.0f};

@@ -49,9 +49,10 @@ public:
     static engine::Vector2 Look();
     /// True in the frame in which the action's first hold began.
     static bool Pressed(std::string_view action);
-    /// True in the frame in which the action's last hold ended (or a clear released it).
+    /// True in the frame in which the action's last hold ended (or a clear released it); a hold that began and
+    /// ended within one frame ends in the next.
     static bool Released(std::string_view action);
-    /// True while at least one pointer holds the action.
+    /// True while at least one pointer holds the action, and through the frame of a tap shorter than a frame.
     static bool Held(std::string_view action);
 
     /// One more pointer holds the action (only while active); the first one stamps a press.

@@ -100,7 +100,10 @@ void MobileControls::LateUpdate() {
     TickLayoutEditor();
     UpdateVisibility(world);
     UpdatePlates();
-    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    // Written only on change: every write reaches the platform, which may move the pointer.
+    if (engine::Cursor::LockState() != engine::CursorLockMode::None) {
+        engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    }
 }
 
 void MobileControls::SampleTreeGesture() {

@@ -63,6 +63,7 @@ void MenuNavigation::Begin(const std::string& scope, bool navigation) {
     _frame = frame;
     _pulse = input.NavigationPulse();
     const bool pulsed = _pulse.x != 0.0f || _pulse.y != 0.0f;
+    _steps = pulsed ? std::max(input.NavigationSteps(), 1) : 0;
     if (input.UsesController() || pulsed) {
         _visibleFocus = true;
     } else if (input.MouseWasLastInput()) {
@@ -78,7 +79,10 @@ void MenuNavigation::Begin(const std::string& scope, bool navigation) {
     if (_controls[current].Slider && _pulse.x != 0.0f) {
         return;
     }
-    const int neighbor = FindNeighbor(_controls, current, _pulse);
+    int neighbor = current;
+    for (int step = 0; step < _steps; ++step) {
+        neighbor = FindNeighbor(_controls, neighbor, _pulse);
+    }
     if (neighbor != current) {
         MenuAudio::HoverSound();
     }
@@ -158,7 +162,7 @@ float MenuNavigation::Slider(const Rect& rect, float value, float minimum, float
     }
     _adjustedFrame = frame;
     const float stepSize = step > 0.0f ? step : (maximum - minimum) * 0.05f;
-    return std::clamp(value + stepSize * _pulse.x, minimum, maximum);
+    return std::clamp(value + stepSize * _pulse.x * static_cast<float>(_steps), minimum, maximum);
 }
 
 void MenuNavigation::DrawFocus(const Rect& rect) {
@@ -195,6 +199,7 @@ void MenuNavigation::Reset() {
     _adjustedFrame = -1;
     _scrolledFrame = -1;
     _pulse = engine::Vector2{0.0f, 0.0f};
+    _steps = 0;
     _scrollGroup.clear();
     _scrollViewport = Rect{};
     _scrollOffset = engine::Vector2{0.0f, 0.0f};

@@ -12,7 +12,8 @@ namespace velmora {
 /// Keyboard and controller focus for the immediate-mode screens, without a widget tree. Every interface pass of a
 /// screen opens its scope with `Begin`, draws its controls (which register themselves) and closes with `End`; the
 /// controls of the last drawing pass are the set the next navigation step searches. Once per input frame `Begin`
-/// reads the navigation pulse and moves the focus to the best neighbour in its direction; the focused control shows
+/// reads the navigation pulse and moves the focus to the best neighbour in its direction, once per step of the pulse
+/// (several presses within one frame step as many times); the focused control shows
 /// a gold frame, a focused button activates on "Submit", a focused slider steps on left and right and a focused
 /// scroll view scrolls with the detail stick. Each scope's focus is remembered while another scope is open.
 ///
@@ -103,6 +104,8 @@ private:
     static inline int _adjustedFrame = -1;
     static inline int _scrolledFrame = -1;
     static inline engine::Vector2 _pulse{0.0f, 0.0f};
+    /// Steps of this input frame's pulse (several presses within one frame step as many times).
+    static inline int _steps = 0;
     static inline std::string _scrollGroup;
     static inline engine::Rect _scrollViewport;
     static inline engine::Vector2 _scrollOffset{0.0f, 0.0f};

@@ -4,6 +4,7 @@
 #include "screens/menu/SettingsPanel.h"
 
 #include "input/GameInput.h"
+#include "input/touch/MobileControls.h"
 #include "presentation/PresentationSettings.h"
 #include "run/RunServices.h"
 #include "vault/IVaultCurseEnding.h"
@@ -188,6 +189,11 @@ void HudScreenState::OpenResults() {
 }
 
 void HudScreenState::LockCursor() {
+    // The touch layer keeps the pointer free: on the desktop's phone mode it is the finger, and a lock would warp
+    // it to the window's centre at every frame.
+    if (MobileControls::Active()) {
+        return;
+    }
     if (engine::Cursor::LockState() != engine::CursorLockMode::Locked) {
         engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
     }

@@ -76,7 +76,8 @@ public:
     /// Opens the results, closing the locker, the proficiency screen, its stats page and the final build.
     void OpenResults();
 
-    /// Locks and hides the cursor; frees it (hidden while a gamepad is in use). Each written only on change.
+    /// Locks and hides the cursor (never while the touch layer exists); frees it (hidden while a gamepad is in
+    /// use). Each written only on change.
     static void LockCursor();
     static void FreeCursor();
     /// Cursor locked exactly when no cursor screen is open.

@@ -210,9 +210,12 @@ void ProficiencyTreeScreen::Navigate() {
     if (pulse.x == 0.0f && pulse.y == 0.0f) {
         return;
     }
-    const std::optional<SkillId> winner = _view.DirectionalPick(pulse, _selected);
+    std::optional<SkillId> winner = _view.DirectionalPick(pulse, _selected);
     if (!winner) {
         return;
+    }
+    for (int step = GameInput::NavigationSteps(); step > 1; --step) {
+        winner = _view.DirectionalPick(pulse, winner).value_or(*winner);
     }
     if (winner != _selected) {
         MenuAudio::HoverSound();

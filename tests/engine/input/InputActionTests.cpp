@@ -60,7 +60,7 @@ TEST_F(InputActionTest, AButtonActionIsPressedOnceHeldAfterAndReleasedOnce) {
     EXPECT_EQ(log.entries.size(), 1u) << "a button action performs on the press only";
 }
 
-TEST_F(InputActionTest, APressAndReleaseWithinOneUpdateReportBoth) {
+TEST_F(InputActionTest, APressAndReleaseWithinOneUpdateIsHeldThroughItAndReleasedInTheNext) {
     InputAction interact("Interact", InputActionType::Button, "Button");
     interact.AddBinding("<Keyboard>/e");
     interact.Enable();
@@ -68,6 +68,9 @@ TEST_F(InputActionTest, APressAndReleaseWithinOneUpdateReportBoth) {
     ScriptedInput::ReleaseKey("e");
     Frame();
     EXPECT_TRUE(interact.WasPressedThisFrame());
+    EXPECT_FALSE(interact.WasReleasedThisFrame());
+    EXPECT_TRUE(interact.IsPressed());
+    Frame();
     EXPECT_TRUE(interact.WasReleasedThisFrame());
     EXPECT_FALSE(interact.IsPressed());
 }

@@ -1,14 +1,12 @@
 // The SDL back end on SDL's dummy video driver: events are pushed into SDL's queue (a virtual joystick stands in for
 // a pad) and polled as the window would, so the translation from SDL to input events is checked without hardware.
-#include "InputTestFixture.h"
+#include "SdlInputTestFixture.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/SdlEvents.h"
 #include "engine/input/Touchscreen.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,48 +15,7 @@ namespace {
 
 using engine::Vector2;
 
-constexpr int WindowWidth = 640;
-constexpr int WindowHeight = 480;
-
-class SdlInputBackendTest : public InputTest {
-protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        engine::InputSystem::Reset();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        // The hidden window never has keyboard focus, and SDL drops pad presses while no window has it.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        _window = SDL_CreateWindow("input", 0, 0, WindowWidth, WindowHeight, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(_window, nullptr) << SDL_GetError();
-        // The back end starts only outside headless runs.
-        setenv("VELMORA_HEADLESS", "0", 1);
-        engine::InputSystem::Initialize();
-        setenv("VELMORA_HEADLESS", "1", 1);
-    }
-    void TearDown() override {
-        engine::InputSystem::Reset();
-        if (_window != nullptr) {
-            SDL_DestroyWindow(_window);
-        }
-        SDL_Quit();
-        CoreTest::TearDown();
-    }
-
-    /// Delivers SDL's pending events as the window does, then runs a frame.
-    static void PollAndFrame() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            engine::SdlEvents().Raise(event);
-        }
-        Frame();
-    }
-
-    Uint32 WindowId() const { return SDL_GetWindowID(_window); }
-
-private:
-    SDL_Window* _window = nullptr;
-};
+using SdlInputBackendTest = SdlInputTest;
 
 TEST_F(SdlInputBackendTest, KeysReachTheKeyboardByPositionAndRepeatsAreIgnored) {
     SDL_Event event{};
@@ -162,15 +119,7 @@ TEST_F(SdlInputBackendTest, APadIsAddedWithItsFamilyReportsByPositionAndIsRemove
                 changes.push_back(change);
             }
         });
-    SDL_VirtualJoystickDesc description{};
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    description.naxes = SDL_CONTROLLER_AXIS_MAX;
-    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    description.vendor_id = 0x054c;  // Sony
-    description.product_id = 0x0ce6; // DualSense
-    description.name = "Virtual DualSense";
-    const int index = SDL_JoystickAttachVirtualEx(&description);
+    const int index = AttachVirtualPad(0x054c, 0x0ce6, "Virtual DualSense"); // Sony, DualSense
     ASSERT_GE(index, 0) << SDL_GetError();
     PollAndFrame();
     engine::InputDevice* pad = engine::InputSystem::CurrentGamepad();

@@ -131,6 +131,20 @@ TEST_F(MobileControlsLayerTest, TwoFingersHoldTwoActionsAndEachLiftReleasesOnlyI
     EXPECT_TRUE(MobileControls::Released("Primary"));
 }
 
+TEST_F(MobileControlsLayerTest, ATapWithinOneFrameIsHeldThroughItAndReleasedInTheNext) {
+    const int tap = Down(Primary());
+    Up(tap, Primary());
+    Frame();
+    EXPECT_TRUE(GameInput::Pressed("Primary"));
+    EXPECT_TRUE(GameInput::Held("Primary"));
+    EXPECT_FALSE(GameInput::Released("Primary"));
+    Frame();
+    EXPECT_FALSE(GameInput::Held("Primary"));
+    EXPECT_TRUE(GameInput::Released("Primary"));
+    Frame();
+    EXPECT_FALSE(GameInput::Released("Primary"));
+}
+
 TEST_F(MobileControlsLayerTest, ASecondFingerOnAnOwnedButtonIsIgnoredAndTheFirstLiftReleases) {
     const int first = Down(Primary());
     Frame();

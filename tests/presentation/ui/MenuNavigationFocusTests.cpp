@@ -146,6 +146,20 @@ TEST_F(MenuFocusTest, AnUnfocusedScreenFocusesItsFirstControlAndPulsesMoveTheFra
     EXPECT_TRUE(Framed(grid[7])) << "past the last row the focus stays";
 }
 
+TEST_F(MenuFocusTest, APulseOfTwoStepsMovesTheFocusTwice) {
+    Input.Controller = true;
+    const std::vector<Rect> grid = Grid();
+    const auto screen = Screen("menu", grid);
+    Frame(screen);
+    Frame(screen);
+    ASSERT_TRUE(Framed(grid[0]));
+    Input.Steps = 2;
+    Frame(screen, Down);
+    EXPECT_TRUE(Framed(grid[6])) << "two presses of down within one frame";
+    Frame(screen, Right);
+    EXPECT_TRUE(Framed(grid[8]));
+}
+
 TEST_F(MenuFocusTest, AScreenWithoutControlsIgnoresThePulse) {
     Input.Controller = true;
     const auto screen = Screen("empty", {});

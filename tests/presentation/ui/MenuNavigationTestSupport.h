@@ -20,6 +20,7 @@ class FakeMenuInput final : public IMenuInput {
 public:
     int FrameStamp() const override { return Stamp; }
     engine::Vector2 NavigationPulse() override { return Pulse; }
+    int NavigationSteps() override { return Steps; }
     bool UsesController() const override { return Controller; }
     bool MouseWasLastInput() const override { return MouseLast; }
     bool SubmitPressed() const override { return Submit; }
@@ -28,6 +29,7 @@ public:
 
     int Stamp = 0;
     engine::Vector2 Pulse{0.0f, 0.0f};
+    int Steps = 1;
     bool Controller = false;
     bool MouseLast = false;
     bool Submit = false;
