@@ -158,6 +158,8 @@ private:
     FileRead ReadUsable(const std::filesystem::path& path) const;
     DiskState ReadDisk() const;
     bool Merge(const Rows& incoming);
+    /// `MergeSnapshot` of rows already read: another ledger's of this owner, which are valid by construction.
+    bool MergeRows(const Rows& rows);
     bool ReloadIfUnavailable();
     std::optional<bool> SyncRecoveryCopy();
     bool MergeDisk(bool fallback, bool& result);

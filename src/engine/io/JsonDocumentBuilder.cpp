@@ -41,33 +41,38 @@ void Place(Json::object_t& object, std::vector<std::pair<std::string, Json>>& me
 } // namespace
 
 bool JsonDocumentBuilder::key(Json::string_t& name) {
-    _open.back().members.emplace_back(std::move(name), Json());
+    _open[_depth - 1].members.emplace_back(std::move(name), Json());
     return true;
 }
 
 bool JsonDocumentBuilder::Open(Json container) {
     // The root is the first level.
-    if (_open.size() >= static_cast<std::size_t>(MaxDepth)) {
+    if (_depth >= static_cast<std::size_t>(MaxDepth)) {
         _tooDeep = true;
         return false;
     }
-    _open.push_back(OpenContainer{std::move(container), {}});
+    if (_depth == _open.size()) {
+        _open.emplace_back();
+    }
+    _open[_depth++].value = std::move(container);
     return true;
 }
 
 bool JsonDocumentBuilder::Close() {
-    OpenContainer closed = std::move(_open.back());
-    _open.pop_back();
-    if (closed.value.is_object()) {
-        Place(closed.value.get_ref<Json::object_t&>(), closed.members);
+    // The closed level keeps its list's room for the next container opened at its depth.
+    OpenContainer& closed = _open[--_depth];
+    Json value = std::move(closed.value);
+    if (value.is_object()) {
+        Place(value.get_ref<Json::object_t&>(), closed.members);
     }
-    return Add(std::move(closed.value));
+    closed.members.clear();
+    return Add(std::move(value));
 }
 
 bool JsonDocumentBuilder::Add(Json value) {
-    if (_open.empty()) {
+    if (_depth == 0) {
         _document = std::move(value);
-    } else if (OpenContainer& parent = _open.back(); parent.value.is_array()) {
+    } else if (OpenContainer& parent = _open[_depth - 1]; parent.value.is_array()) {
         parent.value.push_back(std::move(value));
     } else {
         parent.members.back().second = std::move(value);

@@ -47,7 +47,9 @@ private:
     bool Close();
     bool Add(Json value);
 
+    /// The containers open now, the first `_depth` of these.
     std::vector<OpenContainer> _open;
+    std::size_t _depth = 0;
     Json _document;
     bool _tooDeep = false;
 };
