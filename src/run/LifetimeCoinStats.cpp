@@ -8,6 +8,7 @@
 #include "engine/io/File.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 namespace velmora {
@@ -99,7 +100,32 @@ std::string LifetimeCoinStats::RunId(const GameSaveData& data, const LevelDefini
     return data.statisticsRunId.empty() ? "legacy:" + level.id : data.statisticsRunId;
 }
 
+// The menu and the run open the same ledger files several times over, and a long history costs far more to read
+// than to hash: the last few texts that read well are remembered by their SHA-256 and the reading asked for.
 LifetimeCoinStats::Parsed LifetimeCoinStats::TryParse(std::string_view json, const std::string& owner, bool legacy) {
+    struct Remembered {
+        std::string key;
+        Parsed parsed;
+    };
+    constexpr std::size_t RememberedTexts = 4;
+    static std::deque<Remembered> remembered;
+    std::string key = BankingReceipt::Hash(json) + (legacy ? "+" : "-") + owner;
+    for (const Remembered& text : remembered) {
+        if (text.key == key) {
+            return text.parsed;
+        }
+    }
+    Parsed parsed = ParseText(json, owner, legacy);
+    if (parsed.rows) {
+        remembered.push_front(Remembered{std::move(key), parsed});
+        if (remembered.size() > RememberedTexts) {
+            remembered.pop_back();
+        }
+    }
+    return parsed;
+}
+
+LifetimeCoinStats::Parsed LifetimeCoinStats::ParseText(std::string_view json, const std::string& owner, bool legacy) {
     Parsed parsed;
     const auto refuse = [&parsed](std::string problem) {
         parsed.problem = std::move(problem);

@@ -152,6 +152,7 @@ private:
     };
 
     static Parsed TryParse(std::string_view json, const std::string& owner, bool legacy);
+    static Parsed ParseText(std::string_view json, const std::string& owner, bool legacy);
     static std::string ChecksumFor(const std::string& owner, const Rows& rows);
     static std::string TextFor(const std::string& owner, const Rows& rows, const std::string& checksum);
     FileRead ReadFile(const std::filesystem::path& path) const;
