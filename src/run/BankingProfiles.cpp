@@ -101,8 +101,11 @@ RecoveryScan MergeRecoveryCopies(LifetimeCoinStats& stats, const std::filesystem
                                  " could not be read");
             continue;
         }
+        // A copy that merges is sound and of this game's version; only one that does not is read again, to tell a
+        // damaged one from a newer one.
+        const bool merged = stats.MergeSnapshot(*text);
         bool future = false;
-        if (!LifetimeCoinStats::ValidSnapshot(*text, stats.OwnerId(), future) &&
+        if (!merged && !LifetimeCoinStats::ValidSnapshot(*text, stats.OwnerId(), future) &&
             SaveFileText::KeepAside(entry.path(), "A banking recovery copy",
                                     LifetimeCoinStats::SnapshotProblem(*text, stats.OwnerId()).value_or(""))
                 .has_value()) {
@@ -111,7 +114,7 @@ RecoveryScan MergeRecoveryCopies(LifetimeCoinStats& stats, const std::filesystem
         }
         scan.history = true;
         scan.future = scan.future || future;
-        scan.readable = stats.MergeSnapshot(*text) || scan.readable;
+        scan.readable = merged || scan.readable;
     }
     return scan;
 }

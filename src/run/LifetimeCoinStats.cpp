@@ -7,6 +7,8 @@
 
 #include "engine/io/File.h"
 
+#include <algorithm>
+#include <deque>
 #include <limits>
 
 namespace velmora {
@@ -33,11 +35,24 @@ std::string RowProblem(const engine::Json& row) {
 } // namespace
 
 bool LifetimeCoinStats::Rows::Apply(const Rows& incoming, std::int64_t& growth) {
+    // Both sets of rows are sorted by id: many incoming rows find their places here in one walk through both, so a
+    // merge costs the two sizes; a few find theirs by a search each.
+    const bool walk = incoming.byId.size() * 8 >= byId.size();
+    const auto seek = [this, walk](auto from, const std::string& id) {
+        if (!walk) {
+            return byId.lower_bound(id);
+        }
+        while (from != byId.end() && from->first < id) {
+            ++from;
+        }
+        return from;
+    };
     growth = 0;
+    auto held = byId.begin();
     for (const auto& [id, banked] : incoming.byId) {
-        const auto current = byId.find(id);
-        const std::int64_t held = current == byId.end() ? 0 : current->second;
-        if (banked > held && !AddChecked(growth, banked - held, growth)) {
+        held = seek(held, id);
+        const std::int64_t current = held != byId.end() && held->first == id ? held->second : 0;
+        if (banked > current && !AddChecked(growth, banked - current, growth)) {
             return false;
         }
     }
@@ -46,10 +61,13 @@ bool LifetimeCoinStats::Rows::Apply(const Rows& incoming, std::int64_t& growth) 
         growth = 0;
         return false;
     }
+    auto row = byId.begin();
     for (const auto& [id, banked] : incoming.byId) {
-        auto [row, added] = byId.try_emplace(id, banked);
-        if (!added && banked > row->second) {
-            row->second = banked;
+        row = seek(row, id);
+        if (row != byId.end() && row->first == id) {
+            row->second = std::max(row->second, banked);
+        } else {
+            row = byId.emplace_hint(row, id, banked);
         }
     }
     total = grown;
@@ -82,7 +100,32 @@ std::string LifetimeCoinStats::RunId(const GameSaveData& data, const LevelDefini
     return data.statisticsRunId.empty() ? "legacy:" + level.id : data.statisticsRunId;
 }
 
+// The menu and the run open the same ledger files several times over, and a long history costs far more to read
+// than to hash: the last few texts that read well are remembered by their SHA-256 and the reading asked for.
 LifetimeCoinStats::Parsed LifetimeCoinStats::TryParse(std::string_view json, const std::string& owner, bool legacy) {
+    struct Remembered {
+        std::string key;
+        Parsed parsed;
+    };
+    constexpr std::size_t RememberedTexts = 4;
+    static std::deque<Remembered> remembered;
+    std::string key = BankingReceipt::Hash(json) + (legacy ? "+" : "-") + owner;
+    for (const Remembered& text : remembered) {
+        if (text.key == key) {
+            return text.parsed;
+        }
+    }
+    Parsed parsed = ParseText(json, owner, legacy);
+    if (parsed.rows) {
+        remembered.push_front(Remembered{std::move(key), parsed});
+        if (remembered.size() > RememberedTexts) {
+            remembered.pop_back();
+        }
+    }
+    return parsed;
+}
+
+LifetimeCoinStats::Parsed LifetimeCoinStats::ParseText(std::string_view json, const std::string& owner, bool legacy) {
     Parsed parsed;
     const auto refuse = [&parsed](std::string problem) {
         parsed.problem = std::move(problem);
@@ -92,8 +135,11 @@ LifetimeCoinStats::Parsed LifetimeCoinStats::TryParse(std::string_view json, con
     if (!document) {
         return refuse("it is not complete JSON");
     }
+    // The rows are read once, below; the record's own reading would copy every one of them first.
     Data data;
-    engine::JsonFields::Read(*document, data);
+    engine::JsonFields::ReadMember(*document, "version", data.version);
+    engine::JsonFields::ReadMember(*document, "ownerId", data.ownerId);
+    engine::JsonFields::ReadMember(*document, "checksum", data.checksum);
     parsed.future = data.version > CurrentVersion;
     if (parsed.future) {
         return refuse("it was written by a newer game version (version " + std::to_string(data.version) + ")");
@@ -122,7 +168,10 @@ LifetimeCoinStats::Parsed LifetimeCoinStats::TryParse(std::string_view json, con
         if (!fits) {
             return refuse(RowProblem(item));
         }
-        if (!rows.byId.emplace(row.id, row.banked).second || !AddChecked(rows.total, row.banked, rows.total)) {
+        // Rows come sorted, so each goes in at the end at once; a repeated id adds nothing.
+        const std::size_t held = rows.byId.size();
+        rows.byId.emplace_hint(rows.byId.end(), std::move(row.id), row.banked);
+        if (rows.byId.size() == held || !AddChecked(rows.total, row.banked, rows.total)) {
             return refuse("a run is listed twice or the total is too large");
         }
     }
@@ -134,15 +183,24 @@ LifetimeCoinStats::Parsed LifetimeCoinStats::TryParse(std::string_view json, con
 }
 
 std::string LifetimeCoinStats::TextFor(const std::string& owner, const Rows& rows, const std::string& checksum) {
-    Data data;
-    data.version = CurrentVersion;
-    data.ownerId = owner;
-    data.runs.reserve(rows.byId.size());
+    // The text of `Data` with these rows, written row by row: a document holding every row first would cost
+    // several allocations per row, and the checksum takes this text on every read.
+    const auto text = [](const std::string& value) {
+        // Plain printable ASCII is written as it stands; anything else takes the library's escaping.
+        const bool plain =
+            std::ranges::all_of(value, [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+        return plain ? '"' + value + '"' : engine::JsonFields::Dump(engine::Json(value));
+    };
+    std::string written =
+        "{\"version\":" + std::to_string(CurrentVersion) + ",\"ownerId\":" + text(owner) + ",\"runs\":[";
     for (const auto& [id, banked] : rows.byId) {
-        data.runs.push_back(RunTotal{id, banked});
+        written += written.back() == '[' ? "{\"id\":" : ",{\"id\":";
+        written += text(id);
+        written += ",\"banked\":";
+        written += std::to_string(banked);
+        written += '}';
     }
-    data.checksum = checksum;
-    return engine::JsonUtility::ToJson(data);
+    return written + "],\"checksum\":" + text(checksum) + "}";
 }
 
 std::string LifetimeCoinStats::ChecksumFor(const std::string& owner, const Rows& rows) {
@@ -248,14 +306,19 @@ bool LifetimeCoinStats::RecordVault(const std::string& id, std::int32_t complete
 }
 
 std::string LifetimeCoinStats::Snapshot() const {
-    return TextFor(_ownerId, _rows, ChecksumFor(_ownerId, _rows));
+    // The checksum is the file's last field, so the text it is taken over becomes the file once the checksum's
+    // digits (which need no escaping) are put between its empty quotes.
+    std::string text = TextFor(_ownerId, _rows, std::string());
+    text.insert(text.size() - 2, BankingReceipt::Hash(text));
+    return text;
 }
 
 bool LifetimeCoinStats::MergeSnapshot(std::string_view json) {
     const Parsed parsed = TryParse(json, _ownerId, false);
-    if (!parsed.rows) {
-        return false;
-    }
+    return parsed.rows && MergeRows(*parsed.rows);
+}
+
+bool LifetimeCoinStats::MergeRows(const Rows& rows) {
     if (!_available) {
         if (_future) {
             return false;
@@ -266,7 +329,7 @@ bool LifetimeCoinStats::MergeSnapshot(std::string_view json) {
         _recovering = true;
         _available = true;
     }
-    return Merge(*parsed.rows);
+    return Merge(rows);
 }
 
 bool LifetimeCoinStats::ImportLegacySnapshot(std::string_view json) {

@@ -152,12 +152,15 @@ private:
     };
 
     static Parsed TryParse(std::string_view json, const std::string& owner, bool legacy);
+    static Parsed ParseText(std::string_view json, const std::string& owner, bool legacy);
     static std::string ChecksumFor(const std::string& owner, const Rows& rows);
     static std::string TextFor(const std::string& owner, const Rows& rows, const std::string& checksum);
     FileRead ReadFile(const std::filesystem::path& path) const;
     FileRead ReadUsable(const std::filesystem::path& path) const;
     DiskState ReadDisk() const;
     bool Merge(const Rows& incoming);
+    /// `MergeSnapshot` of rows already read: another ledger's of this owner, which are valid by construction.
+    bool MergeRows(const Rows& rows);
     bool ReloadIfUnavailable();
     std::optional<bool> SyncRecoveryCopy();
     bool MergeDisk(bool fallback, bool& result);

@@ -13,7 +13,7 @@ namespace velmora {
 bool LifetimeCoinStats::UseRecoveryCopy(const std::filesystem::path& path) {
     auto copy = std::make_unique<LifetimeCoinStats>(path, _ownerId);
     const bool merged = copy->Available() && (engine::File::Exists(path) || engine::File::Exists(copy->Side(".bak"))) &&
-                        MergeSnapshot(copy->Snapshot());
+                        MergeRows(copy->_rows);
     _recovery = std::move(copy);
     return merged;
 }
@@ -49,12 +49,12 @@ std::optional<bool> LifetimeCoinStats::SyncRecoveryCopy() {
     if (_recovery->_future) {
         return std::nullopt;
     }
-    const bool merged = _recovery->MergeSnapshot(Snapshot());
+    const bool merged = _recovery->MergeRows(_rows);
     const bool flushed = _recovery->Flush();
     if (_recovery->_future) {
         return std::nullopt;
     }
-    const bool back = MergeSnapshot(_recovery->Snapshot());
+    const bool back = MergeRows(_recovery->_rows);
     return merged && flushed && back;
 }
 

@@ -2,6 +2,8 @@
 
 #include "mine/MineSessionFixture.h"
 
+#include "support/HostileJson.h"
+
 #include "engine/io/File.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,19 @@ TEST_F(MineSaveStoreTest, WhenBothFilesAreUnreadableNeitherIsEverTouched) {
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(Read(Path()), "{\"format\":\"Carrowmere.Mine\",\"vers");
     EXPECT_EQ(Read(Side(".bak")), "not json");
+}
+
+TEST_F(MineSaveStoreTest, ASaveWithAHundredThousandUnknownMembersLoadsAndOneNestedTooDeepIsRefused) {
+    const std::string large = test::WithUnknownMembers(SavedRun().ToJson(), 100000);
+    Write(Path(), large);
+    Open();
+    EXPECT_FALSE(store->StatusMessage());
+    EXPECT_EQ(progress->CollectedCoins(), 20);
+
+    Write(Path(), test::WithMember(large, test::NestedJson(engine::JsonFields::MaxDepth, true), false));
+    std::filesystem::remove(Side(".bak"));
+    Open();
+    EXPECT_EQ(store->StatusMessage(), MineSaveStore::UnreadableText);
 }
 
 TEST_F(MineSaveStoreTest, AFreshStartFromTheMenuWritesTheSlotAtOnceAndKeepsTheOldFileAsBackup) {

@@ -1,5 +1,6 @@
-// Every reader of the game's documents refuses a hostile nesting depth with its own outcome, never a crash; the
-// documents the game writes stay far below the limit.
+// Every reader of the game's documents refuses a hostile nesting depth with its own outcome, never a crash, and
+// reads a document of a hundred thousand members as it reads a small one; the documents the game writes stay far
+// below the limit.
 #include "run/GameSaveData.h"
 #include "run/LevelAssetFile.h"
 #include "run/LevelCatalog.h"
@@ -11,6 +12,7 @@
 #include "support/HostileJson.h"
 #include "support/TempDir.h"
 
+#include "engine/core/Application.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/PlayerPrefs.h"
@@ -52,18 +54,38 @@ GameSaveData VaultRun() {
     return data;
 }
 
-std::string LedgerText() {
+constexpr int LargeCount = 100000;
+
+/// A ledger of `runs` rows banking 12 coins in all.
+std::string LedgerText(int runs = 1) {
     test::TempDir scratch;
     LifetimeCoinStats stats(scratch / "ledger.json", Owner);
     stats.Record("run", 12);
+    for (int run = 1; run < runs; ++run) {
+        stats.Record("run-" + std::to_string(run), 0);
+    }
     return stats.Snapshot();
 }
 
-/// One reader of outside JSON: the text of a good document it reads, and whether it reads a given text.
+bool PreferencesRead(const std::string& text) {
+    const fs::path folder = engine::Application::ConfigPath();
+    EXPECT_TRUE(engine::File::WriteAllText(folder / "preferences.json", text));
+    engine::PlayerPrefs::Reset();
+    const bool read = engine::PlayerPrefs::GetFloat("audio.masterVolume") == 0.5f;
+    engine::PlayerPrefs::Reset();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        fs::remove(entry.path());
+    }
+    return read;
+}
+
+/// One reader of outside JSON: the text of a good document it reads, and whether it reads a given text. `large`
+/// is a good document of at least `LargeCount` members; without it, the good one with that many unknown members.
 struct Reader {
     const char* name;
     std::function<std::string()> good;
     std::function<bool(const std::string& text)> reads;
+    std::function<std::string()> large{};
 };
 
 void PrintTo(const Reader& reader, std::ostream* os) {
@@ -96,6 +118,13 @@ TEST_P(HostileJsonReaderTests, DeepNestingIsRefusedAndNestingUpToTheLimitReads) 
     }
 }
 
+TEST_P(HostileJsonReaderTests, LargeDocumentsReadAndStillRefuseDeepNesting) {
+    const Reader& reader = GetParam();
+    const std::string large = reader.large ? reader.large() : test::WithUnknownMembers(reader.good(), LargeCount);
+    EXPECT_TRUE(reader.reads(large));
+    EXPECT_FALSE(reader.reads(test::WithMember(large, test::NestedJson(engine::JsonFields::MaxDepth, true), false)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Readers, HostileJsonReaderTests,
     testing::Values(Reader{"RunSave", [] { return VaultRun().ToJson(); },
@@ -109,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                                EXPECT_EQ(engine::File::ReadAllText(path), text) << "the slot's file is never touched";
                                return summary != "Save needs recovery";
                            }},
-                    Reader{"LedgerSnapshot", LedgerText,
+                    Reader{"LedgerSnapshot", [] { return LedgerText(); },
                            [](const std::string& text) {
                                bool future = false;
                                return LifetimeCoinStats::ValidSnapshot(text, Owner, future);
-                           }},
-                    Reader{"LedgerFile", LedgerText,
+                           },
+                           [] { return LedgerText(LargeCount); }},
+                    Reader{"LedgerFile", [] { return LedgerText(); },
                            [](const std::string& text) {
                                test::TempDir scratch;
                                const fs::path path = scratch / "ledger.json";
@@ -133,13 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(kept, 1) << "an unreadable ledger is kept aside";
                                }
                                return read;
-                           }},
+                           },
+                           [] { return LedgerText(LargeCount); }},
                     Reader{"LevelFile", [] { return ResourceText("Levels/Vault.level"); },
                            [](const std::string& text) { return LevelAssetFile::FromJson(text, "Vault") != nullptr; }},
                     Reader{"SkillTreeFile", [] { return ResourceText("Levels/SkillTrees/VaultSkillTree.json"); },
                            [](const std::string& text) {
                                return SkillTreeDefinition::FromJson(text, "VaultSkillTree") != nullptr;
-                           }}),
+                           }},
+                    Reader{"Preferences", [] { return std::string(R"({"audio.masterVolume":0.5})"); },
+                           PreferencesRead}),
     [](const testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
 TEST(HostileJsonTests, DocumentsTheGameWritesStayFarBelowTheLimit) {

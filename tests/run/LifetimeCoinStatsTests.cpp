@@ -72,6 +72,12 @@ TEST_F(LifetimeCoinStatsTests, SnapshotIsCompactSortedAndSealedByItsChecksum) {
     unsealed.replace(unsealed.find(checksum), checksum.size(), "");
     EXPECT_EQ(checksum, BankingReceipt::Hash(unsealed));
     EXPECT_EQ(text.rfind(R"({"version":2,"ownerId":"76561198000000001","runs":[{"id":"a","banked":7},)", 0), 0u);
+
+    // The text is the ledger record's own, odd characters in ids included.
+    const std::string odd = "quote\" back\\ line\n \xE9\x87\x91 \xFF";
+    LifetimeCoinStats::Data data{2, Owner, {{"a", 7}, {odd, 3}}, ""};
+    data.checksum = BankingReceipt::Hash(engine::JsonUtility::ToJson(data));
+    EXPECT_EQ(LedgerText(Owner, {{odd, 3}, {"a", 7}}), engine::JsonUtility::ToJson(data));
 }
 
 TEST_F(LifetimeCoinStatsTests, MergingIsCommutativeIdempotentAndNeverShrinksARow) {

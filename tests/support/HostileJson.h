@@ -28,7 +28,17 @@ inline std::string WithMember(const std::string& document, const std::string& va
     if (first) {
         return "{" + member + "," + document.substr(1);
     }
-    return document.substr(0, document.size() - 1) + "," + member + "}";
+    return document.substr(0, document.rfind('}')) + "," + member + "}";
+}
+
+/// The object text `document` with `count` more members after its own, each a name it does not know holding a
+/// small record.
+inline std::string WithUnknownMembers(const std::string& document, int count) {
+    std::string members;
+    for (int i = 0; i < count; ++i) {
+        members += ",\"unknown" + std::to_string(i) + R"(":{"x":1.5,"n":[)" + std::to_string(i) + "]}";
+    }
+    return document == "{}" ? "{" + members.substr(1) + "}" : document.substr(0, document.rfind('}')) + members + "}";
 }
 
 /// The deepest nesting of arrays and objects in `document`, the root counting as one (a number reads 0).

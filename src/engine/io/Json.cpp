@@ -1,6 +1,7 @@
 #include "engine/io/Json.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonDocumentBuilder.h"
 
 #include <charconv>
 #include <cmath>
@@ -26,34 +27,18 @@ std::string Dump(const Json& document) {
     return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-namespace {
-
-// Thrown by the parser callback to stop at the first container past the limit; only the shallow part built so far
-// is unwound.
-struct NestedTooDeep {};
-
-} // namespace
-
 std::optional<Json> ParseObject(std::string_view text) {
-    // The callback's depth is that of the container being opened, the root's being 0.
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= MaxDepth) {
-            throw NestedTooDeep{};
-        }
-        return true;
-    };
-    Json document;
-    try {
-        document = Json::parse(text, limitDepth, false);
-    } catch (const NestedTooDeep&) {
+    JsonDocumentBuilder builder;
+    const bool parsed = Json::sax_parse(text, &builder);
+    if (builder.TooDeep()) {
         Log::Warning("The JSON text nests deeper than " + std::to_string(MaxDepth) + " levels.");
         return std::nullopt;
     }
-    if (document.is_discarded()) {
+    if (!parsed) {
         Log::Warning("The JSON text is malformed.");
         return std::nullopt;
     }
+    Json document = builder.TakeDocument();
     if (!document.is_object()) {
         Log::Warning("The JSON text is not an object.");
         return std::nullopt;

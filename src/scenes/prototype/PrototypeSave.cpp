@@ -28,7 +28,7 @@ std::int32_t PrototypeSave::ExpectedPileCoins() const {
 std::string PrototypeSave::ToJson() const {
     engine::Json document = engine::Json::object();
     document["version"] = version;
-    document["progress"] = progress ? engine::Json::parse(progress->ToJson()) : engine::Json();
+    document["progress"] = progress ? engine::JsonFields::Write(*progress) : engine::Json();
     document["coins"] = coins;
     engine::Json flags = engine::Json::array();
     for (const bool flag : discovered) {
@@ -47,7 +47,7 @@ std::optional<PrototypeSave> PrototypeSave::Parse(std::string_view text) {
     engine::JsonFields::ReadMember(*document, "version", save.version);
     engine::JsonFields::ReadMember(*document, "coins", save.coins);
     if (const auto found = document->find("progress"); found != document->end() && found->is_object()) {
-        save.progress = GameSaveData::FromJson(found->dump());
+        engine::JsonFields::Read(*found, save.progress.emplace());
     }
     if (const auto found = document->find("discovered"); found != document->end() && found->is_array()) {
         for (std::size_t floor = 0; floor < save.discovered.size() && floor < found->size(); ++floor) {

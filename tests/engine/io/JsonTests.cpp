@@ -193,6 +193,24 @@ TEST(JsonTests, NestingUpToTheLimitReadsAndOneLevelMoreIsRefused) {
     EXPECT_FALSE(JsonFields::ParseObject(velmora::test::NestedJson(JsonFields::MaxDepth + 1, true)));
 }
 
+TEST(JsonTests, ObjectsReadAsTheLibraryReadsThemRepeatedNamesIncluded) {
+    // Few members are looked through and many are looked up; either way a repeated name keeps its first place and
+    // its last value.
+    for (const int members : {3, 1000}) {
+        std::string text = "{";
+        for (int member = 0; member < members; ++member) {
+            text += "\"m" + std::to_string(member) + "\":[" + std::to_string(member) + "],";
+        }
+        text += R"("m1":{"again":true},"m0":null})";
+        const std::optional<Json> document = JsonFields::ParseObject(text);
+        ASSERT_TRUE(document) << members;
+        EXPECT_EQ(document->size(), static_cast<std::size_t>(members));
+        EXPECT_EQ(document->begin().key(), "m0");
+        EXPECT_TRUE(document->at("m0").is_null());
+        EXPECT_EQ(*document, Json::parse(text));
+    }
+}
+
 TEST(JsonTests, InvalidUtf8InStringsIsWrittenAsReplacementCharacters) {
     RunRecord run = Zero();
     run.name = "bad \xFF byte";

@@ -2,6 +2,8 @@
 
 #include "presentation/text/TranslationCatalog.h"
 
+#include "support/HostileJson.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -148,6 +150,19 @@ TEST(TranslationCatalogTest, ADocumentForAnotherLanguageOrNotJsonTranslatesNothi
         EXPECT_EQ(catalog->Translate("Learned"), "Learned") << document;
         EXPECT_EQ(catalog->Translate("Ready"), "Ready") << document;
     }
+}
+
+TEST(TranslationCatalogTest, AHundredThousandItemsTranslateAndOneNestedTooDeepRefusesTheDocument) {
+    std::string items;
+    for (int item = 0; item < 100000; ++item) {
+        const std::string number = std::to_string(item);
+        items += std::string(items.empty() ? "" : ",") + R"({"en":"Item )" + number + R"(","text":"Eintrag )" + number +
+                 "\"}";
+    }
+    const std::string document = R"({"id":"de","items":[)" + items + "]}";
+    EXPECT_EQ(TranslationCatalog::FromJson(document, "de")->Translate("Item 99999"), "Eintrag 99999");
+    const std::string deep = test::WithMember(document, test::NestedJson(engine::JsonFields::MaxDepth, true), false);
+    EXPECT_EQ(TranslationCatalog::FromJson(deep, "de")->Translate("Item 99999"), "Item 99999");
 }
 
 TEST(TranslationCatalogTest, AByteOrderMarkBeforeTheDocumentIsIgnored) {
