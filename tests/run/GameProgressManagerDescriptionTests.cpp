@@ -141,5 +141,44 @@ TEST_F(DescriptionTest, TheToolFiguresAreTheToolsOwnRows) {
     }
 }
 
+// The "vault-1.1" preview adds a note where a bonus runs into a cap, in a fixed order, and never more than two.
+class CapNoteTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        StartRun(CatalogVaultLevel(), "vault-1.1");
+        LearnWithPrerequisites({1402, 1502});
+    }
+    /// The preview of an unlearned node given `bonuses` instead of its own.
+    std::string Preview(std::int32_t id, const SkillBonuses& bonuses) {
+        SkillDraft draft = run().SkillTree().Get(ToSkillId(id))->ToDraft();
+        draft.bonuses = bonuses;
+        const SkillDefinition node(draft);
+        EXPECT_FALSE(run().HasSkill(node.Id()));
+        return run().SkillDescription(node, true).substr(node.Description().size());
+    }
+};
+
+TEST_F(CapNoteTest, APreviewWritesAtMostTwoCapNotesInTheirOrder) {
+    SkillBonuses all;
+    all.HandSpeedGrowth = 12.0f;
+    all.HandRadiusGrowth = 12.0f;
+    all.HeavyChance = 1.0f;
+    all.ChainChance = 1.0f;
+    const std::string four = Preview(1004, all);
+    EXPECT_EQ(four.rfind("\nUpgrade effect on Hands:\nPickups per second: ", 0), 0u) << four;
+    EXPECT_NE(four.find(" \u2192 50.\nPickup radius: "), std::string::npos) << four;
+    EXPECT_NE(four.find(" \u2192 12 m."), std::string::npos) << four;
+    EXPECT_EQ(four.find("base chance"), std::string::npos) << "a third note is never written: " << four;
+
+    SkillBonuses chances;
+    chances.HeavyChance = 1.0f;
+    chances.ChainChance = 1.0f;
+    EXPECT_EQ(
+        Preview(1303, chances),
+        "\nUpgrade effect on Hands:\nHeavy Strike base chance: 22 \u2192 75%.\nLightning base chance: 32 \u2192 75%.");
+    EXPECT_EQ(Preview(1306, SkillBonuses{}), "") << "no cap reached, no note";
+}
+
 } // namespace
 } // namespace velmora::test
