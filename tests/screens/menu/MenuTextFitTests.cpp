@@ -6,6 +6,7 @@
 #include "run/SaveSlots.h"
 
 #include "engine/io/File.h"
+#include "engine/io/InvariantFormat.h"
 
 #include <filesystem>
 #include <string>
@@ -69,6 +70,15 @@ TEST_P(MenuTextFitTest, EveryMenuScreenFitsItsTexts) {
         ClickText(T(tab));
         ExpectTextsFit(std::string("settings, ") + tab);
     }
+    PresentationSettings::SetWindowMode(engine::FullScreenMode::Windowed);
+    ClickText(T("Video"));
+    PresentationSettings::PreviewResolution(engine::Vector2Int{1024, 768});
+    ASSERT_TRUE(PresentationSettings::DisplayChangePending());
+    ExpectTextsFit("resolution preview");
+    EXPECT_NE(Drawn(T("Keep this resolution?")), nullptr);
+    EXPECT_NE(Drawn(engine::Invariant::Format(T("{0} × {1}\nReverting in {2} seconds."), 1024, 768, 15)), nullptr);
+    PresentationSettings::RevertResolution();
+    Frame();
     ClickText(T("General"));
     ClickText(T("Controls"));
     ASSERT_TRUE(SettingsPanel::ControlsOpen());
