@@ -180,5 +180,18 @@ TEST_F(CapNoteTest, APreviewWritesAtMostTwoCapNotesInTheirOrder) {
     EXPECT_EQ(Preview(1306, SkillBonuses{}), "") << "no cap reached, no note";
 }
 
+// "Tool speed +20.02%" on 1001 is no float noise: the curation keeps 0.45 of its ln 1.5, and 1.5^0.45 is 1.2002.
+TEST_F(DescriptionTest, PercentagesPrintWithoutFloatNoise) {
+    EXPECT_EQ(Skill(1001).Description(), "Tool speed +20.02%.\nTool reach +15% of base.");
+    struct Case {
+        float number;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.15f * 100.0f, "15"}, Case{0.35f * 100.0f, "35"}, Case{1234.5678f, "1,234.568"},
+                          Case{0.1f + 0.2f, "0.3"}}) {
+        EXPECT_EQ(GameProgressManager::TooltipNumber(c.number), c.text) << c.number;
+    }
+}
+
 } // namespace
 } // namespace velmora::test
