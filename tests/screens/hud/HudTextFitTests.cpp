@@ -10,12 +10,6 @@ namespace {
 class HudTextFitTest : public HudTest, public ::testing::WithParamInterface<const char*> {
 protected:
     static std::string T(const char* english) { return GameLocalization::Text(english); }
-    static void ExpectTextsFit(const std::string& screen) {
-        Frame();
-        for (const std::string& misfit : MisfitTexts(engine::gui::GuiSystem::Recorder()->LastFrame())) {
-            ADD_FAILURE() << screen << ": " << misfit;
-        }
-    }
 };
 
 TEST_P(HudTextFitTest, ThePauseScreensFitTheirTexts) {

@@ -120,6 +120,15 @@ protected:
             engine::PlayerLoop::RunFrame(1.0 / 60.0);
         }
     }
+    /// The first node of the tree hanging under the hands' learned root.
+    std::optional<SkillId> FirstChildOfTheHandsRoot() const {
+        for (const SkillDefinition& skill : run->SkillTree().All()) {
+            if (skill.Parent() == SkillCatalog::RootId(0)) {
+                return skill.Id();
+            }
+        }
+        return std::nullopt;
+    }
     /// The display's pass over the whole 1920 × 1080 window.
     std::function<void()> Display() {
         return [this] { hud->DrawGameplayInterface(1920.0f, 1080.0f); };
@@ -183,12 +192,7 @@ TEST_F(ProficiencyScreenshotTest, TheVaultTreeShowsItsColumnsPointsAndALearnedRi
 TEST_F(ProficiencyScreenshotTest, AFocusedNodeShowsItsDetailsInEveryLanguage) {
     OpenTree();
     // The first node behind the learned root: affordable, with a longer text.
-    std::optional<SkillId> node;
-    for (const SkillDefinition& skill : run->SkillTree().All()) {
-        if (!node && skill.Parent() == SkillCatalog::RootId(0)) {
-            node = skill.Id();
-        }
-    }
+    const std::optional<SkillId> node = FirstChildOfTheHandsRoot();
     ASSERT_TRUE(node.has_value());
     screens->Tree().InspectTreePrerequisite(*node);
     for (const char* language : {"en", "de", "zh-Hans"}) {
@@ -203,12 +207,7 @@ TEST_F(ProficiencyScreenshotTest, AFocusedNodeShowsItsDetailsInEveryLanguage) {
 
 TEST_F(ProficiencyScreenshotTest, TheQuickBuyLabelStandsOnItsPlateClearOfItsNode) {
     OpenTree();
-    std::optional<SkillId> node;
-    for (const SkillDefinition& skill : run->SkillTree().All()) {
-        if (!node && skill.Parent() == SkillCatalog::RootId(0)) {
-            node = skill.Id();
-        }
-    }
+    const std::optional<SkillId> node = FirstChildOfTheHandsRoot();
     ASSERT_TRUE(node.has_value());
     run->SelectQuickBuy(*node);
     const auto shot = Shot("proficiency-quick-buy", Display());

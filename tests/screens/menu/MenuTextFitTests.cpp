@@ -19,13 +19,6 @@ using engine::gui::KeyCode;
 class MenuTextFitTest : public MenuTest, public ::testing::WithParamInterface<const char*> {
 protected:
     static std::string T(const char* english) { return GameLocalization::Text(english); }
-    /// Fails on every text of the last frame that does not fit, naming the screen.
-    static void ExpectTextsFit(const std::string& screen) {
-        Frame();
-        for (const std::string& misfit : MisfitTexts(engine::gui::GuiSystem::Recorder()->LastFrame())) {
-            ADD_FAILURE() << screen << ": " << misfit;
-        }
-    }
 };
 
 TEST_P(MenuTextFitTest, EveryMenuScreenFitsItsTexts) {

@@ -1,5 +1,11 @@
 #include "screens/support/TextFit.h"
 
+#include "engine/core/PlayerLoop.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/gui/RecordingGuiRenderer.h"
+
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string_view>
 
@@ -53,6 +59,13 @@ std::vector<std::string> MisfitTexts(const engine::gui::GuiDrawList& painted, fl
         }
     }
     return misfits;
+}
+
+void ExpectTextsFit(std::string_view screen) {
+    engine::PlayerLoop::RunFrame(1.0 / 60.0);
+    for (const std::string& misfit : MisfitTexts(engine::gui::GuiSystem::Recorder()->LastFrame())) {
+        ADD_FAILURE() << screen << ": " << misfit;
+    }
 }
 
 } // namespace velmora::test

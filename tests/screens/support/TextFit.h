@@ -3,6 +3,7 @@
 #include "engine/gui/GuiDrawList.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::test {
@@ -13,5 +14,8 @@ namespace velmora::test {
 /// taller than its area, or in an area of button height (28 units and more) one without 2 units above and below.
 /// `scale` is the screen pixels per interface unit.
 std::vector<std::string> MisfitTexts(const engine::gui::GuiDrawList& painted, float scale = 1.0f);
+
+/// Runs one frame of 1/60 s and fails the case on every text of it that does not fit, naming `screen`.
+void ExpectTextsFit(std::string_view screen);
 
 } // namespace velmora::test
