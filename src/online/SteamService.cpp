@@ -101,14 +101,14 @@ void SteamService::Initialize() {
         break;
     case SteamStartKind::Failed:
         _status = "Steam is offline. You can still play locally.";
-        engine::Log::Warning("Steam initialization: " + started.message);
+        WarnStartFailure(started.message);
         return;
     case SteamStartKind::SelfCheckFailed:
     case SteamStartKind::Unavailable:
         _status = "Steam could not initialize. Local play is available.";
-        engine::Log::Warning("Steam initialization: " + (started.kind == SteamStartKind::SelfCheckFailed
-                                                             ? std::string("Steam native library check failed.")
-                                                             : started.message));
+        WarnStartFailure(started.kind == SteamStartKind::SelfCheckFailed
+                             ? std::string("Steam native library check failed.")
+                             : started.message);
         return;
     }
     _initialized = true;
@@ -119,6 +119,15 @@ void SteamService::Initialize() {
     CreateScoreQueues();
     InitializeCollectors();
     _status = "Connected to Steam";
+}
+
+void SteamService::WarnStartFailure(const std::string& cause) {
+    // Every scene load and board refresh tries again; the same cause is reported once per start.
+    if (cause == _startFailure) {
+        return;
+    }
+    _startFailure = cause;
+    engine::Log::Warning("Steam initialization: " + cause);
 }
 
 void SteamService::RetryBankingConnection() {

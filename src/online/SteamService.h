@@ -200,6 +200,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Logs "Steam initialization: " and `cause`, unless that cause was the last one logged.
+    void WarnStartFailure(const std::string& cause);
     // Core and avatars.
     void RegisterListeners();
     void OnPersonaChanged(std::uint64_t user);
@@ -267,6 +269,8 @@ private:
     std::string _status = "Steam is unavailable. You can still play locally.";
     bool _overlayOpen = false;
     double _nextBankingConnection = ConnectionRetrySeconds;
+    /// The cause of the last failed start-up that was logged.
+    std::string _startFailure;
     std::map<std::uint64_t, std::int32_t> _avatarHandles;
     std::map<std::int32_t, std::shared_ptr<engine::Texture2D>> _avatarImages;
     engine::Subscription _personaChanged;

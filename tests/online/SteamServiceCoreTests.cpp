@@ -123,6 +123,11 @@ TEST_F(SteamServiceCoreTests, TheBuildWithoutSteamPlaysLocallyAfterOneWarning) {
     for (int frame = 0; frame < 10; ++frame) {
         engine::PlayerLoop::RunFrame(10.0);
     }
+    // Every scene load refreshes a board, and every refresh tries to start Steam again: the cause is told once.
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        service->RefreshLeaderboard();
+        engine::PlayerLoop::RunFrame(10.0);
+    }
     EXPECT_FALSE(service->Initialized());
     EXPECT_EQ(service->Status(), "Steam could not initialize. Local play is available.");
     ASSERT_EQ(warnings.size(), 1u);

@@ -141,5 +141,57 @@ TEST_F(DescriptionTest, TheToolFiguresAreTheToolsOwnRows) {
     }
 }
 
+// The "vault-1.1" preview adds a note where a bonus runs into a cap, in a fixed order, and never more than two.
+class CapNoteTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        StartRun(CatalogVaultLevel(), "vault-1.1");
+        LearnWithPrerequisites({1402, 1502});
+    }
+    /// The preview of an unlearned node given `bonuses` instead of its own.
+    std::string Preview(std::int32_t id, const SkillBonuses& bonuses) {
+        SkillDraft draft = run().SkillTree().Get(ToSkillId(id))->ToDraft();
+        draft.bonuses = bonuses;
+        const SkillDefinition node(draft);
+        EXPECT_FALSE(run().HasSkill(node.Id()));
+        return run().SkillDescription(node, true).substr(node.Description().size());
+    }
+};
+
+TEST_F(CapNoteTest, APreviewWritesAtMostTwoCapNotesInTheirOrder) {
+    SkillBonuses all;
+    all.HandSpeedGrowth = 12.0f;
+    all.HandRadiusGrowth = 12.0f;
+    all.HeavyChance = 1.0f;
+    all.ChainChance = 1.0f;
+    const std::string four = Preview(1004, all);
+    EXPECT_EQ(four.rfind("\nUpgrade effect on Hands:\nPickups per second: ", 0), 0u) << four;
+    EXPECT_NE(four.find(" \u2192 50.\nPickup radius: "), std::string::npos) << four;
+    EXPECT_NE(four.find(" \u2192 12 m."), std::string::npos) << four;
+    EXPECT_EQ(four.find("base chance"), std::string::npos) << "a third note is never written: " << four;
+
+    SkillBonuses chances;
+    chances.HeavyChance = 1.0f;
+    chances.ChainChance = 1.0f;
+    EXPECT_EQ(
+        Preview(1303, chances),
+        "\nUpgrade effect on Hands:\nHeavy Strike base chance: 22 \u2192 75%.\nLightning base chance: 32 \u2192 75%.");
+    EXPECT_EQ(Preview(1306, SkillBonuses{}), "") << "no cap reached, no note";
+}
+
+// "Tool speed +20.02%" on 1001 is no float noise: the curation keeps 0.45 of its ln 1.5, and 1.5^0.45 is 1.2002.
+TEST_F(DescriptionTest, PercentagesPrintWithoutFloatNoise) {
+    EXPECT_EQ(Skill(1001).Description(), "Tool speed +20.02%.\nTool reach +15% of base.");
+    struct Case {
+        float number;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.15f * 100.0f, "15"}, Case{0.35f * 100.0f, "35"}, Case{1234.5678f, "1,234.568"},
+                          Case{0.1f + 0.2f, "0.3"}}) {
+        EXPECT_EQ(GameProgressManager::TooltipNumber(c.number), c.text) << c.number;
+    }
+}
+
 } // namespace
 } // namespace velmora::test

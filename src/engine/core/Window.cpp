@@ -85,6 +85,7 @@ void Window::Close() {
         state.context = nullptr;
     }
     if (state.window != nullptr) {
+        ForgetDrawable();
         SDL_DestroyWindow(state.window);
         state.window = nullptr;
         SDL_Quit();
@@ -119,6 +120,9 @@ void Window::PollEvents() {
             }
         }
         SdlEvents().Raise(event);
+    }
+    if (State().window != nullptr) {
+        MeasureDrawable(State().window);
     }
 }
 

@@ -28,6 +28,10 @@ Vector2Int VirtualWindowSize() {
     return display.mode == FullScreenMode::Windowed ? display.windowedSize : display.desktop;
 }
 
+bool FullScreenFlag(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
 int DisplayOfWindow(SDL_Window* window) {
     const int index = SDL_GetWindowDisplayIndex(window);
     return index < 0 ? 0 : index;
@@ -55,18 +59,14 @@ std::vector<Resolution> SortedUnique(const std::vector<Resolution>& modes) {
 
 int Window::Width() {
     if (SDL_Window* window = SdlWindow()) {
-        int width = 0;
-        SDL_GL_GetDrawableSize(window, &width, nullptr);
-        return width;
+        return DrawableSize(window).x;
     }
     return VirtualWindowSize().x;
 }
 
 int Window::Height() {
     if (SDL_Window* window = SdlWindow()) {
-        int height = 0;
-        SDL_GL_GetDrawableSize(window, nullptr, &height);
-        return height;
+        return DrawableSize(window).y;
     }
     return VirtualWindowSize().y;
 }
@@ -77,9 +77,14 @@ FullScreenMode Window::Mode() {
         return Virtual().mode;
     }
     const Uint32 flags = SDL_GetWindowFlags(window);
-    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ||
-        (flags & SDL_WINDOW_FULLSCREEN) != 0) {
-        return FullScreenMode::FullScreenWindow;
+    // A full-screen request counts once the drawable has the size SDL asked for; until then the window is what it
+    // was, so a mode the window system did not carry out is never reported (nor stored) as the window's.
+    if (FullScreenFlag(window)) {
+        Vector2Int claimed{0, 0};
+        SDL_GL_GetDrawableSize(window, &claimed.x, &claimed.y);
+        if (DrawableSize(window) == claimed) {
+            return FullScreenMode::FullScreenWindow;
+        }
     }
     return (flags & SDL_WINDOW_MAXIMIZED) != 0 ? FullScreenMode::MaximizedWindow : FullScreenMode::Windowed;
 }
@@ -120,11 +125,12 @@ void Window::SetResolution(int width, int height, FullScreenMode mode) {
 }
 
 void Window::ToggleFullScreen() {
-    if (Mode() != FullScreenMode::FullScreenWindow) {
+    SDL_Window* window = SdlWindow();
+    // The toggle follows the request SDL holds, carried out or not, so a second Alt+Enter always withdraws it.
+    if (window == nullptr ? Mode() != FullScreenMode::FullScreenWindow : !FullScreenFlag(window)) {
         SetResolution(Width(), Height(), FullScreenMode::FullScreenWindow);
         return;
     }
-    SDL_Window* window = SdlWindow();
     if (window == nullptr) {
         Virtual().mode = FullScreenMode::Windowed;
         return;

@@ -56,6 +56,8 @@ struct GuiDrawnItem {
     Rect guiRect;
     /// Screen clip rectangle in force.
     Rect clip;
+    /// Texts: the area the text was placed in (the caller's rectangle less the style's padding), on screen.
+    Rect area;
     std::shared_ptr<Texture> texture;
     /// Tint (rectangles, textures) or default text colour (texts).
     Color color;

@@ -264,6 +264,7 @@ void Text(const TextLayout& layout, Font& font, const Rect& area, TextAnchor ali
     item.rect = kept.screenBounds;
     item.guiRect = itemRect;
     item.clip = clipRect;
+    item.area = state.ToScreenRect(area);
     item.color = textColor * tint;
     item.depth = state.depth;
     item.texture = texture;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/SdlEvents.h"
+#include "engine/core/SdlWindow.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/canvas/CanvasEventSystem.h"
@@ -97,16 +98,11 @@ int ToButton(Uint8 button) {
 // Window coordinates to drawable pixels (they differ on high-density displays).
 Vector2 ToPixels(Uint32 windowId, int x, int y) {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    int width = 0;
-    int height = 0;
-    if (window != nullptr) {
-        SDL_GetWindowSize(window, &width, &height);
-    }
-    if (width <= 0 || height <= 0) {
+    if (window == nullptr) {
         return {static_cast<float>(x), static_cast<float>(y)};
     }
-    return {static_cast<float>(x) * static_cast<float>(Window::Width()) / static_cast<float>(width),
-            static_cast<float>(y) * static_cast<float>(Window::Height()) / static_cast<float>(height)};
+    const Vector2 scale = PixelsPerWindowPoint(window);
+    return {static_cast<float>(x) * scale.x, static_cast<float>(y) * scale.y};
 }
 
 // Canvas pointers count y up from the bottom of the screen.

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SdlEvents.h"
+#include "engine/core/SdlWindow.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyboardKeyTable.h"
 #include "engine/input/Touchscreen.h"
@@ -142,15 +143,10 @@ float AxisValue(Sint16 raw) {
 
 // SDL reports window coordinates from the top left; the input layer uses drawable pixels from the bottom left.
 Vector2 PixelScale(SDL_Window* window, Vector2& windowSize) {
-    int width = 0;
-    int height = 0;
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-    windowSize = Vector2{static_cast<float>(width), static_cast<float>(height)};
-    return Vector2{width > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(width) : 1.0f,
-                   height > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(height) : 1.0f};
+    const Vector2 scale = PixelsPerWindowPoint(window);
+    const Vector2Int drawable = DrawableSize(window);
+    windowSize = Vector2{static_cast<float>(drawable.x) / scale.x, static_cast<float>(drawable.y) / scale.y};
+    return scale;
 }
 
 void OpenController(int joystickIndex) {

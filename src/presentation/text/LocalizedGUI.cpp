@@ -21,6 +21,8 @@ using engine::gui::GUIStyle;
 
 /// Wrapping labels this many font sizes tall wrap rather than shrink.
 constexpr float WrappingHeightInFontSizes = 1.7f;
+/// Room kept free above and below a substitute font's line, in interface units.
+constexpr float VerticalMargin = 2.0f;
 
 struct FittedState {
     /// Clones by (font-matched style, its font, fitted size); shared so a clone a caller still draws with outlives a
@@ -100,26 +102,53 @@ std::shared_ptr<const GUIStyle> LocalizedGUI::Fit(const engine::Rect& rect, std:
     }
     FittedState& state = State();
     state.measurement.text.assign(display);
-    const float width = matched->CalcSize(state.measurement).x;
-    if (rect.width <= 0.0f || rect.width >= width) {
+    const engine::Vector2 measured = matched->CalcSize(state.measurement);
+    // The padding keeps its width at every size: only the text between it shrinks. In double precision a text of
+    // exactly twice (or four times) the room gives exactly half (or a quarter of) the size.
+    const float horizontal = static_cast<float>(matched->padding.left + matched->padding.right);
+    double exact = size;
+    if (rect.width > 0.0f && rect.width < measured.x) {
+        exact = std::max(0.0, static_cast<double>(rect.width - horizontal)) * size /
+                std::max(1.0, static_cast<double>(measured.x - horizontal));
+    }
+    // A substitute font with a taller line than the style's own keeps a margin above and below in its rectangle:
+    // its line may take the rectangle less the margins, or the line the style's own font needs, whichever is more.
+    const float vertical = static_cast<float>(matched->padding.top + matched->padding.bottom);
+    const float line = measured.y - vertical;
+    if (rect.height > 0.0f && line > rect.height - vertical - 2.0f * VerticalMargin && matched.get() != &style) {
+        const float own = style.CalcSize(state.measurement).y - vertical;
+        const float room = std::max(rect.height - vertical - 2.0f * VerticalMargin, own);
+        if (line > room) {
+            exact = std::min(exact, static_cast<double>(room) * size / static_cast<double>(line));
+        }
+    }
+    if (exact >= size) {
         return matched;
     }
-    // In double precision a rectangle of exactly half (or a quarter) of the width gives exactly half the size.
-    const double exact = static_cast<double>(rect.width) * size / static_cast<double>(width);
-    const int fitted = std::clamp(static_cast<int>(std::floor(exact)), MinimumFittedSize, size);
-    const auto key = std::make_tuple(matched.get(), matched->font.get(), fitted);
+    int fitted = std::clamp(static_cast<int>(std::floor(exact)), MinimumFittedSize, size);
+    std::shared_ptr<const GUIStyle> clone = Sized(*matched, fitted);
+    // Glyph widths round to whole pixels, so a size can still come out a little wide: the next smaller one fits.
+    while (fitted > MinimumFittedSize && rect.width > 0.0f && clone->CalcSize(state.measurement).x > rect.width) {
+        clone = Sized(*matched, --fitted);
+    }
+    return clone;
+}
+
+std::shared_ptr<const GUIStyle> LocalizedGUI::Sized(const GUIStyle& matched, int size) {
+    FittedState& state = State();
+    const auto key = std::make_tuple(&matched, matched.font.get(), size);
     auto found = state.styles.find(key);
     if (found == state.styles.end()) {
         if (state.styles.size() >= FittedCacheCapacity) {
             state.styles.clear();
         }
-        auto clone = std::make_shared<GUIStyle>(*matched);
-        clone->fontSize = fitted;
+        auto clone = std::make_shared<GUIStyle>(matched);
+        clone->fontSize = size;
         found = state.styles.emplace(key, std::move(clone)).first;
     }
     GUIStyle& clone = *found->second;
-    clone.normal.textColor = matched->normal.textColor;
-    clone.alignment = matched->alignment;
+    clone.normal.textColor = matched.normal.textColor;
+    clone.alignment = matched.alignment;
     return found->second;
 }
 

@@ -57,11 +57,17 @@ public:
     }
 
     /// The style to draw the already translated `display` in `rect`: the font-matched style, or outside English a
-    /// clone at a smaller size (never below 12) when its one-line width exceeds the rectangle. Unchanged for sizes
-    /// below 13 (0 included), empty texts, and word-wrapping styles in rectangles at least 1.7 font sizes tall. The
-    /// pointer keeps the clone alive through the caller's drawing.
+    /// clone at a smaller size (never below 12) when its one-line width exceeds the rectangle (the padding keeps
+    /// its width; the text between shrinks), or when a substitute font's line would leave less than 2 units above
+    /// and below and is taller than the line of the style's own font. Unchanged for sizes below 13 (0 included),
+    /// empty texts, and word-wrapping styles in rectangles at least 1.7 font sizes tall. The pointer keeps the
+    /// clone alive through the caller's drawing.
     static std::shared_ptr<const engine::gui::GUIStyle> Fit(const engine::Rect& rect, std::string_view display,
                                                             const engine::gui::GUIStyle& style);
+
+private:
+    /// The cached clone of the font-matched `matched` at font size `size`.
+    static std::shared_ptr<const engine::gui::GUIStyle> Sized(const engine::gui::GUIStyle& matched, int size);
 };
 
 } // namespace velmora

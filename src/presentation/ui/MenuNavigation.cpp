@@ -53,6 +53,7 @@ void MenuNavigation::Begin(const std::string& scope, bool navigation) {
         _openedFrame = frame;
     }
     _drawing.clear();
+    _default.clear();
     _scrollGroup.clear();
     _enabled = navigation;
 
@@ -94,10 +95,32 @@ void MenuNavigation::End() {
         return;
     }
     _controls = _drawing;
-    const bool focusDrawn =
-        std::any_of(_controls.begin(), _controls.end(), [](const Control& control) { return control.Id == _focus; });
-    if (!focusDrawn) {
-        _focus = _controls.empty() ? std::string{} : _controls.front().Id;
+    const auto drawn = [](const std::string& id) {
+        return std::any_of(_controls.begin(), _controls.end(),
+                           [&id](const Control& control) { return control.Id == id; });
+    };
+    if (!drawn(_focus)) {
+        _focus = !_default.empty() && drawn(_default) ? _default
+                 : _controls.empty()                  ? std::string{}
+                                                      : _controls.front().Id;
+    }
+}
+
+void MenuNavigation::Open(const std::string& scope) {
+    _savedFocus.erase(scope);
+    if (scope == _scope) {
+        // Entered again by the next `Begin`, which forgets the focus and blocks the opening press.
+        _scope.clear();
+        _focus.clear();
+    }
+}
+
+void MenuNavigation::PreferFocus(const Rect& rect) {
+    if (!_scope.empty()) {
+        _default = Coordinates(rect.x, rect.y) + ":button";
+        if (!_scrollGroup.empty()) {
+            _default = _scrollGroup + ":" + _default;
+        }
     }
 }
 
@@ -169,16 +192,19 @@ void MenuNavigation::DrawFocus(const Rect& rect) {
     if (!InDrawingPass()) {
         return;
     }
-    constexpr float Grow = 3.0f;
-    constexpr float Bar = 2.0f;
-    const float left = rect.x - Grow;
-    const float top = rect.y - Grow;
-    const float width = rect.width + 2.0f * Grow;
-    const float height = rect.height + 2.0f * Grow;
-    VaultUI::Fill(Rect{left, top, width, Bar}, VaultUI::Gold);
-    VaultUI::Fill(Rect{left, rect.y + rect.height + 1.0f, width, Bar}, VaultUI::Gold);
-    VaultUI::Fill(Rect{left, top, Bar, height}, VaultUI::Gold);
-    VaultUI::Fill(Rect{rect.x + rect.width + 1.0f, top, Bar, height}, VaultUI::Gold);
+    // The gold frame runs between two dark lines, so it stands out from gold buttons as well as from dark ones.
+    const auto frame = [&rect](float grow, float bar, const engine::Color& color) {
+        const float left = rect.x - grow;
+        const float top = rect.y - grow;
+        const float width = rect.width + 2.0f * grow;
+        const float height = rect.height + 2.0f * grow;
+        VaultUI::Fill(Rect{left, top, width, bar}, color);
+        VaultUI::Fill(Rect{left, top + height - bar, width, bar}, color);
+        VaultUI::Fill(Rect{left, top, bar, height}, color);
+        VaultUI::Fill(Rect{left + width - bar, top, bar, height}, color);
+    };
+    frame(4.0f, 4.0f, VaultUI::Ink);
+    frame(3.0f, 2.0f, VaultUI::Gold);
 }
 
 std::string MenuNavigation::Coordinates(float x, float y) {
@@ -191,6 +217,7 @@ void MenuNavigation::Reset() {
     _savedFocus.clear();
     _scope.clear();
     _focus.clear();
+    _default.clear();
     _enabled = false;
     _visibleFocus = false;
     _frame = -1;

@@ -44,8 +44,14 @@ public:
     /// while the scope and its controls are still tracked (a text field or a key capture has the input).
     static void Begin(const std::string& scope, bool navigation = true);
     /// Closes the pass: in the drawing pass the registered controls become the set to navigate, and focus that
-    /// has gone moves to the first of them.
+    /// has gone moves to the preferred control of the pass (`PreferFocus`), else to the first of them.
     static void End();
+    /// A screen or dialog opening afresh (not coming back from a dialog of its own): its scope forgets the focus it
+    /// had, so the next pass starts at its default control, and the press that opened it presses nothing.
+    static void Open(const std::string& scope);
+    /// Names the button at `rect` (as it is registered in this pass) as the one that takes the focus when the
+    /// scope has none, in place of the first control: the button drawn as the screen's default.
+    static void PreferFocus(const engine::Rect& rect);
 
     /// Registers a button at `rect`; true in the first pass of the input frame in which "Submit" is pressed while
     /// it has visible focus (never in the frame its scope opened, never twice in a frame, never while the
@@ -96,6 +102,7 @@ private:
     static inline std::map<std::string, std::string> _savedFocus;
     static inline std::string _scope;
     static inline std::string _focus;
+    static inline std::string _default;
     static inline bool _enabled = false;
     static inline bool _visibleFocus = false;
     static inline int _frame = -1;

@@ -10,6 +10,9 @@
 #include "engine/gui/GUI.h"
 #include "engine/gui/GUIUtility.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -62,6 +65,23 @@ bool DisplayModeShortcut(const Event* event) {
            (event->Key() == KeyCode::Return || event->Key() == KeyCode::KeypadEnter);
 }
 
+// Width a prompt glyph takes at the right end of a button (its 32-unit box 6 units in, and a gap before it).
+constexpr int PromptRoom = 40;
+
+// `style` with room for the prompt glyph kept clear of the label, so a label shrinks to fit beside the glyph rather
+// than running under it. One copy per source style, refreshed from it on every use.
+const engine::gui::GUIStyle& WithPromptRoom(const engine::gui::GUIStyle& style) {
+    static std::map<const engine::gui::GUIStyle*, std::unique_ptr<engine::gui::GUIStyle>> copies;
+    std::unique_ptr<engine::gui::GUIStyle>& copy = copies[&style];
+    if (copy == nullptr) {
+        copy = std::make_unique<engine::gui::GUIStyle>(style);
+    } else {
+        *copy = style;
+    }
+    copy->padding.right = std::max(copy->padding.right, PromptRoom);
+    return *copy;
+}
+
 void DrawPrompt(const Rect& rect, const std::string& key) {
     const float x = rect.x + rect.width - 38.0f;
     const float y = rect.y + rect.height * 0.5f - 16.0f;
@@ -80,6 +100,7 @@ bool VaultUI::ActionButton(const Rect& rect, const std::string& label, const eng
     MenuAudio::Hover(control, event != nullptr && Inside(rect, event->MousePosition()));
 
     const ShownLabel shown = SplitPrompt(label, inputHint);
+    const engine::gui::GUIStyle& textStyle = shown.promptKey ? WithPromptRoom(style) : style;
     const bool enabled = GUI::enabled();
     const bool focusActivated = MenuNavigation::Button(rect);
     const bool shortcut = DisplayModeShortcut(event);
@@ -87,7 +108,7 @@ bool VaultUI::ActionButton(const Rect& rect, const std::string& label, const eng
     GUI::setEnabled(enabled && !shortcut);
     bool clicked = false;
     if (enabled) {
-        clicked = LocalizedGUI::Button(rect, shown.text, style);
+        clicked = LocalizedGUI::Button(rect, shown.text, textStyle);
     } else {
         GUI::Button(rect, engine::gui::GUIContent::None(), engine::gui::GUIStyle::None());
     }
@@ -97,7 +118,9 @@ bool VaultUI::ActionButton(const Rect& rect, const std::string& label, const eng
     if (!enabled && drawing && &style != &engine::gui::GUIStyle::None()) {
         GUI::setEnabled(true);
         const engine::gui::GUIContent content(GameLocalization::Text(shown.text));
-        GUI::Label(rect, content, *LocalizedGUI::Fit(rect, content.text, Theme().DisabledStyle(style)));
+        const engine::gui::GUIStyle& disabled = Theme().DisabledStyle(style);
+        GUI::Label(rect, content,
+                   *LocalizedGUI::Fit(rect, content.text, shown.promptKey ? WithPromptRoom(disabled) : disabled));
         GUI::setEnabled(false);
     }
 

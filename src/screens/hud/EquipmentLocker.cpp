@@ -6,6 +6,7 @@
 
 #include "presentation/audio/MenuAudio.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/text/LocalizedNumbers.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
 #include "progression/ItemCatalog.h"
@@ -223,9 +224,10 @@ void EquipmentLocker::DrawHeader() {
     LocalizedGUI::Label(Rect{82.0f, 18.0f, 590.0f, 24.0f}, "Your personal locker", VaultUI::Small());
     LocalizedGUI::Label(Rect{80.0f, 42.0f, 590.0f, 45.0f}, "Your equipment", VaultUI::Title());
     LocalizedGUI::Label(Rect{R + 24.0f, 24.0f, 150.0f, 24.0f}, "BANKED GOLD", VaultUI::Caption());
-    engine::gui::GUI::Label(Rect{R + 24.0f, 49.0f, 145.0f, 34.0f},
-                            engine::gui::GUIContent(Invariant::Format("{0:N0}", _progress->Money())),
-                            VaultUI::Heading());
+    engine::gui::GUI::Label(
+        Rect{R + 24.0f, 49.0f, 145.0f, 34.0f},
+        engine::gui::GUIContent(LocalizedNumbers::Localize(Invariant::Format("{0:N0}", _progress->Money()))),
+        VaultUI::Heading());
     if (HudDrawing::Button(Rect{W - 158.0f, 30.0f, 130.0f, 42.0f}, "Close", VaultUI::Button())) {
         _screens.CloseLocker();
     }

@@ -1,6 +1,7 @@
 #include "screens/hud/HudTexts.h"
 
 #include "online/records/SpeedrunRanking.h"
+#include "presentation/text/LocalizedNumbers.h"
 
 #include "engine/io/InvariantFormat.h"
 
@@ -39,7 +40,7 @@ std::string HudTexts::CompletionTime(double seconds) {
 }
 
 std::string HudTexts::BagCount(int carried, int capacity) {
-    return engine::Invariant::Format("{0:N0} / {1:N0}", carried, capacity);
+    return LocalizedNumbers::Localize(engine::Invariant::Format("{0:N0} / {1:N0}", carried, capacity));
 }
 
 } // namespace velmora

@@ -24,6 +24,7 @@
 #include "engine/gui/GUIUtility.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -168,6 +169,7 @@ void ProficiencyTreeScreen::Draw(float width, float height) {
         for (const SkillDefinition& skill : tree.All()) {
             DrawSkillNode(skill);
         }
+        DrawQuickBuyLabel();
         DrawStartingVault();
         DrawColumnHeaders();
     }
@@ -466,6 +468,59 @@ void ProficiencyTreeScreen::DrawMobileTreeActions() {
             break;
         }
     }
+}
+
+void ProficiencyTreeScreen::DrawQuickBuyLabel() {
+    const std::optional<SkillId> pinned = _progress->PinnedSkill();
+    const SkillDefinition* skill = pinned ? _progress->SkillTree().Get(*pinned) : nullptr;
+    if (skill == nullptr) {
+        return;
+    }
+    // The first place beside the node (above, below, the sides, the corners) that no ring or halo reaches inside
+    // the viewport; where the tree is too dense for any, above it. Drawn after every node, on a dark plate, so no
+    // node is ever drawn over it.
+    const Vector2 centre = _view.SkillScreenPosition(skill->Id());
+    const float radius = _view.TreeNodeRadius(*skill);
+    const float width = LocalizedGUI::Size(_skillStateStyle, "QUICK BUY").x + 12.0f;
+    constexpr float Height = 22.0f;
+    constexpr float Halo = 6.0f;
+    const float gap = radius + Halo;
+    const float above = centre.y - gap - Height;
+    const float below = centre.y + gap;
+    const std::array<Rect, 8> places{{
+        {centre.x - width / 2.0f, above, width, Height},
+        {centre.x - width / 2.0f, below, width, Height},
+        {centre.x - gap - width, centre.y - Height / 2.0f, width, Height},
+        {centre.x + gap, centre.y - Height / 2.0f, width, Height},
+        {centre.x - gap - width, above, width, Height},
+        {centre.x + gap, above, width, Height},
+        {centre.x - gap - width, below, width, Height},
+        {centre.x + gap, below, width, Height},
+    }};
+    const Rect viewport = _view.TreeViewport();
+    const auto clear = [this, &viewport](const Rect& place) {
+        if (place.XMin() < viewport.XMin() || place.XMax() > viewport.XMax() || place.YMin() < viewport.YMin() ||
+            place.YMax() > viewport.YMax()) {
+            return false;
+        }
+        for (const SkillDefinition& node : _progress->SkillTree().All()) {
+            const Vector2 at = _view.SkillScreenPosition(node.Id());
+            const Vector2 nearest{std::clamp(at.x, place.XMin(), place.XMax()),
+                                  std::clamp(at.y, place.YMin(), place.YMax())};
+            // Half a unit of slack: the places beside the pinned node touch its halo exactly.
+            if (engine::Vec2::Distance(at, nearest) < _view.TreeNodeRadius(node) + Halo - 0.5f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto free = std::find_if(places.begin(), places.end(), clear);
+    const Rect place = free != places.end() ? *free : places.front();
+    engine::Color plate = VaultTheme::Ink;
+    plate.a = 0.85f;
+    VaultUI::Fill(place, plate, 4.0f);
+    _skillStateStyle.normal.textColor = VaultTheme::GoldLight;
+    LocalizedGUI::Label(place, "QUICK BUY", _skillStateStyle);
 }
 
 } // namespace velmora

@@ -116,11 +116,6 @@ void ProficiencyTreeScreen::DrawSkillNode(const SkillDefinition& skill) {
     fill = Color::Lerp(fill, Palette::DeniedFill, denial);
     DrawSkillFrame(skill, centre, radius, border, rim, fill);
 
-    if (_progress->PinnedSkill() == id) {
-        _skillStateStyle.normal.textColor = VaultTheme::GoldLight;
-        LocalizedGUI::Label(Rect{centre.x - 48.0f, centre.y - radius - 24.0f, 96.0f, 22.0f}, "QUICK BUY",
-                            _skillStateStyle);
-    }
     if (radius >= 7.0f) {
         Color tint = VaultUI::Cream;
         if (learned) {

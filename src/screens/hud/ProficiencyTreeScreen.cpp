@@ -244,15 +244,16 @@ void ProficiencyTreeScreen::UpdateTreeHover(const Event& event) {
         return;
     }
     _hovered.reset();
-    if (_selected && _tooltipRect.Contains(pointer)) {
+    // The details panel keeps its node while the pointer rests on it, but never hides the tree: a node under the
+    // pointer wins over the panel drawn above it.
+    const std::optional<SkillId> under = _dragging ? std::nullopt : _view.SkillAt(pointer);
+    if (_selected && _tooltipRect.Contains(pointer) && (!under || under == _selected)) {
         return;
     }
     _navigationSelection = false;
     _tooltipAnchored = false;
-    if (!_dragging) {
-        _hovered = _view.SkillAt(pointer);
-    }
-    _selected = _dragging ? std::nullopt : _hovered;
+    _hovered = under;
+    _selected = under;
     if (!_selected) {
         _tooltipRect = {};
     }
@@ -270,7 +271,8 @@ void ProficiencyTreeScreen::HandleTreePointer(Event& event) {
     } else if (GameInput::UsesController()) {
         return;
     }
-    if (!_pointerDown && (_tooltipRect.Contains(pointer) || !_view.TreeViewport().Contains(pointer))) {
+    const bool onPanel = _tooltipRect.Contains(pointer) && !_view.SkillAt(pointer);
+    if (!_pointerDown && (onPanel || !_view.TreeViewport().Contains(pointer))) {
         return;
     }
     if (IsPress(event) && GameInput::MatchesMouseButton("Pin", event.Button())) {

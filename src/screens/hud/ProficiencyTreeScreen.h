@@ -113,6 +113,8 @@ private:
     void DrawConnections(std::optional<SkillId> target);
     void DrawRootConnections();
     void DrawSkillNode(const SkillDefinition& skill);
+    /// The pinned node's "QUICK BUY" label, in the first place beside it that no node reaches.
+    void DrawQuickBuyLabel();
     void DrawSkillFrame(const SkillDefinition& skill, engine::Vector2 centre, float radius, float border,
                         const engine::Color& rim, const engine::Color& fill);
     void DrawLockBadge(engine::Vector2 centre, float radius);

@@ -280,7 +280,7 @@ void VelmoraHUD::OnDestroy() {
 std::string VelmoraHUD::NavigationScope() const {
     const auto& flags = _screens.State();
     if (flags.leaveConfirmation) {
-        return "leave-game";
+        return LeaveScope;
     }
     if (flags.proficiencyStatsOpen) {
         return "build-stats";
@@ -332,6 +332,11 @@ void VelmoraHUD::DrawGameplayInterface(float width, float height) {
 
     const std::string scope = NavigationScope();
     IProficiencyScreens* screens = _screens.Screens();
+    // A menu opened from play starts at its default control; the one it showed when last closed is forgotten.
+    if (!scope.empty() && _openScope.empty()) {
+        MenuNavigation::Open(scope);
+    }
+    _openScope = scope;
     if (!scope.empty()) {
         const bool treeScope = scope == "skill-tree";
         MenuNavigation::Begin(scope, !treeScope || screens == nullptr || screens->ChromeFocus());

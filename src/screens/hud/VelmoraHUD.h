@@ -183,6 +183,8 @@ private:
     // Drawing.
     void EnsureStyles();
     std::string NavigationScope() const;
+    /// The focus scope of the leave confirmation.
+    static constexpr const char* LeaveScope = "leave-game";
     void DrawOverlay();
     void DrawCoinTotal();
     void DrawRunTimer();
@@ -208,6 +210,8 @@ private:
     double Now() const;
 
     HudScreenState _screens;
+    /// The focus scope of the last interface pass; empty while no menu is open.
+    std::string _openScope;
     bool _initialized = false;
     IGameplayHudSession* _session = nullptr;
     GameProgressManager* _progress = nullptr;

@@ -11,6 +11,7 @@
 #include "input/touch/MobileControls.h"
 #include "presentation/PresentationSettings.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/text/LocalizedNumbers.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
 #include "progression/SkillTreeDefinition.h"
@@ -120,8 +121,8 @@ void VelmoraHUD::DrawOverlay() {
 void VelmoraHUD::DrawCoinTotal() {
     VaultUI::Coin(Rect{26.0f, 28.0f, 22.0f, 22.0f});
     HudDrawing::OutlinedLabel(Rect{56.0f, 23.0f, 230.0f, 32.0f},
-                              engine::Invariant::Format("{0:N0}", _progress->Money()), *_coinTotalStyle,
-                              VaultUI::Cream);
+                              LocalizedNumbers::Localize(engine::Invariant::Format("{0:N0}", _progress->Money())),
+                              *_coinTotalStyle, VaultUI::Cream);
 }
 
 void VelmoraHUD::DrawRunTimer() {
@@ -191,9 +192,11 @@ void VelmoraHUD::DrawBag(const Rect& dock) {
     }
     std::string status = full ? "Bag full" : "Bag";
     if (_depositMachine != nullptr && _depositMachine->IsDepositing()) {
-        status = engine::Invariant::Format("Banking · {0:0.0}s", _depositMachine->SecondsRemaining());
+        status = LocalizedNumbers::Localize(
+            engine::Invariant::Format("Banking · {0:0.0}s", _depositMachine->SecondsRemaining()));
     } else if (_session != nullptr && _session->IsDepositing()) {
-        status = engine::Invariant::Format("Banking · {0:0.0}s", _session->DepositSecondsRemaining());
+        status = LocalizedNumbers::Localize(
+            engine::Invariant::Format("Banking · {0:0.0}s", _session->DepositSecondsRemaining()));
     }
     const Color textColor = full ? color : VaultUI::Cream;
     _hudLabelStyle->normal.textColor = textColor;
@@ -222,11 +225,13 @@ void VelmoraHUD::DrawAutomation(const Rect& dock) {
         if (depositActive) {
             line = "Pump: station connected";
         } else if (pump.PumpCycleActive()) {
-            line = engine::Invariant::Format("Pumping {0:N0} coins", pump.PumpCycleGoal());
+            line = LocalizedNumbers::Localize(engine::Invariant::Format("Pumping {0:N0} coins", pump.PumpCycleGoal()));
         } else if (pump.PumpReceiptShowing()) {
-            line = engine::Invariant::Format("Pump banked {0:N0}", pump.LastPumpDeposited());
+            line =
+                LocalizedNumbers::Localize(engine::Invariant::Format("Pump banked {0:N0}", pump.LastPumpDeposited()));
         } else if (hasCoins) {
-            line = engine::Invariant::Format("Pump in {0:0.0}s", pump.PumpNextCycleSeconds());
+            line =
+                LocalizedNumbers::Localize(engine::Invariant::Format("Pump in {0:0.0}s", pump.PumpNextCycleSeconds()));
         } else {
             line = "Pump: bag empty";
         }
@@ -240,9 +245,10 @@ void VelmoraHUD::DrawAutomation(const Rect& dock) {
         y += 26.0f;
     }
     if (const int spilled = _progress->SpilledCoins(); spilled > 0) {
-        LocalizedGUI::Label(Rect{x, y, width, 20.0f},
-                            engine::Invariant::Format("{0:N0} spilled · walk over to recover", spilled),
-                            *_bagStatusStyle);
+        LocalizedGUI::Label(
+            Rect{x, y, width, 20.0f},
+            LocalizedNumbers::Localize(engine::Invariant::Format("{0:N0} spilled · walk over to recover", spilled)),
+            *_bagStatusStyle);
     }
 }
 
@@ -251,6 +257,8 @@ void VelmoraHUD::DrawShortcuts(const Rect& dock) {
     const double now = Now();
     const bool controller = GameInput::UsesController();
     const ToolId equipped = _toolSnapshot.Readout ? static_cast<ToolId>(_toolSnapshot.Readout->Item) : ToolId::Hands;
+    // A level session without the tool controller (the mine) digs by hand: its hands are the equipped tool.
+    const bool known = _toolSnapshot.Readout.has_value() || _session != nullptr;
     int visible = 0;
     for (std::size_t slot = 0; slot < ShortcutTools.size(); ++slot) {
         const ToolId tool = ShortcutTools[slot];
@@ -259,7 +267,7 @@ void VelmoraHUD::DrawShortcuts(const Rect& dock) {
             continue;
         }
         const bool available = unlocked && !(tool == ToolId::Cyclone && _progress->StationDeployed());
-        const bool selected = available && _toolSnapshot.Readout && equipped == tool;
+        const bool selected = available && known && equipped == tool;
         const float flash = available ? 0.0f : DenialFlash(static_cast<int>(slot), now);
         const float shake = 2.0f * flash * std::sin(6.0f * std::numbers::pi_v<float> * (1.0f - flash));
         const Rect plate{24.0f + 52.0f * static_cast<float>(visible) + shake, rowY, 52.0f, 36.0f};
@@ -403,7 +411,8 @@ void VelmoraHUD::DrawPickupCounter() {
     GUIStyle style = VaultUI::Small();
     WithAlpha(_pickups.Alpha(now), [&] {
         HudDrawing::OutlinedLabel(Rect{56.0f, 54.0f, 220.0f, 25.0f},
-                                  engine::Invariant::Format("+{0:N0} collected", shown), style, VaultUI::Gold);
+                                  LocalizedNumbers::Localize(engine::Invariant::Format("+{0:N0} collected", shown)),
+                                  style, VaultUI::Gold);
     });
 }
 
@@ -446,11 +455,13 @@ void VelmoraHUD::DrawShopOffer() {
     VaultUI::Icon(Rect{panel.x + 12.0f, panel.y + 15.0f, 64.0f, 76.0f}, offer.Item());
     LocalizedGUI::Label(Rect{panel.x + 92.0f, panel.y + 12.0f, 260.0f, 30.0f}, offer.DisplayName(), VaultUI::Heading());
     LocalizedGUI::Label(Rect{panel.x + 370.0f, panel.y + 12.0f, 114.0f, 30.0f},
-                        engine::Invariant::Format("{0:N0} coins", offer.Price()), VaultUI::Body());
+                        LocalizedNumbers::Localize(engine::Invariant::Format("{0:N0} coins", offer.Price())),
+                        VaultUI::Body());
     LocalizedGUI::Label(Rect{panel.x + 92.0f, panel.y + 49.0f, 390.0f, description}, offer.Description(),
                         VaultUI::Small());
     LocalizedGUI::Label(Rect{panel.x + 16.0f, panel.y + 112.0f + extra, 156.0f, 24.0f},
-                        engine::Invariant::Format("{0:N0} banked", _progress->Money()), VaultUI::Small());
+                        LocalizedNumbers::Localize(engine::Invariant::Format("{0:N0} banked", _progress->Money())),
+                        VaultUI::Small());
     const Rect hintRect{panel.x + 184.0f, panel.y + 106.0f + extra, 300.0f, 36.0f};
     const std::string hint = _shopPreview->PurchaseHint();
     if (hint.starts_with("Bank ")) {

@@ -5,6 +5,7 @@
 
 #include "presentation/GameNavigation.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/ui/MenuNavigation.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
 #include "run/SaveManager.h"
@@ -57,15 +58,18 @@ void VelmoraHUD::DrawPauseMain(const Rect& panel) {
     }
     if (HudDrawing::Button(Rect{x + 40.0f, y + 174.0f, 380.0f, 50.0f}, "Settings", theme.Compact())) {
         _screens.Edit().optionsOpen = true;
+        MenuNavigation::Open(SettingsPanel::PageScope);
     }
     VaultUI::Rule(x + 40.0f, y + 252.0f, 380.0f);
     if (HudDrawing::Button(Rect{x + 40.0f, y + 280.0f, 380.0f, 50.0f}, "Main menu", theme.Compact())) {
         _screens.Edit().leaveConfirmation = true;
         _screens.Edit().quitToDesktop = false;
+        MenuNavigation::Open(LeaveScope);
     }
     if (HudDrawing::Button(Rect{x + 40.0f, y + 342.0f, 380.0f, 50.0f}, "Quit Game", theme.Compact())) {
         _screens.Edit().leaveConfirmation = true;
         _screens.Edit().quitToDesktop = true;
+        MenuNavigation::Open(LeaveScope);
     }
     VaultUI::Rule(x + 40.0f, y + panel.height - 76.0f, 380.0f);
 

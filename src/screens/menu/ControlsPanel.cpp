@@ -257,7 +257,7 @@ void ControlsPanel::DrawConflict(const Rect& panel) {
         VaultUI::ActionButton(Rect{popup.x + 194.0f, buttons, 148.0f, 42.0f}, "Use anyway", theme.Compact());
     GUI::setEnabled(enabled);
     const bool cancel =
-        VaultUI::ActionButton(Rect{popup.x + 360.0f, buttons, 164.0f, 42.0f}, "Cancel", theme.Compact());
+        VaultUI::ActionButton(Rect{popup.x + 360.0f, buttons, 164.0f, 42.0f}, "Cancel  [Esc]", theme.Compact());
     if (swap) {
         GameInput::AcceptPendingBinding(true);
     } else if (use) {
@@ -280,7 +280,8 @@ void ControlsPanel::DrawReset(const Rect& panel) {
         GameInput::ResetBindings();
         _reset = false;
     }
-    if (VaultUI::ActionButton(Rect{popup.x + 280.0f, popup.y + 214.0f, 244.0f, 42.0f}, "Cancel", theme.Compact())) {
+    if (VaultUI::ActionButton(Rect{popup.x + 280.0f, popup.y + 214.0f, 244.0f, 42.0f}, "Cancel  [Esc]",
+                              theme.Compact())) {
         _reset = false;
     }
     MenuNavigation::End();

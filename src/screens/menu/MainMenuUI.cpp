@@ -11,6 +11,7 @@
 #include "presentation/GameNavigation.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/text/LocalizedNumbers.h"
 #include "presentation/ui/MenuNavigation.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
@@ -161,6 +162,7 @@ void MainMenuUI::Start() {
         steam->RefreshPersonalRecords();
     }
     _nextRecordRefresh = engine::Time::realtimeSinceStartup() + RecordRefreshSeconds;
+    MenuNavigation::Open(MenuScope);
 }
 
 void MainMenuUI::Update() {
@@ -256,7 +258,7 @@ bool MainMenuUI::MenuButton(const Rect& rect, const std::string& label, bool pri
 
 void MainMenuUI::Draw(float width, float height, SteamService* steam) {
     const bool loading = GameNavigation::IsLoading();
-    std::string scope = "main-menu";
+    std::string scope = MenuScope;
     if (_renameSlot != 0) {
         scope = "rename-save-slot";
     } else if (_slotPickerOpen) {
@@ -266,7 +268,7 @@ void MainMenuUI::Draw(float width, float height, SteamService* steam) {
     } else if (_rulesetDropdownOpen) {
         scope = "skill-versions";
     } else if (_confirmNewGame) {
-        scope = "new-game";
+        scope = ConfirmationScope;
     } else if (_settingsOpen) {
         scope = SettingsPanel::NavigationScope();
     } else if (_creditsOpen) {
@@ -281,7 +283,7 @@ void MainMenuUI::Draw(float width, float height, SteamService* steam) {
     GUI::DrawTexture(canvas, _shade);
     GUI::DrawTexture(canvas, _floorShade);
 
-    if (!_bankedText) {
+    if (!_bankedText || _bankedRevision != GameLocalization::Revision()) {
         RefreshLifetimeCoins(false);
     }
     _bankedValue->fontSize = 24;
@@ -308,6 +310,7 @@ void MainMenuUI::Draw(float width, float height, SteamService* steam) {
 
     if (VaultUI::ActionButton(Rect{32.0f, height - 70.0f, 116.0f, 34.0f}, "Credits", *_creditsButton)) {
         _creditsOpen = true;
+        MenuNavigation::Open(CreditsPanel::NavigationScope);
         CreditsPanel::Open();
     }
     if (!loading) {
@@ -383,13 +386,17 @@ void MainMenuUI::DrawMainColumn(float top) {
     if (vault) {
         DrawRulesetSelector(top);
     }
-    // Developer mode lists every level, prototypes too, beside the column under a caption of its own.
+    // Developer mode lists every level, prototypes too, under a caption of its own. With a level other than the
+    // vault it stands where the skill-tree selector would; with the vault that selector holds the place, so the
+    // list moves above the save slot, in the column's rhythm of a caption, a 32-unit row and 7 units to the next.
     if (engine::Application::IsEditor()) {
-        DrawLevelSelector(Rect{458.0f, top + 325.0f, 300.0f, 32.0f}, true);
+        DrawLevelSelector(vault ? Rect{x, top + 205.0f, w, 32.0f} : Rect{x, top + 325.0f, w, 32.0f}, true);
     } else if (!vault) {
         DrawLevelSelector(Rect{x, top + 310.0f, w, 44.0f}, false);
     }
     const bool saved = SaveManager::HasSavedGame();
+    // With a pad the focus starts on the button drawn as the default: Continue, or New Game without a save.
+    MenuNavigation::PreferFocus(Rect{x, saved ? top + 368.0f : top + 448.0f, w, saved ? 68.0f : 60.0f});
     if (saved && MenuButton(Rect{x, top + 368.0f, w, 68.0f},
                             GameLocalization::Text("Continue") + SaveManager::SavedRulesetCaption(), true)) {
         Play(false);
@@ -397,12 +404,14 @@ void MainMenuUI::DrawMainColumn(float top) {
     if (MenuButton(Rect{x, top + 448.0f, w, 60.0f}, "New Game", !saved)) {
         if (saved) {
             _confirmNewGame = true;
+            MenuNavigation::Open(ConfirmationScope);
         } else {
             Play(true);
         }
     }
     if (MenuButton(Rect{x, top + 520.0f, w, 60.0f}, "Settings", false)) {
         _settingsOpen = true;
+        MenuNavigation::Open(SettingsPanel::PageScope);
     }
     if (MenuButton(Rect{x, top + 592.0f, w, 60.0f}, "Quit Game", false)) {
         GameNavigation::Quit();
@@ -457,6 +466,7 @@ void MainMenuUI::RefreshLifetimeCoins(bool persist) {
     _bankedTotal = stats->TotalBanked();
     _bankedAvailable = stats->Available();
     _bankedText = FormatBankedTotal(_bankedTotal, _bankedAvailable, minimum, checking);
+    _bankedRevision = GameLocalization::Revision();
     if (!stats->Available() || stats->TotalBanked() < minimum) {
         _bankingLocalIssue = BankingNeedsRecovery;
     } else {
@@ -470,7 +480,8 @@ std::string MainMenuUI::FormatBankedTotal(std::int64_t total, bool available, st
     if (!available || checking || total < minimum) {
         return {};
     }
-    return GameLocalization::Text("Total banked:") + " " + engine::Invariant::ToString(total, "N0");
+    return GameLocalization::Text("Total banked:") + " " +
+           LocalizedNumbers::Localize(engine::Invariant::ToString(total, "N0"));
 }
 
 } // namespace velmora

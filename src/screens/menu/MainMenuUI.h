@@ -40,6 +40,9 @@ public:
     static constexpr const char* TrophyResource = "UI/MenuIcons/Trophy";
     static constexpr const char* StopwatchResource = "ProficiencyIcons/1325";
     /// Seconds of real time between ledger reads and between personal-best requests.
+    /// Focus scopes of the menu itself and of its new-game confirmation.
+    static constexpr const char* MenuScope = "main-menu";
+    static constexpr const char* ConfirmationScope = "new-game";
     static constexpr double BankedRefreshSeconds = 2.0;
     static constexpr double RecordRefreshSeconds = 30.0;
     /// The longest slot name the rename field takes.
@@ -159,6 +162,8 @@ private:
     std::shared_ptr<engine::Texture> _stopwatch;
     double _nextRecordRefresh = 0.0;
     std::optional<std::string> _bankedText;
+    /// The language revision `_bankedText` was written in; a language change writes it again at once.
+    int _bankedRevision = -1;
     std::string _bankedOwner;
     std::int64_t _bankedTotal = 0;
     bool _bankedAvailable = false;

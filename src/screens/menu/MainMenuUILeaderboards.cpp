@@ -9,6 +9,7 @@
 #include "online/records/SpeedrunRanking.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/text/LocalizedNumbers.h"
 #include "presentation/ui/MenuNavigation.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
@@ -130,6 +131,7 @@ void MainMenuUI::DrawPlayerRecords(float width, float height, SteamService* stea
 
 void MainMenuUI::OpenLeaderboards(SteamService* steam) {
     _leaderboardsOpen = true;
+    MenuNavigation::Open("main-menu-leaderboards");
     if (steam != nullptr) {
         steam->RefreshLeaderboard();
     }
@@ -294,10 +296,11 @@ void MainMenuUI::DrawBoard(const Rect& p, SteamService* steam, bool friends, eng
     if (SpeedrunRanking::ShowSeparateSelf(&own, steam->GlobalLeaderboardLimit()) && !listed) {
         DrawRow(Rect{p.x + 12.0f, bottom - 48.0f, p.width - 24.0f, 36.0f}, own, self, 0, steam);
     } else {
-        LocalizedGUI::Label(
-            Rect{p.x + 20.0f, bottom - 48.0f, p.width - 40.0f, 36.0f},
-            GUIContent(engine::Invariant::Format(GameLocalization::Text("YOU  ·  Global #{0:N0}"), own.GlobalRank)),
-            *_rowName);
+        LocalizedGUI::Label(Rect{p.x + 20.0f, bottom - 48.0f, p.width - 40.0f, 36.0f},
+                            GUIContent(engine::Invariant::Format(
+                                GameLocalization::Text("YOU  ·  Global #{0:N0}"),
+                                LocalizedNumbers::Localize(engine::Invariant::ToString(own.GlobalRank, "N0")))),
+                            *_rowName);
     }
 }
 
@@ -315,7 +318,8 @@ void MainMenuUI::DrawRow(const Rect& rect, const SpeedrunEntry& entry, std::uint
     }
     const std::int32_t rank = friendRank > 0 ? friendRank : entry.GlobalRank;
     LocalizedGUI::Label(Rect{rect.x + 6.0f, rect.y, collectors ? 72.0f : 48.0f, rect.height},
-                        GUIContent(engine::Invariant::Format("#{0:N0}", rank)), *_rowName);
+                        GUIContent("#" + LocalizedNumbers::Localize(engine::Invariant::ToString(rank, "N0"))),
+                        *_rowName);
     const Rect avatarBox{rect.x + (collectors ? 82.0f : 58.0f), rect.y + rect.height / 2.0f - 12.0f, 24.0f, 24.0f};
     const auto avatar = steam != nullptr ? steam->GetAvatar(entry.SteamId) : nullptr;
     if (avatar != nullptr) {
@@ -328,8 +332,9 @@ void MainMenuUI::DrawRow(const Rect& rect, const SpeedrunEntry& entry, std::uint
     const std::string name = own ? GameLocalization::Text("YOU ·") + " " + entry.Name : entry.Name;
     LocalizedGUI::Label(Rect{rect.x + nameOffset, rect.y, rect.width - nameOffset - valueWidth - 8.0f, rect.height},
                         WithTooltip(name), *_rowName);
-    const std::string value = collectors ? CollectorsRanking::FormatCoins(entry.BankedThousands)
-                                         : SpeedrunRanking::FormatTime(entry.Milliseconds);
+    const std::string value = collectors
+                                  ? LocalizedNumbers::Localize(CollectorsRanking::FormatCoins(entry.BankedThousands))
+                                  : SpeedrunRanking::FormatTime(entry.Milliseconds);
     LocalizedGUI::Label(Rect{rect.XMax() - valueWidth - 6.0f, rect.y, valueWidth, rect.height}, GUIContent(value),
                         *_rowTime);
 }

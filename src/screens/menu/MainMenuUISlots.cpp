@@ -89,6 +89,7 @@ void MainMenuUI::OpenSaveSlots() {
     }
     _renameSlot = 0;
     _slotPickerOpen = true;
+    MenuNavigation::Open("save-slots");
 }
 
 bool MainMenuUI::SelectSaveSlot(int slot) {
@@ -191,6 +192,7 @@ void MainMenuUI::DrawRulesetSelector(float top) {
                               SkillVersionLabel(GameNavigation::SelectedVaultRuleset()) + "   ▾",
                               _theme->CompactPrimary())) {
         _rulesetDropdownOpen = true;
+        MenuNavigation::Open("skill-versions");
     }
 }
 
@@ -258,7 +260,7 @@ void MainMenuUI::DrawLevelSelector(const Rect& rect, bool developer) {
 
 void MainMenuUI::DrawConfirmation(float width, float height) {
     const bool loading = GameNavigation::IsLoading();
-    MenuNavigation::Begin("new-game", !loading);
+    MenuNavigation::Begin(ConfirmationScope, !loading);
     const Rect panel = Centred(width, height, 560.0f, 280.0f);
     _theme->Panel(panel, 78.0f);
     LocalizedGUI::Label(Rect{panel.x + 28.0f, panel.y + 22.0f, 504.0f, 40.0f}, "Start a new game?", _theme->Title());

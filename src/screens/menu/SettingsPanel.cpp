@@ -47,7 +47,7 @@ std::string SettingsPanel::NavigationScope() {
     if (Language().IsOpen()) {
         return Language().NavigationScope();
     }
-    return "settings";
+    return PageScope;
 }
 
 bool SettingsPanel::RecoveryBackPressed() {

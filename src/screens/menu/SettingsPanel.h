@@ -43,6 +43,8 @@ public:
     /// "video-confirm" while a preview waits, the controls screen's scope while it is open, the language popup's
     /// scope while it is open, else "settings".
     static std::string NavigationScope();
+    /// The scope of the dialog's own page; a host opening the dialog opens it afresh (`MenuNavigation::Open`).
+    static constexpr const char* PageScope = "settings";
     /// True when Escape went down this frame while the controls screen is open and input is not blocked.
     static bool RecoveryBackPressed();
     /// One Back step inside the dialog; false only when nothing inside took it (the host then flushes and closes).

@@ -5,6 +5,7 @@
 #include "input/touch/MobileControls.h"
 #include "presentation/PresentationSettings.h"
 #include "presentation/text/LocalizedGUI.h"
+#include "presentation/text/LocalizedNumbers.h"
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
 
@@ -23,7 +24,7 @@ using engine::gui::GUI;
 namespace {
 
 std::string Multiplier(float value) {
-    return engine::Invariant::Format("{0:0.00}×", value);
+    return LocalizedNumbers::Localize(engine::Invariant::ToString(value, "0.00")) + "×";
 }
 
 } // namespace
@@ -86,7 +87,9 @@ void SettingsPanel::DrawMobileGeneral(const Rect& panel, VaultTheme& theme) {
     const float y = panel.y;
     const float sensitivity = engine::PlayerPrefs::GetFloat(TouchLookKey, 1.0f);
     LocalizedGUI::Label(Rect{x + 48.0f, y + 151.0f, 480.0f, 40.0f},
-                        "触屏视角灵敏度：" + engine::Invariant::ToString(sensitivity, "0.00"), theme.Body());
+                        "触屏视角灵敏度：" +
+                            LocalizedNumbers::Localize(engine::Invariant::ToString(sensitivity, "0.00")),
+                        theme.Body());
     const float value = theme.SliderControl(Rect{x + 48.0f, y + 220.0f, 504.0f, 36.0f}, sensitivity, 0.25f, 2.5f, 0.0f);
     if (std::abs(value - sensitivity) > 0.001f) {
         engine::PlayerPrefs::SetFloat(TouchLookKey, value);

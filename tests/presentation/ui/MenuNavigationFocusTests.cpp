@@ -346,6 +346,40 @@ TEST_F(MenuFocusTest, WhenTheFocusedControlStopsBeingDrawnTheFirstControlTakesTh
     EXPECT_TRUE(Framed(grid[3]));
 }
 
+TEST_F(MenuFocusTest, AScopeOpenedAfreshStartsAtItsPreferredControlAndTheOpeningPressPressesNothing) {
+    Input.Controller = true;
+    const std::vector<Rect> grid = Grid();
+    const auto menu = [this, &grid] {
+        MenuNavigation::Begin("menu");
+        MenuNavigation::PreferFocus(grid[4]);
+        for (std::size_t index = 0; index < grid.size(); ++index) {
+            if (MenuNavigation::Button(grid[index])) {
+                Activations.push_back(static_cast<int>(index));
+            }
+        }
+        MenuNavigation::End();
+    };
+    Frame(menu);
+    Frame(menu);
+    EXPECT_TRUE(Framed(grid[4])) << "the preferred control, not the first";
+    Frame(menu, Right);
+    EXPECT_TRUE(Framed(grid[5]));
+
+    // Closed and opened again (a pause screen reopened from play), it starts at its default once more.
+    Frame(Screen("", {}));
+    MenuNavigation::Open("menu");
+    Frame(menu, Still, true);
+    Frame(menu);
+    EXPECT_TRUE(Framed(grid[4]));
+    EXPECT_TRUE(Activations.empty()) << "the press that opened the menu";
+
+    // Back from a dialog of its own, it keeps the focus it had.
+    Frame(menu, Right);
+    Frame(Screen("dialog", {grid[0]}));
+    Frame(menu);
+    EXPECT_TRUE(Framed(grid[5]));
+}
+
 struct SliderCase {
     const char* rule;
     float value;

@@ -240,6 +240,11 @@ TEST_F(VaultUIScreenshotTest, TheKitDrawsEveryStylePanelSliderIconAndTheFocusFra
     EXPECT_TRUE(Close(At(shot, Focused.x + 100.0f, Focused.YMax() + 1.5f), gold)) << "bottom bar";
     EXPECT_TRUE(Close(At(shot, Focused.x - 2.0f, Focused.y + 28.0f), gold)) << "left bar";
     EXPECT_TRUE(Close(At(shot, Focused.XMax() + 1.5f, Focused.y + 28.0f), gold)) << "right bar";
+    // Dark lines on both sides of the gold bars, so the frame stands out on a gold button as on a dark one.
+    const Color ink{0.043f, 0.043f, 0.033f, 1.0f};
+    EXPECT_TRUE(Close(At(shot, Focused.x + 100.0f, Focused.y - 0.5f), ink, 0.1f)) << "inner line over the gold face";
+    EXPECT_TRUE(Close(At(shot, Focused.x + 100.0f, Focused.y - 3.5f), ink, 0.1f)) << "outer line";
+    EXPECT_TRUE(Close(At(shot, Focused.XMax() + 0.5f, Focused.y + 28.0f), ink, 0.1f)) << "inner line at the side";
 
     // The planning backdrop: Ink moved 65% of the way to Navigation, with nothing over it.
     EXPECT_TRUE(

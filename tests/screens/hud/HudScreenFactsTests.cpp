@@ -1,5 +1,9 @@
 #include "HudTestFixture.h"
 
+#include "presentation/ui/art/InterfaceAssets.h"
+
+#include "engine/render/Texture2D.h"
+
 #include "tools/player/FirstPersonController.h"
 
 #include "engine/physics/CharacterController.h"
@@ -160,6 +164,28 @@ TEST_F(HudScreenFactsTests, ARefusedKeepPlayingKeepsTheResultsOpen) {
     EXPECT_FALSE(display.Screens().State().startingNewGame);
     EXPECT_EQ(display.Notification(),
               std::optional<std::string>("Could not start freeplay. Your completed run is still open."));
+}
+
+TEST_F(HudScreenFactsTests, ALevelSessionWithoutToolsMarksTheHandsSlotAsEquipped) {
+    InterfaceAssets::Register();
+    WireSessionWithBody();
+    OpenLevel();
+    Frame();
+    const auto selected = engine::Resources::Load<engine::Texture2D>("UI/VaultComic/HudSelected");
+    ASSERT_NE(selected, nullptr);
+    std::vector<float> plates;
+    std::vector<bool> marked;
+    for (const auto& item : engine::gui::GuiSystem::Recorder()->Items(engine::gui::GuiDrawnKind::Texture)) {
+        if (std::abs(item.guiRect.width - 52.0f) < 1e-3f && std::abs(item.guiRect.height - 36.0f) < 1e-3f) {
+            plates.push_back(item.guiRect.x);
+            marked.push_back(item.texture.get() == selected.get());
+        }
+    }
+    ASSERT_GE(plates.size(), 3u) << "hands, shovel and magnet";
+    EXPECT_FLOAT_EQ(plates[0], 24.0f);
+    EXPECT_TRUE(marked[0]) << "the mine digs by hand";
+    EXPECT_FALSE(marked[1]);
+    EXPECT_FALSE(marked[2]);
 }
 
 } // namespace

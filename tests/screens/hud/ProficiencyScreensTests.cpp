@@ -297,6 +297,36 @@ TEST_F(ProficiencyScreensTest, AnAffordableNodeInvitesAClick) {
     EXPECT_NE(Drawn(std::to_string(cost) + (cost == 1 ? " point · " : " points · ") + "Click node to learn"), nullptr);
 }
 
+TEST_F(ProficiencyScreensTest, TheNodeUnderThePointerWinsOverTheDetailsPanelAboveIt) {
+    ProficiencyTreeScreen& tree = OpenTree(PointsRun(0));
+    Hover(At(HandsRoot));
+    ASSERT_EQ(tree.Focused(), HandsRoot);
+    const engine::Rect panel = tree.TooltipRect();
+    ASSERT_GT(panel.width, 0.0f);
+    // A node the open panel covers: moving onto it shows its own details.
+    std::optional<SkillId> covered;
+    for (const SkillDefinition& node : run->SkillTree().All()) {
+        if (!covered && node.Id() != HandsRoot && panel.Contains(At(node.Id()))) {
+            covered = node.Id();
+        }
+    }
+    ASSERT_TRUE(covered.has_value()) << "the root's panel covers some node";
+    Hover(At(*covered));
+    EXPECT_EQ(tree.Focused(), *covered);
+    // Resting on the panel where no node lies keeps the details.
+    Hover(At(HandsRoot));
+    const engine::Rect again = tree.TooltipRect();
+    const engine::Vector2 empty{again.XMax() - 2.0f, again.YMax() - 2.0f};
+    bool onNode = false;
+    for (const SkillDefinition& node : run->SkillTree().All()) {
+        onNode = onNode || engine::Vec2::Distance(At(node.Id()), empty) < 40.0f;
+    }
+    if (!onNode) {
+        Hover(empty);
+        EXPECT_EQ(tree.Focused(), HandsRoot);
+    }
+}
+
 TEST_F(ProficiencyScreensTest, TheDetailsFlipToTheLeftNearTheRightEdge) {
     ProficiencyTreeScreen& tree = OpenTree(PointsRun(0));
     const SkillId chutes = SkillCatalog::RootId(6);

@@ -120,6 +120,15 @@ protected:
             engine::PlayerLoop::RunFrame(1.0 / 60.0);
         }
     }
+    /// The first node of the tree hanging under the hands' learned root.
+    std::optional<SkillId> FirstChildOfTheHandsRoot() const {
+        for (const SkillDefinition& skill : run->SkillTree().All()) {
+            if (skill.Parent() == SkillCatalog::RootId(0)) {
+                return skill.Id();
+            }
+        }
+        return std::nullopt;
+    }
     /// The display's pass over the whole 1920 × 1080 window.
     std::function<void()> Display() {
         return [this] { hud->DrawGameplayInterface(1920.0f, 1080.0f); };
@@ -183,12 +192,7 @@ TEST_F(ProficiencyScreenshotTest, TheVaultTreeShowsItsColumnsPointsAndALearnedRi
 TEST_F(ProficiencyScreenshotTest, AFocusedNodeShowsItsDetailsInEveryLanguage) {
     OpenTree();
     // The first node behind the learned root: affordable, with a longer text.
-    std::optional<SkillId> node;
-    for (const SkillDefinition& skill : run->SkillTree().All()) {
-        if (!node && skill.Parent() == SkillCatalog::RootId(0)) {
-            node = skill.Id();
-        }
-    }
+    const std::optional<SkillId> node = FirstChildOfTheHandsRoot();
     ASSERT_TRUE(node.has_value());
     screens->Tree().InspectTreePrerequisite(*node);
     for (const char* language : {"en", "de", "zh-Hans"}) {
@@ -199,6 +203,30 @@ TEST_F(ProficiencyScreenshotTest, AFocusedNodeShowsItsDetailsInEveryLanguage) {
         EXPECT_TRUE(Near(Pixel(*shot, {panel.x + panel.width / 2.0f, panel.y + 3.0f}), VaultTheme::Text, 1.0f));
     }
     GameLocalization::SetLanguage("en");
+}
+
+TEST_F(ProficiencyScreenshotTest, TheQuickBuyLabelStandsOnItsPlateClearOfItsNode) {
+    OpenTree();
+    const std::optional<SkillId> node = FirstChildOfTheHandsRoot();
+    ASSERT_TRUE(node.has_value());
+    run->SelectQuickBuy(*node);
+    const auto shot = Shot("proficiency-quick-buy", Display());
+    // The label's line on the canvas (the window shows the canvas at 1.35 times).
+    const float scale = 1080.0f / 800.0f;
+    const Rect drawn = TextRect("QUICK BUY");
+    const Rect label{drawn.x / scale, drawn.y / scale, drawn.width / scale, drawn.height / scale};
+    ASSERT_GT(label.width, 0.0f);
+    // Clear of its own node's ring and halo (the node's radius and 6 units more), and on its dark plate, which
+    // no node is drawn over: the pinned node's neighbours can sit closer than the label is tall.
+    const ProficiencyTreeView& view = screens->Tree().View();
+    const SkillDefinition& pinned = *run->SkillTree().Get(*node);
+    const engine::Vector2 centre = view.SkillScreenPosition(*node);
+    const float nearestX = std::clamp(centre.x, label.XMin(), label.XMax());
+    const float nearestY = std::clamp(centre.y, label.YMin(), label.YMax());
+    EXPECT_GE(std::hypot(centre.x - nearestX, centre.y - nearestY), view.TreeNodeRadius(pinned) + 5.5f);
+    const engine::Vector2 middle{(label.x + label.width / 2.0f) * scale, (label.y + label.height / 2.0f) * scale};
+    const engine::Vector2 plate{(label.x - 3.0f) * scale, middle.y};
+    EXPECT_TRUE(Near(TopDownPixel(*shot, plate.x, plate.y), VaultTheme::Ink, 0.12f)) << "the label's plate";
 }
 
 TEST_F(ProficiencyScreenshotTest, TheStatsPageOverTheTreeKeepsTheHeader) {

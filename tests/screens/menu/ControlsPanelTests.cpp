@@ -124,7 +124,7 @@ TEST_F(ControlsPanelTest, SubmitOntoAKeyABackActionUsesDisablesUseAnyway) {
     }));
     ClickText("Use anyway");
     EXPECT_NE(GameInput::PendingBinding(), nullptr) << "disabled";
-    ClickText("Cancel");
+    ClickText("Cancel  [Esc]");
     EXPECT_EQ(GameInput::PendingBinding(), nullptr);
 }
 
@@ -134,6 +134,8 @@ TEST_F(ControlsPanelTest, ResetRestoresTheDefaultControls) {
     ClickText("Reset all bindings");
     Frame();
     EXPECT_EQ(SettingsPanel::NavigationScope(), "binding-reset");
+    // Its Cancel carries the Back prompt (the pad's B) as every other dialog's Cancel does.
+    EXPECT_NE(Drawn("Cancel  [Esc]"), nullptr);
     ClickText("Reset");
     EXPECT_FALSE(ControlsPanel::ResetOpen());
     EXPECT_EQ(Slot("Interact", false).Path(), Slot("Interact", false).DefaultPath);

@@ -243,24 +243,31 @@ TEST_F(MainMenuTest, TheLanguagePopupTakesBackFirst) {
     EXPECT_TRUE(menu.SettingsOpen()) << "only the popup closed";
 }
 
-TEST_F(MainMenuTest, OnlyDeveloperModeListsEveryLevelBesideTheColumn) {
+TEST_F(MainMenuTest, OnlyDeveloperModeListsEveryLevelInTheColumn) {
     OpenMenu();
     Frame();
     EXPECT_EQ(Drawn("LEVEL"), nullptr) << "the vault is the only release level";
     EXPECT_EQ(Drawn("The Mine"), nullptr);
     engine::Application::SetEditorForTests(true);
     Frame();
+    // With the vault the skill-tree selector keeps its place, so the level list stands above the save slot.
     const auto* caption = Drawn("LEVEL");
     ASSERT_NE(caption, nullptr);
-    EXPECT_NEAR(caption->guiRect.x, 458.0f, 1e-3f);
-    EXPECT_NEAR(caption->guiRect.y, 40.0f + 304.0f, 1e-3f);
+    EXPECT_NEAR(caption->guiRect.x, 86.0f, 1e-3f);
+    EXPECT_NEAR(caption->guiRect.y, 40.0f + 184.0f, 1e-3f);
+    EXPECT_LE(caption->guiRect.y + 21.0f + 32.0f + 7.0f, Drawn("SAVE SLOT")->guiRect.y);
     ASSERT_NE(Drawn("The Vault"), nullptr);
     ClickText("The Mine");
     ASSERT_NE(GameNavigation::SelectedLevel(), nullptr);
     EXPECT_EQ(GameNavigation::SelectedLevel()->id, "level-2");
     Frame();
     EXPECT_EQ(Drawn("SKILL TREE · NEW GAME"), nullptr) << "no ruleset for the mine";
-    EXPECT_NE(Drawn("LEVEL"), nullptr);
+    // The mine's list takes the skill-tree selector's place: no gap in the column.
+    caption = Drawn("LEVEL");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NEAR(caption->guiRect.x, 86.0f, 1e-3f);
+    EXPECT_NEAR(caption->guiRect.y, 40.0f + 304.0f, 1e-3f);
+    EXPECT_NEAR(Drawn("The Mine")->guiRect.y, 40.0f + 325.0f, 1e-3f);
 }
 
 } // namespace

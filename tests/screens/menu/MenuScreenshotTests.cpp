@@ -7,6 +7,7 @@
 
 #include "coins/CoinAssets.h"
 #include "presentation/GameNavigation.h"
+#include "presentation/text/GameLocalization.h"
 #include "run/BankingReceipt.h"
 #include "run/GameSaveData.h"
 #include "run/LevelCatalog.h"
@@ -181,6 +182,26 @@ TEST_F(MenuScreenshotTest, TheSettingsDialogShowsItsTabsOnThePanel) {
     const Rect face{SettingsPanelRect.x + 60.0f, SettingsPanelRect.y + 575.0f, 480.0f, 20.0f};
     EXPECT_LT(Share(shot, face, Gold), 0.02f);
     EXPECT_LT(MeanLuminance(shot, face), 0.3f);
+}
+
+TEST_F(MenuScreenshotTest, GermanVideoSettingsKeepTheApplyLabelInsideItsButton) {
+    GameLocalization::SetLanguage("de");
+    OpenMenu();
+    Click(engine::Vector2{200.0f, Top + 550.0f});
+    const float tab = (600.0f - 112.0f) / 3.0f;
+    Click(
+        engine::Vector2{SettingsPanelRect.x + 48.0f + (tab + 8.0f) * 2.0f + tab / 2.0f, SettingsPanelRect.y + 105.0f});
+    ASSERT_EQ(SettingsPanel::CurrentTab(), SettingsPanel::Tab::Video);
+    const auto shotPicture = Shot("menu-settings-video-de");
+    const engine::Texture2D& shot = *shotPicture;
+    // "ÜBERNEHMEN" shrinks into the button's face between its 14-unit paddings; nothing of it reaches the rim.
+    const Rect apply{SettingsPanelRect.x + 452.0f, SettingsPanelRect.y + 175.0f, 100.0f, 36.0f};
+    ExpectGlyphs(shot, Rect{apply.x + 14.0f, apply.y + 8.0f, apply.width - 28.0f, apply.height - 16.0f}, "Apply");
+    const auto lit = [&shot](const Rect& strip) {
+        return Share(shot, strip, [](const Color& c) { return Luminance(c) > 0.55f; });
+    };
+    EXPECT_LT(lit(Rect{apply.x + 3.0f, apply.y + 9.0f, 6.0f, apply.height - 18.0f}), 0.05f) << "left rim";
+    EXPECT_LT(lit(Rect{apply.XMax() - 9.0f, apply.y + 9.0f, 6.0f, apply.height - 18.0f}), 0.05f) << "right rim";
 }
 
 TEST_F(MenuScreenshotTest, TheControlsScreenListsItsRows) {

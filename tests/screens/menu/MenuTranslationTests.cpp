@@ -152,5 +152,21 @@ TEST_F(MenuTranslationTest, TheCreditTextsAreAmongThem) {
     }
 }
 
+TEST_F(MenuTranslationTest, EveryShownTextChangesInTheFrameAfterALanguageSwitch) {
+    GameLocalization::SetLanguage("de");
+    OpenMenu();
+    Frames(3);
+    GameLocalization::SetLanguage("zh-Hans");
+    Frame();
+    std::vector<std::string> next = Texts();
+    // Past the menu's slower refreshes (the banked total every 2 s), nothing shown differs any more.
+    Frames(180);
+    std::vector<std::string> later = Texts();
+    std::sort(next.begin(), next.end());
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(next, later);
+    EXPECT_NE(std::find(next.begin(), next.end(), GameLocalization::Text("Total banked:") + " 0"), next.end());
+}
+
 } // namespace
 } // namespace velmora::test
