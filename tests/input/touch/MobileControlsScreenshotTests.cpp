@@ -39,6 +39,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "support/ScreenshotCapture.h"
+#include "support/SdlInputStart.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -150,10 +151,7 @@ protected:
         LocalizationFonts::ResetRuntime();
         MobileControls::ResetStatics();
         MobilePerformanceBudget::Reset();
-        // The SDL back end starts only outside headless runs.
-        setenv("VELMORA_HEADLESS", "0", 1);
-        InputSystem::Initialize();
-        setenv("VELMORA_HEADLESS", "1", 1);
+        StartSdlInput();
         Application::NotifyFocus(true);
         AudioSystem::Initialize();
         CoinAssets::Register();
