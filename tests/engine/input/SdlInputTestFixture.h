@@ -3,6 +3,7 @@
 #include "InputTestFixture.h"
 
 #include "engine/core/SdlEvents.h"
+#include "support/SdlInputStart.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,13 @@ protected:
 
     void SetUp() override {
         CoreTest::SetUp();
-        engine::InputSystem::Reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The hidden window never has keyboard focus, and SDL drops pad presses while no window has it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         _window = SDL_CreateWindow("input", 0, 0, WindowWidth, WindowHeight, SDL_WINDOW_HIDDEN);
         ASSERT_NE(_window, nullptr) << SDL_GetError();
-        // The back end starts only outside headless runs.
-        setenv("VELMORA_HEADLESS", "0", 1);
-        engine::InputSystem::Initialize();
-        setenv("VELMORA_HEADLESS", "1", 1);
+        StartSdlInput();
     }
     void TearDown() override {
         engine::InputSystem::Reset();

@@ -1,7 +1,8 @@
 // Draws the vault with its display and the phone touch layer through OpenGL in a real 1600 × 900 window (under Xvfb
 // with Mesa's software renderer in CI), started in the game's own order: the layer is installed by the start-up
 // steps, before the interface starts. One canvas unit is one pixel there, so every probe below is a control's
-// default placement read straight off the layout tables.
+// default placement read straight off the layout tables. The window runs as the desktop's phone mode, so the
+// played cases push SDL mouse events into SDL's queue and the left button is one finger.
 #include "scenes/vault/VaultScene.h"
 
 #include "coins/CoinAssets.h"
@@ -12,9 +13,12 @@
 #include "presentation/audio/SoundAssets.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
+#include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveServices.h"
+#include "screens/hud/VelmoraHUD.h"
+#include "tools/player/FirstPersonController.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -22,17 +26,22 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SdlWindow.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Window.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/gui/canvas/CanvasEventSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "support/ScreenshotCapture.h"
+#include "support/SdlInputStart.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +65,7 @@ constexpr float PrimarySize = 148.0f;
 constexpr Vector2 JumpCentre{Width - 310.0f, 220.0f};
 constexpr float JumpSize = 108.0f;
 constexpr Vector2 JoystickCentre{222.08333f, 233.75f};
+constexpr Vector2 PauseCentre{Width - 88.0f, Height - 90.0f};
 constexpr float JoystickScale = 1.3f;
 /// The editor's save button: the panel hangs 84 below the top centre, the button 274 right and 22 down of its centre.
 constexpr Vector2 SaveCentre{Width / 2.0f + 274.0f, Height - 84.0f - 22.0f};
@@ -121,7 +131,8 @@ protected:
         if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora touch test", Width, Height)) {
             GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
         }
-        Application::SetPlatformForTests(RuntimePlatform::Android);
+        Application::SetEditorForTests(true);
+        Application::SetCommandLineArgs({"velmora", "-editor", "-phone"});
         // The start-up steps in the game's order: every reset, then the preparations ending with the touch layer's
         // installation; only then do the renderer and the interface start.
         SceneManager::Reset();
@@ -140,7 +151,8 @@ protected:
         LocalizationFonts::ResetRuntime();
         MobileControls::ResetStatics();
         MobilePerformanceBudget::Reset();
-        InputSystem::Initialize();
+        StartSdlInput();
+        Application::NotifyFocus(true);
         AudioSystem::Initialize();
         CoinAssets::Register();
         SoundAssets::Register();
@@ -165,7 +177,8 @@ protected:
         AudioSystem::Reset();
         gui::GuiSystem::Shutdown();
         RenderSystem::Reset();
-        Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
+        Application::SetCommandLineArgs({});
+        Application::SetEditorForTests(false);
         Window::Close();
     }
 
@@ -182,6 +195,40 @@ protected:
         PlayerLoop::RunFrame(FrameSeconds);
         gui::CanvasEventSystem::QueuePointer({0, gui::PointerPhase::Up, to});
         PlayerLoop::RunFrame(FrameSeconds);
+    }
+
+    /// The left mouse button goes down, moves or goes up at `at` (pixels, origin bottom left) as SDL reports it.
+    static void Mouse(Uint32 type, Vector2 at) {
+        SDL_Event event{};
+        event.type = type;
+        const auto x = static_cast<Sint32>(at.x);
+        const auto y = static_cast<Sint32>(Height - at.y);
+        if (type == SDL_MOUSEMOTION) {
+            event.motion = {type, 0, SDL_GetWindowID(SdlWindow()), 0, SDL_BUTTON_LMASK, x, y, 0, 0};
+        } else {
+            event.button.windowID = SDL_GetWindowID(SdlWindow());
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+    /// SDL's pending events as the window delivers them, then `count` frames of `seconds`.
+    static void Frames(int count, double seconds = FrameSeconds) {
+        Window::PollEvents();
+        PlayerLoop::RunFrames(count, seconds);
+    }
+    /// The button goes down at `from`, the pointer moves to `to` in the next frame and is held there for `held`
+    /// frames of `seconds`, then lifts.
+    static void MouseDrag(Vector2 from, Vector2 to, int held, double seconds = FrameSeconds) {
+        Mouse(SDL_MOUSEBUTTONDOWN, from);
+        Frames(1);
+        Mouse(SDL_MOUSEMOTION, to);
+        Frames(held, seconds);
+        Mouse(SDL_MOUSEBUTTONUP, to);
+        Frames(1);
     }
 
     Subscription _present;
@@ -230,6 +277,47 @@ TEST_F(MobileControlsScreenshotTest, TheEditorShowsAnOverlapOnItsSavePlateAndIts
         shown = shown || (text->GetText() == conflict && text->IsActiveAndEnabled());
     }
     EXPECT_TRUE(shown) << "the line under the panel names the overlapping pair";
+}
+
+TEST_F(MobileControlsScreenshotTest, TheMouseAsOneFingerWalksLooksDigsAndPauses) {
+    PlayerLoop::RunFrames(4, FrameSeconds);
+    ASSERT_TRUE(MobileControls::Active());
+    auto* body = SceneManager::FindObjectOfType<FirstPersonController>();
+    ASSERT_NE(body, nullptr);
+    const Vector3 start = body->GetTransform().Position();
+    // Frames as long as a software renderer's: three seconds straight ahead reach the pile.
+    MouseDrag(JoystickCentre, JoystickCentre + Vector2{0.0f, 90.0f}, 30, 0.1);
+    EXPECT_GT(glm::distance(body->GetTransform().Position(), start), 6.0f) << "the joystick walks the body";
+
+    // Down to the coins at the body's feet through the look area, then "使用" held on them.
+    MouseDrag({Width / 2.0f, Height - 250.0f}, {Width / 2.0f, Height - 450.0f}, 4);
+    const GameProgressManager* run = GameProgressManager::Instance();
+    ASSERT_NE(run, nullptr);
+    MouseDrag(PrimaryCentre, PrimaryCentre, 60);
+    EXPECT_GT(run->CarriedCoins(), 0) << "holding the primary button fills the bag";
+
+    Mouse(SDL_MOUSEBUTTONDOWN, PauseCentre);
+    Mouse(SDL_MOUSEBUTTONUP, PauseCentre);
+    Frames(2);
+    const auto* hud = SceneManager::FindObjectOfType<VelmoraHUD>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->Screens().State().paused) << "a tap on the pause button pauses";
+}
+
+TEST_F(MobileControlsScreenshotTest, TheMouseDragsAControlInTheEditorAndSavesTheLayout) {
+    PlayerLoop::RunFrames(4, FrameSeconds);
+    MobileControls::BeginLayoutEditing();
+    Frames(1);
+    ASSERT_TRUE(MobileControls::IsEditingLayout());
+    const std::string before = PlayerPrefs::GetString(MobileControlLayout::PreferenceKey);
+    MouseDrag(JumpCentre, Vector2{Width / 2.0f, Height / 2.0f}, 1);
+    Mouse(SDL_MOUSEBUTTONDOWN, SaveCentre);
+    Mouse(SDL_MOUSEBUTTONUP, SaveCentre);
+    Frames(1);
+    EXPECT_FALSE(MobileControls::IsEditingLayout()) << "the save button closes the editor";
+    const std::string after = PlayerPrefs::GetString(MobileControlLayout::PreferenceKey);
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("Jump"), std::string::npos) << after;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/SdlEvents.h"
 #include "engine/core/SdlWindow.h"
+#include "support/SdlInputStart.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        // The SDL back end starts only outside headless runs.
         GameInput::Reset();
-        engine::InputSystem::Reset();
-        setenv("VELMORA_HEADLESS", "0", 1);
-        engine::InputSystem::Initialize();
-        setenv("VELMORA_HEADLESS", "1", 1);
+        StartSdlInput();
         GameInput::Ensure();
         engine::Application::NotifyFocus(true);
         engine::SceneManager::RegisterScene("Scenes/HudInput", [this](engine::Scene& scene) {
