@@ -46,6 +46,15 @@ constexpr ToolId Unused[] = {ToolId::VacuumGrenade};
 constexpr float Clearance = 0.2f;
 /// Visits from different sides that dig nothing before the bot leaves coins alone.
 constexpr int BarrenVisits = 4;
+/// Columns on a side of the squares in which the bot remembers coins it could not reach: the pile's tall columns
+/// stand together (against a wall, under a bench), so one fruitless visit speaks for its neighbours too.
+constexpr int AreaColumns = 4;
+/// Fruitless visits in a square before the bot leaves it alone while other coins are left.
+constexpr int BarrenAreaVisits = 2;
+/// Frames per coin above which a visit counts as fruitless for its square.
+constexpr int PoorVisitFramesPerCoin = 30;
+/// Frames of digging that bring no coin before the bot tries other coins.
+constexpr int FruitlessFrames = 90;
 /// Metres from the coins the bot stands to dig them.
 constexpr float StandOff = 0.8f;
 /// Frames without a coin in reach before the bot looks for other coins.
@@ -138,6 +147,10 @@ std::optional<engine::Vector3> VaultBotTest::HighestCoins() const {
             if (const auto barren = _barren.find({x, z}); barren != _barren.end() && barren->second >= BarrenVisits) {
                 continue;
             }
+            if (const auto area = _barrenAreas.find({x / AreaColumns, z / AreaColumns});
+                area != _barrenAreas.end() && area->second >= BarrenAreaVisits) {
+                continue;
+            }
             const engine::Vector3 top = field->GetColumnSurfacePosition(x, z);
             // Not in the lift's shaft, and with head room under every gallery above.
             if (std::abs(top.x - VaultLayout::ShaftX) < VaultLayout::ShaftSide &&
@@ -207,7 +220,12 @@ void VaultBotTest::DigABag() {
     const double started = gameSeconds;
     int spots = 0;
     for (int bag = 0; bag < LongestBagFrames && !run->IsCarryFull() && !HasFatalFailure() && spots < 40;) {
-        const std::optional<engine::Vector3> coins = HighestCoins();
+        std::optional<engine::Vector3> coins = HighestCoins();
+        if (!coins && !_barrenAreas.empty()) {
+            // Only the squares given up on are left: each column there is tried on its own.
+            _barrenAreas.clear();
+            coins = HighestCoins();
+        }
         if (!coins) {
             break;
         }
@@ -227,16 +245,26 @@ void VaultBotTest::DigABag() {
         const int taken = run->CollectedCoins();
         LookAt(*coins);
         int outOfReach = 0;
+        int fruitless = 0;
+        int got = taken;
+        const int visitStart = bag;
         engine::ScriptedInput::PressMouseButton("leftButton");
-        while (bag < LongestBagFrames && !run->IsCarryFull() && outOfReach < OutOfReachFrames && !HasFatalFailure()) {
+        while (bag < LongestBagFrames && !run->IsCarryFull() && outOfReach < OutOfReachFrames &&
+               fruitless < FruitlessFrames && !HasFatalFailure()) {
             HoldPrimaryFor(tool, 6);
             bag += 6;
             outOfReach = tools->CoinTargetInRange() ? 0 : outOfReach + 6;
+            fruitless = run->CollectedCoins() > got ? 0 : fruitless + 6;
+            got = run->CollectedCoins();
             LookAt(field->GetColumnSurfacePosition(x, z));
         }
         engine::ScriptedInput::ReleaseMouseButton("leftButton");
-        if (run->CollectedCoins() == taken) {
+        const int gained = run->CollectedCoins() - taken;
+        if (gained == 0) {
             ++_barren[{x, z}];
+        }
+        if (!run->IsCarryFull() && gained * PoorVisitFramesPerCoin < bag - visitStart) {
+            ++_barrenAreas[{x / AreaColumns, z / AreaColumns}];
         }
     }
     engine::ScriptedInput::ReleaseMouseButton("leftButton");
@@ -309,7 +337,12 @@ void VaultBotTest::BankTheBag() {
     }
     feet.y += Clearance;
     // A session ends when the body slides out of the station's reach; the bot then steps back and presses again.
-    for (int attempt = 0; attempt < DepositAttempts && run->CarriedCoins() > 0 && !HasFatalFailure(); ++attempt) {
+    // Helpers that dig for the player keep filling the bag meanwhile: what they brought during the last session may
+    // stay in it.
+    int broughtMeanwhile = 0;
+    for (int attempt = 0; attempt < DepositAttempts && run->CarriedCoins() > broughtMeanwhile && !HasFatalFailure();
+         ++attempt) {
+        const int pileBefore = field->TotalRemaining();
         Teleport(feet, -90.0f);
         Steps(5);
         LookAt(hopper);
@@ -322,8 +355,9 @@ void VaultBotTest::BankTheBag() {
                   "the deposit did not end");
         engine::ScriptedInput::ReleaseKey("e");
         Step();
+        broughtMeanwhile = pileBefore - field->TotalRemaining();
     }
-    ASSERT_EQ(run->CarriedCoins(), 0) << Where() << ": the bag was not banked";
+    ASSERT_LE(run->CarriedCoins(), broughtMeanwhile) << Where() << ": the bag was not banked";
 }
 
 // ----- The run ------------------------------------------------------------------------------------------------------

@@ -170,6 +170,8 @@ private:
 
     /// Columns where a visit dug nothing, and how often.
     std::map<std::pair<int, int>, int> _barren;
+    /// The same for squares of columns, keyed by the square's corner column over its side.
+    std::map<std::pair<int, int>, int> _barrenAreas;
     bool _saveThisFrame = false;
     std::chrono::steady_clock::time_point _started;
 };
