@@ -40,8 +40,17 @@ namespace velmora::test {
 
 namespace {
 
-/// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back.
-constexpr ToolId Unused[] = {ToolId::VacuumGrenade};
+/// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back, and the pocket
+/// bank is put down beside the coins rather than dug with.
+constexpr ToolId Unused[] = {ToolId::VacuumGrenade, ToolId::Cyclone};
+/// Metres from the highest coins the bot looks for bare ground or a gallery to put the pocket bank on, and the
+/// metres it stands back from the spot to put it down or pack it up.
+constexpr float PocketBankSearch = 5.0f;
+constexpr float PocketBankStandOff = 1.6f;
+/// Frames the bot holds the pack-up key (the bank packs after a second).
+constexpr int PackFrames = 75;
+/// Put-downs that fail before the bot leaves the pocket bank in its bag.
+constexpr int PocketBankMisses = 20;
 /// Metres above the coins or the floor the bot puts the body's feet.
 constexpr float Clearance = 0.2f;
 /// Visits from different sides that dig nothing before the bot leaves coins alone.
@@ -273,6 +282,87 @@ void VaultBotTest::DigABag() {
     toolRates[tools->CurrentTool().id] = (run->CollectedCoins() - before) / seconds;
 }
 
+// ----- The pocket bank ----------------------------------------------------------------------------------------------
+
+std::optional<engine::Vector3> VaultBotTest::PocketBankSpot(const engine::Vector3& coins) const {
+    // A gallery's edge near the coins, else the floor beside the pile: the bank must stand on something solid, and
+    // the pile's own ground (bare or not) is coins to it.
+    const std::vector<float> floors = VaultLayout::FloorHeights();
+    for (int floor = 1; floor < VaultLayout::FloorCount; ++floor) {
+        const float height = floors[static_cast<std::size_t>(floor)];
+        const float edge = VaultLayout::GalleryEdgeZ(floor);
+        if (height > coins.y - 1.0f && height < coins.y + PocketBankSearch &&
+            std::abs(coins.z - edge) < PocketBankSearch) {
+            const float x = std::clamp(coins.x, -VaultLayout::HalfWidth + 2.0f,
+                                       VaultLayout::ShaftX - VaultLayout::ShaftSide - 2.0f);
+            return engine::Vector3{x, height, edge + 0.6f};
+        }
+    }
+    std::optional<engine::Vector3> best;
+    float nearest = PocketBankSearch;
+    for (float dx = -PocketBankSearch; dx <= PocketBankSearch; dx += 0.5f) {
+        for (float dz = -PocketBankSearch; dz <= PocketBankSearch; dz += 0.5f) {
+            const engine::Vector3 ground{coins.x + dx, floors.front(), coins.z + dz};
+            const float distance = std::hypot(dx, dz);
+            int x = 0;
+            int z = 0;
+            if (!field->TryGetColumn(ground, x, z) && distance < nearest &&
+                std::abs(ground.x) < VaultLayout::HalfWidth - 1.0f &&
+                std::abs(ground.z) < VaultLayout::HalfDepth - 1.0f && ground.z < VaultLayout::GalleryEdgeZ(1)) {
+                nearest = distance;
+                best = ground;
+            }
+        }
+    }
+    return best;
+}
+
+void VaultBotTest::TendThePocketBank() {
+    if (!tools->IsUnlocked(ToolId::Cyclone) || _pocketBankGivenUp) {
+        return;
+    }
+    if (run->StationDeployed()) {
+        if (tools->PocketBankWorking()) {
+            return;
+        }
+        // The coins around it are gone: it is packed up and put down again beside the highest coins.
+        Milestone("packing the pocket bank");
+        const engine::Vector3 bank = run->StationPosition();
+        Teleport({bank.x, bank.y + Clearance, bank.z + PocketBankStandOff}, 180.0f);
+        LookAt(bank);
+        engine::ScriptedInput::PressKey("f");
+        Steps(PackFrames);
+        engine::ScriptedInput::ReleaseKey("f");
+        Step();
+        if (run->StationDeployed()) {
+            _pocketBankGivenUp = true;
+            return;
+        }
+    }
+    const std::optional<engine::Vector3> coins = HighestCoins();
+    const std::optional<engine::Vector3> spot = coins ? PocketBankSpot(*coins) : std::nullopt;
+    if (!spot) {
+        return;
+    }
+    Milestone("putting the pocket bank down");
+    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != ToolId::Cyclone && !HasFatalFailure(); ++scroll) {
+        engine::ScriptedInput::Scroll({0.0f, 1.0f});
+        Step();
+    }
+    // Back from the spot, away from the coins, facing it.
+    engine::Vector3 away{spot->x - coins->x, 0.0f, spot->z - coins->z};
+    away = glm::length(away) > 0.1f ? glm::normalize(away) : engine::Vector3{0.0f, 0.0f, 1.0f};
+    Teleport(*spot + away * PocketBankStandOff + engine::Vector3{0.0f, Clearance, 0.0f},
+             Degrees(std::atan2(-away.x, -away.z)));
+    LookAt(*spot);
+    engine::ScriptedInput::PressMouseButton("leftButton");
+    Steps(3);
+    engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    Steps(2);
+    // A spot the bank cannot stand on is not tried again the same way; a bank that never stands is left in the bag.
+    _pocketBankGivenUp = !run->StationDeployed() && ++_pocketBankMisses >= PocketBankMisses;
+}
+
 // ----- Banking ------------------------------------------------------------------------------------------------------
 
 int VaultBotTest::FloorOf(const DepositMachine& station) const {
@@ -367,6 +457,7 @@ void VaultBotTest::PlayUntilBanked(int banked) {
     while (run->TotalDepositedCoins() < banked && !run->FinalCoinReady() && !HasFatalFailure()) {
         const int before = run->TotalDepositedCoins();
         ASSERT_NO_FATAL_FAILURE(LearnWhatThePointsBuy());
+        ASSERT_NO_FATAL_FAILURE(TendThePocketBank());
         ASSERT_NO_FATAL_FAILURE(DigABag());
         ASSERT_NO_FATAL_FAILURE(BankTheBag());
         idleRounds = run->TotalDepositedCoins() > before ? 0 : idleRounds + 1;
