@@ -198,6 +198,13 @@ ToolId VaultBotTest::ToolToDigWith() const {
     return best;
 }
 
+void VaultBotTest::Equip(ToolId tool) {
+    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != tool && !HasFatalFailure(); ++scroll) {
+        engine::ScriptedInput::Scroll({0.0f, 1.0f});
+        Step();
+    }
+}
+
 void VaultBotTest::HoldPrimaryFor(ToolId tool, int frames) {
     const ToolDefinition row = tools->GetEffectiveTool(tool);
     const bool held = row.continuous || static_cast<int>(tool) <= static_cast<int>(ToolId::Magnet);
@@ -221,10 +228,7 @@ void VaultBotTest::HoldPrimaryFor(ToolId tool, int frames) {
 void VaultBotTest::DigABag() {
     Milestone("digging at " + std::to_string(run->TotalDepositedCoins()) + " banked");
     const ToolId tool = ToolToDigWith();
-    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != tool && !HasFatalFailure(); ++scroll) {
-        engine::ScriptedInput::Scroll({0.0f, 1.0f});
-        Step();
-    }
+    Equip(tool);
     const int before = run->CollectedCoins();
     const double started = gameSeconds;
     int spots = 0;
@@ -345,10 +349,7 @@ void VaultBotTest::TendThePocketBank() {
         return;
     }
     Milestone("putting the pocket bank down");
-    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != ToolId::Cyclone && !HasFatalFailure(); ++scroll) {
-        engine::ScriptedInput::Scroll({0.0f, 1.0f});
-        Step();
-    }
+    Equip(ToolId::Cyclone);
     // Back from the spot, away from the coins, facing it.
     engine::Vector3 away{spot->x - coins->x, 0.0f, spot->z - coins->z};
     away = glm::length(away) > 0.1f ? glm::normalize(away) : engine::Vector3{0.0f, 0.0f, 1.0f};
@@ -447,7 +448,13 @@ void VaultBotTest::BankTheBag() {
         Step();
         broughtMeanwhile = pileBefore - field->TotalRemaining();
     }
-    ASSERT_LE(run->CarriedCoins(), broughtMeanwhile) << Where() << ": the bag was not banked";
+    const DepositStation* active = run->ActiveDeposit();
+    ASSERT_LE(run->CarriedCoins(), broughtMeanwhile) << Where() << ": the bag was not banked (the station "
+                                                     << (station->IsDepositing() ? "deposits" : "is idle") << ", "
+                                                     << (active == nullptr   ? "no deposit runs"
+                                                         : active == station ? "its deposit runs"
+                                                                             : "another deposit runs")
+                                                     << ", " << run->BankableCarriedCoins(true) << " bankable)";
 }
 
 // ----- The run ------------------------------------------------------------------------------------------------------

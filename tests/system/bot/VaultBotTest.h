@@ -170,6 +170,8 @@ private:
     /// Solid ground near `coins` the pocket bank can stand on: a gallery's edge or bare floor.
     std::optional<engine::Vector3> PocketBankSpot(const engine::Vector3& coins) const;
     ToolId ToolToDigWith() const;
+    /// Scrolls through the tools until `tool` is in hand.
+    void Equip(ToolId tool);
     void HoldPrimaryFor(ToolId tool, int frames);
     int CounterOf(const DepositMachine& station) const;
 
