@@ -49,6 +49,8 @@ constexpr float PocketBankSearch = 5.0f;
 constexpr float PocketBankStandOff = 1.6f;
 /// Frames the bot holds the pack-up key (the bank packs after a second).
 constexpr int PackFrames = 75;
+/// Every this many bags the bot digs with the tool it used longest ago.
+constexpr int RetrialEvery = 8;
 /// Put-downs that fail before the bot leaves the pocket bank in its bag.
 constexpr int PocketBankMisses = 20;
 /// Metres above the coins or the floor the bot puts the body's feet.
@@ -183,13 +185,18 @@ std::optional<engine::Vector3> VaultBotTest::HighestCoins() const {
 ToolId VaultBotTest::ToolToDigWith() const {
     ToolId best = ToolId::Hands;
     double bestRate = -1.0;
+    // Skills learned since a tool's last bag change what it digs: now and then the tool dug with longest ago gets
+    // another bag.
+    const bool retrial = _bagsDug % RetrialEvery == RetrialEvery - 1;
     for (const ToolDefinition& row : tools->ToolTuning()) {
         if (!tools->IsUnlocked(row.id) || std::find(std::begin(Unused), std::end(Unused), row.id) != std::end(Unused)) {
             continue;
         }
         // A tool never tried gets its trial first.
         const auto tried = toolRates.find(row.id);
-        const double rate = tried == toolRates.end() ? 1e9 : tried->second;
+        const double rate = tried == toolRates.end() ? 1e9
+                            : retrial                ? -static_cast<double>(_lastBagOf.at(row.id))
+                                                     : tried->second;
         if (rate > bestRate) {
             best = row.id;
             bestRate = rate;
@@ -284,6 +291,7 @@ void VaultBotTest::DigABag() {
     Step();
     const double seconds = std::max(gameSeconds - started, 1.0 / 60.0);
     toolRates[tools->CurrentTool().id] = (run->CollectedCoins() - before) / seconds;
+    _lastBagOf[tools->CurrentTool().id] = _bagsDug++;
 }
 
 // ----- The pocket bank ----------------------------------------------------------------------------------------------

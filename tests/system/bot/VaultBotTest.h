@@ -180,6 +180,9 @@ private:
     /// The same for squares of columns, keyed by the square's corner column over its side.
     std::map<std::pair<int, int>, int> _barrenAreas;
     bool _saveThisFrame = false;
+    /// Bags dug so far, and the bag each tool last dug.
+    int _bagsDug = 0;
+    std::map<ToolId, int> _lastBagOf;
     int _pocketBankMisses = 0;
     bool _pocketBankGivenUp = false;
     std::chrono::steady_clock::time_point _started;
