@@ -450,8 +450,13 @@ void VaultBotTest::BankTheBag() {
         Steps(10);
         // A slow station takes a minute or more for a big bag.
         const int frames = static_cast<int>((station->SecondsRemaining() + DepositSlackSeconds) * 60.0f * 1.5f);
-        StepUntil([this, station] { return run->CarriedCoins() == 0 || !station->IsDepositing(); }, frames,
-                  "the deposit did not end");
+        // A station nearby that deposits on its own (the valet's intake reaches through a gallery) may hold the
+        // deposit instead: the bot waits for whichever runs.
+        StepUntil(
+            [this, station] {
+                return run->CarriedCoins() == 0 || (!station->IsDepositing() && run->ActiveDeposit() == nullptr);
+            },
+            frames, "the deposit did not end");
         engine::ScriptedInput::ReleaseKey("e");
         Step();
         broughtMeanwhile = pileBefore - field->TotalRemaining();
