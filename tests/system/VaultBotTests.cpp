@@ -11,6 +11,7 @@
 #include "run/GameProgressManager.h"
 #include "run/GameSaveData.h"
 #include "run/SaveManager.h"
+#include "tools/ToolController.h"
 
 #include "engine/core/SceneManager.h"
 
@@ -82,6 +83,10 @@ protected:
         std::printf("%s: learned", name);
         for (const auto& [skill, banked] : learned) {
             std::printf(" %s@%d", skill.c_str(), banked);
+        }
+        std::printf("\n%s: coins per game second of each tool's last bag", name);
+        for (const auto& [tool, rate] : toolRates) {
+            std::printf(" %s %.1f", tools != nullptr ? tools->GetEffectiveTool(tool).displayName.c_str() : "?", rate);
         }
         std::printf("\n");
     }

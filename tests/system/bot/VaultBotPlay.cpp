@@ -40,12 +40,32 @@ namespace velmora::test {
 
 namespace {
 
-/// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back.
-constexpr ToolId Unused[] = {ToolId::VacuumGrenade};
+/// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back, and the pocket
+/// bank is put down beside the coins rather than dug with.
+constexpr ToolId Unused[] = {ToolId::VacuumGrenade, ToolId::Cyclone};
+/// Metres from the highest coins the bot looks for bare ground or a gallery to put the pocket bank on, and the
+/// metres it stands back from the spot to put it down or pack it up.
+constexpr float PocketBankSearch = 5.0f;
+constexpr float PocketBankStandOff = 1.6f;
+/// Frames the bot holds the pack-up key (the bank packs after a second).
+constexpr int PackFrames = 75;
+/// Every this many bags the bot digs with the tool it used longest ago.
+constexpr int RetrialEvery = 8;
+/// Put-downs that fail before the bot leaves the pocket bank in its bag.
+constexpr int PocketBankMisses = 20;
 /// Metres above the coins or the floor the bot puts the body's feet.
 constexpr float Clearance = 0.2f;
 /// Visits from different sides that dig nothing before the bot leaves coins alone.
 constexpr int BarrenVisits = 4;
+/// Columns on a side of the squares in which the bot remembers coins it could not reach: the pile's tall columns
+/// stand together (against a wall, under a bench), so one fruitless visit speaks for its neighbours too.
+constexpr int AreaColumns = 4;
+/// Fruitless visits in a square before the bot leaves it alone while other coins are left.
+constexpr int BarrenAreaVisits = 2;
+/// Frames per coin above which a visit counts as fruitless for its square.
+constexpr int PoorVisitFramesPerCoin = 30;
+/// Frames of digging that bring no coin before the bot tries other coins.
+constexpr int FruitlessFrames = 90;
 /// Metres from the coins the bot stands to dig them.
 constexpr float StandOff = 0.8f;
 /// Frames without a coin in reach before the bot looks for other coins.
@@ -138,6 +158,10 @@ std::optional<engine::Vector3> VaultBotTest::HighestCoins() const {
             if (const auto barren = _barren.find({x, z}); barren != _barren.end() && barren->second >= BarrenVisits) {
                 continue;
             }
+            if (const auto area = _barrenAreas.find({x / AreaColumns, z / AreaColumns});
+                area != _barrenAreas.end() && area->second >= BarrenAreaVisits) {
+                continue;
+            }
             const engine::Vector3 top = field->GetColumnSurfacePosition(x, z);
             // Not in the lift's shaft, and with head room under every gallery above.
             if (std::abs(top.x - VaultLayout::ShaftX) < VaultLayout::ShaftSide &&
@@ -161,19 +185,31 @@ std::optional<engine::Vector3> VaultBotTest::HighestCoins() const {
 ToolId VaultBotTest::ToolToDigWith() const {
     ToolId best = ToolId::Hands;
     double bestRate = -1.0;
+    // Skills learned since a tool's last bag change what it digs: now and then the tool dug with longest ago gets
+    // another bag.
+    const bool retrial = _bagsDug % RetrialEvery == RetrialEvery - 1;
     for (const ToolDefinition& row : tools->ToolTuning()) {
         if (!tools->IsUnlocked(row.id) || std::find(std::begin(Unused), std::end(Unused), row.id) != std::end(Unused)) {
             continue;
         }
         // A tool never tried gets its trial first.
         const auto tried = toolRates.find(row.id);
-        const double rate = tried == toolRates.end() ? 1e9 : tried->second;
+        const double rate = tried == toolRates.end() ? 1e9
+                            : retrial                ? -static_cast<double>(_lastBagOf.at(row.id))
+                                                     : tried->second;
         if (rate > bestRate) {
             best = row.id;
             bestRate = rate;
         }
     }
     return best;
+}
+
+void VaultBotTest::Equip(ToolId tool) {
+    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != tool && !HasFatalFailure(); ++scroll) {
+        engine::ScriptedInput::Scroll({0.0f, 1.0f});
+        Step();
+    }
 }
 
 void VaultBotTest::HoldPrimaryFor(ToolId tool, int frames) {
@@ -199,15 +235,17 @@ void VaultBotTest::HoldPrimaryFor(ToolId tool, int frames) {
 void VaultBotTest::DigABag() {
     Milestone("digging at " + std::to_string(run->TotalDepositedCoins()) + " banked");
     const ToolId tool = ToolToDigWith();
-    for (int scroll = 0; scroll < 20 && tools->CurrentTool().id != tool && !HasFatalFailure(); ++scroll) {
-        engine::ScriptedInput::Scroll({0.0f, 1.0f});
-        Step();
-    }
+    Equip(tool);
     const int before = run->CollectedCoins();
     const double started = gameSeconds;
     int spots = 0;
     for (int bag = 0; bag < LongestBagFrames && !run->IsCarryFull() && !HasFatalFailure() && spots < 40;) {
-        const std::optional<engine::Vector3> coins = HighestCoins();
+        std::optional<engine::Vector3> coins = HighestCoins();
+        if (!coins && !_barrenAreas.empty()) {
+            // Only the squares given up on are left: each column there is tried on its own.
+            _barrenAreas.clear();
+            coins = HighestCoins();
+        }
         if (!coins) {
             break;
         }
@@ -227,22 +265,111 @@ void VaultBotTest::DigABag() {
         const int taken = run->CollectedCoins();
         LookAt(*coins);
         int outOfReach = 0;
+        int fruitless = 0;
+        int got = taken;
+        const int visitStart = bag;
         engine::ScriptedInput::PressMouseButton("leftButton");
-        while (bag < LongestBagFrames && !run->IsCarryFull() && outOfReach < OutOfReachFrames && !HasFatalFailure()) {
+        while (bag < LongestBagFrames && !run->IsCarryFull() && outOfReach < OutOfReachFrames &&
+               fruitless < FruitlessFrames && !HasFatalFailure()) {
             HoldPrimaryFor(tool, 6);
             bag += 6;
             outOfReach = tools->CoinTargetInRange() ? 0 : outOfReach + 6;
+            fruitless = run->CollectedCoins() > got ? 0 : fruitless + 6;
+            got = run->CollectedCoins();
             LookAt(field->GetColumnSurfacePosition(x, z));
         }
         engine::ScriptedInput::ReleaseMouseButton("leftButton");
-        if (run->CollectedCoins() == taken) {
+        const int gained = run->CollectedCoins() - taken;
+        if (gained == 0) {
             ++_barren[{x, z}];
+        }
+        if (!run->IsCarryFull() && gained * PoorVisitFramesPerCoin < bag - visitStart) {
+            ++_barrenAreas[{x / AreaColumns, z / AreaColumns}];
         }
     }
     engine::ScriptedInput::ReleaseMouseButton("leftButton");
     Step();
     const double seconds = std::max(gameSeconds - started, 1.0 / 60.0);
     toolRates[tools->CurrentTool().id] = (run->CollectedCoins() - before) / seconds;
+    _lastBagOf[tools->CurrentTool().id] = _bagsDug++;
+}
+
+// ----- The pocket bank ----------------------------------------------------------------------------------------------
+
+std::optional<engine::Vector3> VaultBotTest::PocketBankSpot(const engine::Vector3& coins) const {
+    // A gallery's edge near the coins, else the floor beside the pile: the bank must stand on something solid, and
+    // the pile's own ground (bare or not) is coins to it.
+    const std::vector<float> floors = VaultLayout::FloorHeights();
+    for (int floor = 1; floor < VaultLayout::FloorCount; ++floor) {
+        const float height = floors[static_cast<std::size_t>(floor)];
+        const float edge = VaultLayout::GalleryEdgeZ(floor);
+        if (height > coins.y - 1.0f && height < coins.y + PocketBankSearch &&
+            std::abs(coins.z - edge) < PocketBankSearch) {
+            const float x = std::clamp(coins.x, -VaultLayout::HalfWidth + 2.0f,
+                                       VaultLayout::ShaftX - VaultLayout::ShaftSide - 2.0f);
+            return engine::Vector3{x, height, edge + 0.6f};
+        }
+    }
+    std::optional<engine::Vector3> best;
+    float nearest = PocketBankSearch;
+    for (float dx = -PocketBankSearch; dx <= PocketBankSearch; dx += 0.5f) {
+        for (float dz = -PocketBankSearch; dz <= PocketBankSearch; dz += 0.5f) {
+            const engine::Vector3 ground{coins.x + dx, floors.front(), coins.z + dz};
+            const float distance = std::hypot(dx, dz);
+            int x = 0;
+            int z = 0;
+            if (!field->TryGetColumn(ground, x, z) && distance < nearest &&
+                std::abs(ground.x) < VaultLayout::HalfWidth - 1.0f &&
+                std::abs(ground.z) < VaultLayout::HalfDepth - 1.0f && ground.z < VaultLayout::GalleryEdgeZ(1)) {
+                nearest = distance;
+                best = ground;
+            }
+        }
+    }
+    return best;
+}
+
+void VaultBotTest::TendThePocketBank() {
+    if (!tools->IsUnlocked(ToolId::Cyclone) || _pocketBankGivenUp) {
+        return;
+    }
+    if (run->StationDeployed()) {
+        if (tools->PocketBankWorking()) {
+            return;
+        }
+        // The coins around it are gone: it is packed up and put down again beside the highest coins.
+        Milestone("packing the pocket bank");
+        const engine::Vector3 bank = run->StationPosition();
+        Teleport({bank.x, bank.y + Clearance, bank.z + PocketBankStandOff}, 180.0f);
+        LookAt(bank);
+        engine::ScriptedInput::PressKey("f");
+        Steps(PackFrames);
+        engine::ScriptedInput::ReleaseKey("f");
+        Step();
+        if (run->StationDeployed()) {
+            _pocketBankGivenUp = true;
+            return;
+        }
+    }
+    const std::optional<engine::Vector3> coins = HighestCoins();
+    const std::optional<engine::Vector3> spot = coins ? PocketBankSpot(*coins) : std::nullopt;
+    if (!spot) {
+        return;
+    }
+    Milestone("putting the pocket bank down");
+    Equip(ToolId::Cyclone);
+    // Back from the spot, away from the coins, facing it.
+    engine::Vector3 away{spot->x - coins->x, 0.0f, spot->z - coins->z};
+    away = glm::length(away) > 0.1f ? glm::normalize(away) : engine::Vector3{0.0f, 0.0f, 1.0f};
+    Teleport(*spot + away * PocketBankStandOff + engine::Vector3{0.0f, Clearance, 0.0f},
+             Degrees(std::atan2(-away.x, -away.z)));
+    LookAt(*spot);
+    engine::ScriptedInput::PressMouseButton("leftButton");
+    Steps(3);
+    engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    Steps(2);
+    // A spot the bank cannot stand on is not tried again the same way; a bank that never stands is left in the bag.
+    _pocketBankGivenUp = !run->StationDeployed() && ++_pocketBankMisses >= PocketBankMisses;
 }
 
 // ----- Banking ------------------------------------------------------------------------------------------------------
@@ -309,7 +436,12 @@ void VaultBotTest::BankTheBag() {
     }
     feet.y += Clearance;
     // A session ends when the body slides out of the station's reach; the bot then steps back and presses again.
-    for (int attempt = 0; attempt < DepositAttempts && run->CarriedCoins() > 0 && !HasFatalFailure(); ++attempt) {
+    // Helpers that dig for the player keep filling the bag meanwhile: what they brought during the last session may
+    // stay in it.
+    int broughtMeanwhile = 0;
+    for (int attempt = 0; attempt < DepositAttempts && run->CarriedCoins() > broughtMeanwhile && !HasFatalFailure();
+         ++attempt) {
+        const int pileBefore = field->TotalRemaining();
         Teleport(feet, -90.0f);
         Steps(5);
         LookAt(hopper);
@@ -318,12 +450,24 @@ void VaultBotTest::BankTheBag() {
         Steps(10);
         // A slow station takes a minute or more for a big bag.
         const int frames = static_cast<int>((station->SecondsRemaining() + DepositSlackSeconds) * 60.0f * 1.5f);
-        StepUntil([this, station] { return run->CarriedCoins() == 0 || !station->IsDepositing(); }, frames,
-                  "the deposit did not end");
+        // A station nearby that deposits on its own (the valet's intake reaches through a gallery) may hold the
+        // deposit instead: the bot waits for whichever runs.
+        StepUntil(
+            [this, station] {
+                return run->CarriedCoins() == 0 || (!station->IsDepositing() && run->ActiveDeposit() == nullptr);
+            },
+            frames, "the deposit did not end");
         engine::ScriptedInput::ReleaseKey("e");
         Step();
+        broughtMeanwhile = pileBefore - field->TotalRemaining();
     }
-    ASSERT_EQ(run->CarriedCoins(), 0) << Where() << ": the bag was not banked";
+    const DepositStation* active = run->ActiveDeposit();
+    ASSERT_LE(run->CarriedCoins(), broughtMeanwhile) << Where() << ": the bag was not banked (the station "
+                                                     << (station->IsDepositing() ? "deposits" : "is idle") << ", "
+                                                     << (active == nullptr   ? "no deposit runs"
+                                                         : active == station ? "its deposit runs"
+                                                                             : "another deposit runs")
+                                                     << ", " << run->BankableCarriedCoins(true) << " bankable)";
 }
 
 // ----- The run ------------------------------------------------------------------------------------------------------
@@ -333,6 +477,7 @@ void VaultBotTest::PlayUntilBanked(int banked) {
     while (run->TotalDepositedCoins() < banked && !run->FinalCoinReady() && !HasFatalFailure()) {
         const int before = run->TotalDepositedCoins();
         ASSERT_NO_FATAL_FAILURE(LearnWhatThePointsBuy());
+        ASSERT_NO_FATAL_FAILURE(TendThePocketBank());
         ASSERT_NO_FATAL_FAILURE(DigABag());
         ASSERT_NO_FATAL_FAILURE(BankTheBag());
         idleRounds = run->TotalDepositedCoins() > before ? 0 : idleRounds + 1;

@@ -86,6 +86,9 @@ protected:
     void LearnWhatThePointsBuy();
     /// Holds the best tool it has into the highest coins within reach until the bag is full or nothing is left.
     void DigABag();
+    /// Puts the pocket bank down beside the highest coins once it is learned, and moves it there when the coins
+    /// around it are gone.
+    void TendThePocketBank();
     /// Banks the bag at the lowest station the run has unlocked and the lift serves, riding there when it must.
     void BankTheBag();
     /// Rides the lift to `floor` (0 the bottom stop) from inside its car with the cabin button.
@@ -164,13 +167,24 @@ private:
     DepositMachine* StationToBank() const;
     /// The floor (0 the bottom) a station stands on.
     int FloorOf(const DepositMachine& station) const;
+    /// Solid ground near `coins` the pocket bank can stand on: a gallery's edge or bare floor.
+    std::optional<engine::Vector3> PocketBankSpot(const engine::Vector3& coins) const;
     ToolId ToolToDigWith() const;
+    /// Scrolls through the tools until `tool` is in hand.
+    void Equip(ToolId tool);
     void HoldPrimaryFor(ToolId tool, int frames);
     int CounterOf(const DepositMachine& station) const;
 
     /// Columns where a visit dug nothing, and how often.
     std::map<std::pair<int, int>, int> _barren;
+    /// The same for squares of columns, keyed by the square's corner column over its side.
+    std::map<std::pair<int, int>, int> _barrenAreas;
     bool _saveThisFrame = false;
+    /// Bags dug so far, and the bag each tool last dug.
+    int _bagsDug = 0;
+    std::map<ToolId, int> _lastBagOf;
+    int _pocketBankMisses = 0;
+    bool _pocketBankGivenUp = false;
     std::chrono::steady_clock::time_point _started;
 };
 
