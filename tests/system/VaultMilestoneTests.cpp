@@ -124,15 +124,9 @@ protected:
     /// Turns the view with the mouse until it points at `target`, within a third of a degree.
     void LookAt(const engine::Vector3& target) {
         for (int frame = 0; frame < 120; ++frame) {
-            const engine::Vector2 want = HeadingAndPitch(target - eye->Position());
-            const engine::Vector2 now = HeadingAndPitch(eye->Forward());
-            const float turn = std::remainder(want.x - now.x, 360.0f);
-            const float tilt = want.y - now.y;
-            if (std::abs(turn) < 0.3f && std::abs(tilt) < 0.3f) {
+            if (!TurnTowards(*eye, target)) {
                 return;
             }
-            engine::ScriptedInput::MoveMouse(
-                {turn / FirstPersonController::LookSensitivity, -tilt / FirstPersonController::LookSensitivity});
             CheckedFrame();
             if (HasFatalFailure()) {
                 return;

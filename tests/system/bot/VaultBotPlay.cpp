@@ -95,16 +95,7 @@ void VaultBotTest::Teleport(const engine::Vector3& feet, float yawDegrees) {
 }
 
 void VaultBotTest::LookAt(const engine::Vector3& target) {
-    for (int i = 0; i < 30 && !HasFatalFailure(); ++i) {
-        const engine::Vector2 want = HeadingAndPitch(target - eye->Position());
-        const engine::Vector2 now = HeadingAndPitch(eye->Forward());
-        const float turn = std::remainder(want.x - now.x, 360.0f);
-        const float tilt = want.y - now.y;
-        if (std::abs(turn) < 0.3f && std::abs(tilt) < 0.3f) {
-            return;
-        }
-        engine::ScriptedInput::MoveMouse(
-            {turn / FirstPersonController::LookSensitivity, -tilt / FirstPersonController::LookSensitivity});
+    for (int i = 0; i < 30 && !HasFatalFailure() && TurnTowards(*eye, target); ++i) {
         Step();
     }
 }
@@ -484,7 +475,8 @@ void VaultBotTest::PlayUntilBanked(int banked) {
         ASSERT_LT(idleRounds, MostIdleRounds) << Where() << ": no coin could be dug or banked any more";
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - StartedAt()).count();
         ASSERT_LT(wall, wallBudgetSeconds.value_or(wall + 1.0)) << Where() << ": the run took too long";
-        if (!savePoints.empty() && run->TotalDepositedCoins() >= savePoints.front().first) {
+        // One bag can carry the bank past more than one save point: each point passed takes its own save.
+        while (!savePoints.empty() && run->TotalDepositedCoins() >= savePoints.front().first) {
             const bool restart = savePoints.front().second;
             savePoints.erase(savePoints.begin());
             ASSERT_NO_FATAL_FAILURE(SaveLeaveAndContinue(restart));
