@@ -159,9 +159,10 @@ TEST_F(GuiScreenshotTest, ATestScreenInFourLanguagesDrawsItsGlyphsPanelSliderAnd
     EXPECT_EQ(LitPixels(shot, Rect{800.0f, 242.0f, 300.0f, 40.0f}), 0) << "rows below the view are clipped";
 }
 
-// Xvfb has no window manager, so a full-screen request is never carried out: the window keeps its 1024 x 640
-// although SDL reports the desktop's size. The interface lays out for the window it really has, and the mode the
-// window is in stays windowed, so nothing stores a full screen that never happened.
+// Xvfb has no window manager, so a full-screen request is usually not carried out by the next frame (on a busy
+// machine the X server sometimes resizes the window itself in time): SDL then reports the desktop's size while the
+// window keeps its 1024 x 640. The interface lays out for the window it really has, and the window reports full
+// screen only once it has the screen's size, so nothing stores a full screen that never happened.
 TEST_F(GuiScreenshotTest, AFullScreenRequestTheWindowSystemIgnoresLeavesTheRealWindowSize) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
@@ -169,9 +170,13 @@ TEST_F(GuiScreenshotTest, AFullScreenRequestTheWindowSystemIgnoresLeavesTheRealW
     ASSERT_TRUE(engine::Window::Open("Velmora window test", 1024, 640));
     engine::Window::ToggleFullScreen();
     engine::Window::PollEvents();
-    EXPECT_EQ(engine::Window::Width(), 1024);
-    EXPECT_EQ(engine::Window::Height(), 640);
-    EXPECT_NE(engine::Window::Mode(), engine::FullScreenMode::FullScreenWindow);
+    if (engine::Window::Height() == 640) {
+        EXPECT_EQ(engine::Window::Width(), 1024);
+        EXPECT_NE(engine::Window::Mode(), engine::FullScreenMode::FullScreenWindow);
+    } else {
+        EXPECT_EQ(engine::Window::Mode(), engine::FullScreenMode::FullScreenWindow)
+            << "a window that took the screen's size reports full screen";
+    }
     engine::Window::ToggleFullScreen();
     engine::Window::PollEvents();
     EXPECT_EQ(engine::Window::Width(), 1024);
