@@ -16,7 +16,7 @@ namespace {
 /// never of one above. A folder inside another layer's folder is a layer of its own (screens/menu, screens/hud); the
 /// engine is one layer, whatever its sub-folders include of each other.
 constexpr std::array<std::string_view, 14> Layers = {
-    "engine", "progression", "coins",       "run",         "presentation", "input",  "tools",
+    "engine", "progression", "coins",        "run",         "presentation", "input",  "tools",
     "vault",  "online",      "screens/menu", "screens/hud", "mine",         "scenes", "app",
 };
 static_assert(Layers.front() == "engine");
@@ -150,8 +150,8 @@ TEST(Layering, NoFileIncludesAHeaderFromALayerAboveItsOwn) {
             ++read;
             const std::optional<std::size_t> layer = LayerOf(include.header);
             if (!layer || (own && *layer > *own)) {
-                violations.push_back(Where(source, include) + " (" + LayerName(own) + ") includes \"" +
-                                     include.header + "\" (" + LayerName(layer) + ")");
+                violations.push_back(Where(source, include) + " (" + LayerName(own) + ") includes \"" + include.header +
+                                     "\" (" + LayerName(layer) + ")");
             }
         }
     }
