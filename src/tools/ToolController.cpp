@@ -1,6 +1,5 @@
 #include "tools/ToolController.h"
 
-#include "tools/IDepositHopper.h"
 #include "tools/IPlayerHud.h"
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/ProficiencyParticles.h"
@@ -8,6 +7,7 @@
 #include "presentation/audio/GameAudio.h"
 #include "presentation/audio/MenuAudio.h"
 #include "progression/ItemCatalog.h"
+#include "run/DepositStation.h"
 #include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
@@ -118,8 +118,8 @@ bool ToolController::ToolUseBlockedByDeposit() const {
     if (_progress == nullptr) {
         return false;
     }
-    const auto* hopper = dynamic_cast<const IDepositHopper*>(_progress->ActiveDeposit());
-    return (hopper != nullptr && hopper->BlocksToolUse()) || PocketDepositBlocksTools();
+    const DepositStation* station = _progress->ActiveDeposit();
+    return (station != nullptr && station->BlocksToolUse()) || PocketDepositBlocksTools();
 }
 
 bool ToolController::IsUnlocked(ToolId id) const {

@@ -57,7 +57,7 @@ public:
     /// The same as a held Interact.
     void Interact() { SetInteractionHeld(true); }
     /// Clears the held flag and stops any session.
-    void CancelDeposit();
+    void CancelDeposit() override;
 
     /// One step of `seconds` of scaled time; nothing while `blocked`.
     void Tick(float seconds, bool blocked);
@@ -71,7 +71,7 @@ public:
     bool IsUnlocked() const override;
     /// The hopper is not buried under the pile.
     bool IsExposed() const;
-    bool IsDepositing() const { return _depositing; }
+    bool IsDepositing() const override { return _depositing; }
     /// A manual session runs.
     bool BlocksToolUse() const override { return _depositing && !_startedAutomatically; }
     int RequiredStationRank() const { return _requiredStationRank; }
@@ -86,7 +86,7 @@ public:
     /// Seconds between deposit sounds, at least 0.095.
     float FeedbackIntervalSeconds() const;
     /// Seconds to bank the whole bag at the session rate (the carried final coin included).
-    float SecondsRemaining() const;
+    float SecondsRemaining() const override;
 
     /// Raised with every positive count of coins this station banked.
     engine::Event<int>& CoinsTransferred() { return _coinsTransferred; }

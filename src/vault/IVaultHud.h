@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-class DepositMachine;
+class DepositStation;
 class ICargoElevator;
 class ISalvageAutomation;
 class IVaultCurseEnding;
@@ -19,7 +19,7 @@ public:
     /// Replaces the toast with `text` (English, translated when drawn) for `seconds`.
     virtual void ShowNotification(const std::string& text, float seconds) = 0;
     /// The station whose banking countdown the bag readout shows; null keeps the station already bound.
-    virtual void SetActiveDeposit(DepositMachine* machine) = 0;
+    virtual void SetActiveDeposit(DepositStation* station) = 0;
     /// Opens the lift panel of `elevator`; a display without one ignores it.
     virtual void OpenCargoElevator(ICargoElevator* /*elevator*/) {}
     /// A ride is in progress: the simulation holds while the player may still look round.

@@ -1,5 +1,7 @@
 #include "RunTestSupport.h"
 
+#include "run/StubDepositStation.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
@@ -265,12 +267,10 @@ TEST_F(FlowTest, StationRanksOpenWithTheirDepositSkills) {
     EXPECT_FALSE(run().IsDepositStationUnlocked(6));
 }
 
-class TestStation : public DepositStation {};
-
 TEST_F(FlowTest, OneStationAtATimeIsTheActiveDeposit) {
     engine::GameObject& stations = engine::GameObject::Create("Stations");
-    TestStation& first = stations.AddComponent<TestStation>();
-    TestStation& second = stations.AddComponent<TestStation>();
+    StubDepositStation& first = stations.AddComponent<StubDepositStation>();
+    StubDepositStation& second = stations.AddComponent<StubDepositStation>();
     EXPECT_FALSE(run().TryBeginDeposit(nullptr));
     EXPECT_TRUE(run().TryBeginDeposit(&first));
     EXPECT_TRUE(run().TryBeginDeposit(&first));

@@ -107,7 +107,7 @@ TEST_F(VaultTest, TheHudIsHandedTheToolsBothTerminalsTheTopStationAndTheLift) {
     ASSERT_NE(composition->KeptCargoElevator(), nullptr);
     EXPECT_EQ(hud->Tools(), composition->Tools());
     EXPECT_EQ(hud->BoundUpgradeTerminal(), composition->KeptUpgradeTerminal());
-    EXPECT_EQ(hud->BoundDepositMachine(), Station(0));
+    EXPECT_EQ(hud->BoundDepositStation(), Station(0));
     EXPECT_EQ(hud->BoundInfrastructureTerminal(), composition->KeptInfrastructureTerminal());
     EXPECT_EQ(hud->BoundCargoElevator(), static_cast<ICargoElevator*>(composition->KeptCargoElevator()));
 }
@@ -189,7 +189,7 @@ public:
     void SetShopPreview(IShopDisplayItem&) override {}
     bool TryBuyTool(IShopDisplayItem&) override { return false; }
     void ShowNotification(const std::string&, float) override {}
-    void SetActiveDeposit(DepositMachine*) override {}
+    void SetActiveDeposit(DepositStation*) override {}
     void OpenInfrastructure(TerminalCameraFocus* focus) override { infrastructure.push_back(focus); }
     void OpenUpgradeTree() override { ++trees; }
 

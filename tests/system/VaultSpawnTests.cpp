@@ -103,7 +103,7 @@ TEST_F(VaultSpawnTest, TheKeptStationIsTheFirstFoundOfTheLowestRank) {
     Station("Second", 0);
     ComposeAt({0.0f, 3.0f, 0.0f});
     EXPECT_EQ(composition->KeptDepositStation(), &first);
-    EXPECT_EQ(references.hud->BoundDepositMachine(), &first);
+    EXPECT_EQ(references.hud->BoundDepositStation(), &first);
 }
 
 constexpr const char* TestModeNotice = "TEST MODE · 1,000 Proficiencies points [Q] · Separate test save enabled";

@@ -63,7 +63,6 @@ public:
 };
 class Hopper : public engine::Component, public IDepositHopper {
 public:
-    bool BlocksToolUse() const override { return false; }
     bool IsUnlocked() const override { return unlocked; }
     void SetInteractionHeld(bool held) override { this->held.push_back(held); }
     bool unlocked = true;
@@ -159,6 +158,30 @@ TEST_F(Interaction, TheUpgradeTerminalOnAHopperPartComesBeforeTheHopper) {
     EXPECT_EQ(hud->prompt, "E  \u2022  Improve the vault");
     EXPECT_EQ(upgrades.uses, 1);
     EXPECT_TRUE(hopper.held.empty());
+}
+
+TEST_F(Interaction, EveryTargetOnAHopperPartComesBeforeTheHopper) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject&)> add;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"a shop item", [](engine::GameObject& o) { o.AddComponent<ShopItem>(); }, "SHOVEL"},
+        {"the infrastructure terminal", [](engine::GameObject& o) { o.AddComponent<Infrastructure>(); },
+         "E  \u2022  Improve your skills"},
+        {"a lift button", [](engine::GameObject& o) { o.AddComponent<LiftButton>(); }, "E  \u2022  Ride the lift"},
+        {"the cargo lift", [](engine::GameObject& o) { o.AddComponent<CargoLift>(); }, "E  \u2022  Ruroz cargo lift"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& machine = engine::GameObject::Create("Deposit station");
+        const Hopper& hopper = machine.AddComponent<Hopper>();
+        c.add(Target("Panel", &machine));
+        ExpectPrompt(c.prompt, std::nullopt);
+        EXPECT_TRUE(hopper.held.empty());
+        engine::GameObject::DestroyImmediate(machine);
+    }
 }
 
 TEST_F(Interaction, AHopperIsHeldWhileInteractIsHeldAndTurningAwayReleasesItOnThatFrame) {

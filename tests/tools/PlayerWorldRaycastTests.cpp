@@ -24,7 +24,6 @@ namespace {
 
 class DepositHopper : public engine::Component, public IPickupFixture, public IDepositHopper {
 public:
-    bool BlocksToolUse() const override { return false; }
     bool IsUnlocked() const override { return true; }
     void SetInteractionHeld(bool) override {}
 };

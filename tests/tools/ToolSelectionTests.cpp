@@ -1,12 +1,11 @@
 #include "tools/ToolSceneFixture.h"
 
-#include "tools/IDepositHopper.h"
 #include "tools/ToolController.h"
 
 #include "presentation/audio/SoundPaths.h"
-#include "run/DepositStation.h"
 #include "run/GameProgressManager.h"
 #include "run/GameSaveData.h"
+#include "run/StubDepositStation.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -18,14 +17,6 @@ namespace velmora::test {
 namespace {
 
 using engine::ScriptedInput;
-
-class HopperStation : public DepositStation, public IDepositHopper {
-public:
-    bool BlocksToolUse() const override { return blocks; }
-    bool IsUnlocked() const override { return true; }
-    void SetInteractionHeld(bool) override {}
-    bool blocks = true;
-};
 
 class ToolSelection : public ToolScene {
 protected:
@@ -218,7 +209,8 @@ TEST_F(HandsAtThePile, NothingFiresWhileTheDisplayBlocksGameplayOrTheWindowLacks
 }
 
 TEST_F(HandsAtThePile, AManualDepositBlocksToolUse) {
-    auto& station = engine::GameObject::Create("Deposit station").AddComponent<HopperStation>();
+    auto& station = engine::GameObject::Create("Deposit station").AddComponent<StubDepositStation>();
+    station.blocks = true;
     ASSERT_TRUE(run().TryBeginDeposit(&station));
     EXPECT_TRUE(tools->ToolUseBlockedByDeposit());
     Run(0.5f);

@@ -48,7 +48,7 @@ TEST_F(DepositMachineTest, HoldingInteractBanksTheBagAndReleasingStops) {
     station.SetInteractionHeld(false);
     EXPECT_FALSE(station.IsDepositing());
     EXPECT_EQ(run().ActiveDeposit(), nullptr);
-    EXPECT_EQ(hud->activeDeposits, (std::vector<DepositMachine*>{&station, nullptr}));
+    EXPECT_EQ(hud->activeDeposits, (std::vector<DepositStation*>{&station, nullptr}));
     station.Tick(0.5f, false);
     EXPECT_EQ(run().CarriedCoins(), 17);
     EXPECT_EQ(Transferred(), run().Money());

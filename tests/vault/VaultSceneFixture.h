@@ -22,6 +22,7 @@
 namespace velmora {
 class CoinFieldManager;
 class DepositMachine;
+class DepositStation;
 class GameProgressManager;
 struct LevelDefinition;
 } // namespace velmora
@@ -62,7 +63,7 @@ public:
         notices.push_back(text);
         noticeSeconds.push_back(seconds);
     }
-    void SetActiveDeposit(DepositMachine* machine) override { activeDeposits.push_back(machine); }
+    void SetActiveDeposit(DepositStation* station) override { activeDeposits.push_back(station); }
     void SetEnding(IVaultCurseEnding* bound) override { ending = bound; }
     void ShowCompletionResults() override { ++resultsShown; }
     void BeginEndingPresentation() override { ++presentations; }
@@ -78,7 +79,7 @@ public:
     std::vector<int> pickups;
     std::vector<std::string> notices;
     std::vector<float> noticeSeconds;
-    std::vector<DepositMachine*> activeDeposits;
+    std::vector<DepositStation*> activeDeposits;
 };
 
 /// Focus rules the case switches.

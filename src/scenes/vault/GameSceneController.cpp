@@ -218,7 +218,7 @@ void GameSceneController::HandHudTheMachinery() {
     if (VelmoraHUD* hud = _references.hud) {
         hud->SetTools(_tools);
         hud->SetUpgradeTerminal(_keptUpgradeTerminal);
-        hud->SetDepositMachine(_keptStation);
+        hud->SetDepositStation(_keptStation);
         hud->SetInfrastructureTerminal(_keptInfrastructureTerminal);
         hud->SetCargoElevator(_keptElevator);
         ProficiencyScreens::AttachTo(*hud, _references.progress, _tools);

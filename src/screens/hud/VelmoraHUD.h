@@ -30,7 +30,7 @@ class Transform;
 namespace velmora {
 
 class CoinFieldManager;
-class DepositMachine;
+class DepositStation;
 class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
@@ -82,7 +82,7 @@ public:
     void SetShopPreview(IShopDisplayItem& item) override;
     bool TryBuyTool(IShopDisplayItem& item) override;
     void ShowNotification(const std::string& text, float seconds) override;
-    void SetActiveDeposit(DepositMachine* machine) override;
+    void SetActiveDeposit(DepositStation* station) override;
     /// With a run state and a lift: binds it, opens its panel and frees the cursor (no time-scale change).
     void OpenCargoElevator(ICargoElevator* elevator) override;
     void SetElevatorMoving(bool moving) override { _screens.Edit().elevatorMoving = moving; }
@@ -92,7 +92,7 @@ public:
     // Bindings written by the composition root and the machines.
     void SetTools(ToolController* tools) { _tools = tools; }
     void SetUpgradeTerminal(UpgradeTerminal* terminal) { _upgradeTerminal = terminal; }
-    void SetDepositMachine(DepositMachine* machine) { _depositMachine = machine; }
+    void SetDepositStation(DepositStation* station) { _depositStation = station; }
     void SetInfrastructureTerminal(InfrastructureTerminal* terminal) { _infrastructureTerminal = terminal; }
     void SetCargoElevator(ICargoElevator* elevator) { _cargoElevator = elevator; }
     void SetEnding(IVaultCurseEnding* ending) override { _screens.SetEnding(ending); }
@@ -135,7 +135,7 @@ public:
     /// The machinery the composition root handed over (null until then).
     ToolController* Tools() const { return _tools; }
     UpgradeTerminal* BoundUpgradeTerminal() const { return _upgradeTerminal; }
-    DepositMachine* BoundDepositMachine() const { return _depositMachine; }
+    DepositStation* BoundDepositStation() const { return _depositStation; }
     InfrastructureTerminal* BoundInfrastructureTerminal() const { return _infrastructureTerminal; }
     ICargoElevator* BoundCargoElevator() const { return _cargoElevator; }
     HudScreenState& EditScreens() { return _screens; }
@@ -221,7 +221,7 @@ private:
     GameAudio* _audio = nullptr;
     ToolController* _tools = nullptr;
     UpgradeTerminal* _upgradeTerminal = nullptr;
-    DepositMachine* _depositMachine = nullptr;
+    DepositStation* _depositStation = nullptr;
     InfrastructureTerminal* _infrastructureTerminal = nullptr;
     ICargoElevator* _cargoElevator = nullptr;
     ISalvageAutomation* _salvageAutomation = nullptr;

@@ -5,10 +5,10 @@
 
 #include "presentation/GameNavigation.h"
 #include "presentation/audio/GameAudio.h"
+#include "run/DepositStation.h"
 #include "run/GameProgressManager.h"
 #include "run/SaveManager.h"
 #include "tools/player/FirstPersonController.h"
-#include "vault/DepositMachine.h"
 #include "vault/ICargoElevator.h"
 #include "vault/ISalvageAutomation.h"
 #include "vault/IShopDisplayOffer.h"
@@ -149,8 +149,8 @@ bool VelmoraHUD::TryUnstuck() {
     if (!body->ReturnToSpawn()) {
         return false;
     }
-    if (auto* machine = dynamic_cast<DepositMachine*>(_progress->ActiveDeposit())) {
-        machine->CancelDeposit();
+    if (DepositStation* station = _progress->ActiveDeposit()) {
+        station->CancelDeposit();
     }
     if (_salvageAutomation != nullptr) {
         _salvageAutomation->ResetTravelTracking();
@@ -244,9 +244,9 @@ std::optional<std::string> VelmoraHUD::Notification() const {
     return _notification;
 }
 
-void VelmoraHUD::SetActiveDeposit(DepositMachine* machine) {
-    if (machine != nullptr) {
-        _depositMachine = machine;
+void VelmoraHUD::SetActiveDeposit(DepositStation* station) {
+    if (station != nullptr) {
+        _depositStation = station;
     }
 }
 

@@ -15,8 +15,8 @@
 #include "presentation/ui/VaultTheme.h"
 #include "presentation/ui/VaultUI.h"
 #include "progression/SkillTreeDefinition.h"
+#include "run/DepositStation.h"
 #include "run/GameProgressManager.h"
-#include "vault/DepositMachine.h"
 #include "vault/ISalvageAutomation.h"
 #include "vault/IShopDisplayOffer.h"
 
@@ -191,9 +191,9 @@ void VelmoraHUD::DrawBag(const Rect& dock) {
                          engine::gui::ScaleMode::ScaleToFit, 0.0f, Color{tint.r, tint.g, tint.b, GUI::color().a});
     }
     std::string status = full ? "Bag full" : "Bag";
-    if (_depositMachine != nullptr && _depositMachine->IsDepositing()) {
+    if (_depositStation != nullptr && _depositStation->IsDepositing()) {
         status = LocalizedNumbers::Localize(
-            engine::Invariant::Format("Banking · {0:0.0}s", _depositMachine->SecondsRemaining()));
+            engine::Invariant::Format("Banking · {0:0.0}s", _depositStation->SecondsRemaining()));
     } else if (_session != nullptr && _session->IsDepositing()) {
         status = LocalizedNumbers::Localize(
             engine::Invariant::Format("Banking · {0:0.0}s", _session->DepositSecondsRemaining()));

@@ -1,14 +1,8 @@
 #include "tools/player/PlayerInteraction.h"
 
-#include "tools/ICargoLift.h"
 #include "tools/IDepositHopper.h"
-#include "tools/IFinalCoinPodium.h"
-#include "tools/IInfrastructureTerminal.h"
-#include "tools/ILiftButton.h"
+#include "tools/IInteractionTarget.h"
 #include "tools/IPlayerHud.h"
-#include "tools/IShopDisplayItem.h"
-#include "tools/IUpgradeTerminal.h"
-#include "tools/coins/ThrowableObject.h"
 
 #include "input/GameInput.h"
 #include "presentation/PresentationSettings.h"
@@ -30,8 +24,24 @@ namespace {
 constexpr float DefaultDepositRadius = 3.5f;
 const std::optional<std::string> NoKey;
 
-IDepositHopper* HopperOf(engine::Component& machine) {
-    return dynamic_cast<IDepositHopper*>(&machine);
+/// The one target a hit on `hit` finds (see `IInteractionTarget`), or null.
+IInteractionTarget* TargetOf(const engine::GameObject& hit) {
+    for (const engine::GameObject* node = &hit; node != nullptr; node = node->Parent()) {
+        auto* target = node->GetComponent<IInteractionTarget>();
+        if (target != nullptr && target->Scope() == InteractionScope::WholeAssembly) {
+            return target;
+        }
+    }
+    if (auto* own = hit.GetComponent<IInteractionTarget>()) {
+        return own;
+    }
+    for (const engine::GameObject* node = hit.Parent(); node != nullptr; node = node->Parent()) {
+        auto* target = node->GetComponent<IInteractionTarget>();
+        if (target != nullptr && target->Scope() == InteractionScope::Parts) {
+            return target;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -42,10 +52,11 @@ void PlayerInteraction::Initialize(engine::Camera* playerCamera, IPlayerHud* hud
 }
 
 void PlayerInteraction::ReleaseDeposit() {
-    if (engine::Component* machine = _heldDeposit.Get()) {
-        HopperOf(*machine)->SetInteractionHeld(false);
+    if (_heldDeposit) {
+        _heldHopper->SetInteractionHeld(false);
     }
     _heldDeposit.Reset();
+    _heldHopper = nullptr;
 }
 
 void PlayerInteraction::OnDisable() {
@@ -59,13 +70,9 @@ void PlayerInteraction::OnApplicationFocus(bool focused) {
     }
 }
 
-template <class Operate>
-void PlayerInteraction::Offer(const std::optional<std::string>& prompt, bool pressed, Operate operate) {
+void PlayerInteraction::Prompt(const std::optional<std::string>& prompt) {
     ReleaseDeposit();
     _hud->SetInteractionPrompt(prompt, NoKey);
-    if (pressed) {
-        operate();
-    }
 }
 
 void PlayerInteraction::Update() {
@@ -96,46 +103,21 @@ void PlayerInteraction::Update() {
         ReleaseDeposit();
         return;
     }
-    const engine::GameObject& target = hit.collider->GetGameObject();
-    if (auto* bar = target.GetComponent<ThrowableObject>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt("E  \u2022  Pick up gold bar", NoKey);
-        if (pressed) {
-            PickUp(*bar);
-        }
-    } else if (auto* podium = target.GetComponentInParent<IFinalCoinPodium>()) {
-        Offer(podium->Prompt(), pressed, [podium] { podium->Interact(); });
-    } else if (auto* item = target.GetComponent<IShopDisplayItem>()) {
-        ReleaseDeposit();
-        _hud->SetInteractionPrompt(item->HoverPrompt(), NoKey);
-        _hud->SetShopPreview(*item);
-        if (pressed) {
-            _hud->TryBuyTool(*item);
-        }
-    } else if (auto* upgrades = target.GetComponent<IUpgradeTerminal>()) {
-        Offer("E  \u2022  Improve the vault", pressed, [this, upgrades] { upgrades->Interact(*_hud); });
-    } else if (auto* hopper = target.GetComponentInParent<IDepositHopper>();
-               hopper != nullptr && dynamic_cast<engine::Component*>(hopper) != nullptr) {
-        HoldDeposit(*dynamic_cast<engine::Component*>(hopper), hopper->IsUnlocked());
-    } else if (auto* infrastructure = target.GetComponent<IInfrastructureTerminal>()) {
-        Offer("E  \u2022  Improve your skills", pressed, [this, infrastructure] { infrastructure->Interact(*_hud); });
-    } else if (auto* button = target.GetComponent<ILiftButton>()) {
-        Offer(button->Prompt(), pressed, [button] { button->Interact(); });
-    } else if (auto* lift = target.GetComponent<ICargoLift>()) {
-        Offer(lift->IsUnlocked() ? "E  \u2022  Ruroz cargo lift"
-                                 : "Lift offline  \u2022  Learn Activate elevator in the proficiencies [Q]",
-              pressed, [lift] { lift->Interact(); });
+    if (IInteractionTarget* target = TargetOf(hit.collider->GetGameObject())) {
+        target->Aim(*this, pressed);
     } else {
         ReleaseDeposit();
     }
 }
 
-void PlayerInteraction::HoldDeposit(engine::Component& machine, bool unlocked) {
-    if (_heldDeposit.Get() != &machine) {
+void PlayerInteraction::HoldDeposit(IDepositHopper& hopper) {
+    if (!_heldDeposit || _heldHopper != &hopper) {
         ReleaseDeposit();
     }
-    _heldDeposit = &machine;
-    if (unlocked) {
+    // The machine's handle tells when it is gone; every target the aim finds is a component.
+    _heldDeposit = dynamic_cast<engine::Component*>(&hopper);
+    _heldHopper = &hopper;
+    if (hopper.IsUnlocked()) {
         const GameProgressManager* run = GameProgressManager::Instance();
         const bool waiting = run != nullptr && run->FinalDeliveryWaitingForGold();
         _hud->SetInteractionPrompt(waiting ? "Recover the spilled gold before final delivery" : "Deposit",
@@ -144,7 +126,7 @@ void PlayerInteraction::HoldDeposit(engine::Component& machine, bool unlocked) {
         _hud->SetInteractionPrompt("Hopper offline", NoKey);
     }
     // Locked or not, the hopper hears the held input and refuses for itself.
-    HopperOf(machine)->SetInteractionHeld(GameInput::Held("Interact"));
+    hopper.SetInteractionHeld(GameInput::Held("Interact"));
 }
 
 } // namespace velmora

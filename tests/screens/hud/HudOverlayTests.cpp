@@ -286,6 +286,17 @@ TEST_F(HudOverlayTests, APromptStacksAboveTheFlowAndMasterGripPlates) {
     EXPECT_LE(box.y + box.height, plate.y - 10.0f + 0.01f);
 }
 
+TEST_F(HudOverlayTests, TheBagReadoutCountsDownTheBoundStationsDeposit) {
+    VelmoraHUD& display = OpenLevel();
+    FakeStation& station = engine::GameObject::Create("Deposit station").AddComponent<FakeStation>();
+    display.SetActiveDeposit(&station);
+    EXPECT_NE(FindText(PaintGameplay(display), "Banking · 2.5s"), nullptr);
+    station.depositing = false;
+    const engine::gui::GuiDrawList idle = PaintGameplay(display);
+    EXPECT_EQ(FindText(idle, "Banking · 2.5s"), nullptr);
+    EXPECT_NE(FindText(idle, "Bag"), nullptr);
+}
+
 /// What stands to the left of the caption `caption`, level with it: the text of a key label, "glyph" for the
 /// Interact glyph of the device in use, or empty.
 std::string KeyBeside(const engine::gui::GuiDrawList& painted, std::string_view caption) {

@@ -60,6 +60,18 @@ TEST_F(HudScreenFactsTests, UnstuckCancelsTheRideTeleportsForgetsTheWalkChargesA
     EXPECT_EQ(display.Notification(), std::optional<std::string>("UNSTUCK · +60 seconds to your final time"));
 }
 
+TEST_F(HudScreenFactsTests, UnstuckCancelsTheActiveStationsDeposit) {
+    WireSessionWithBody();
+    VelmoraHUD& display = OpenLevel();
+    FakeStation& station = engine::GameObject::Create("Deposit station").AddComponent<FakeStation>();
+    station.log = &log;
+    ASSERT_TRUE(run->TryBeginDeposit(&station));
+    display.EditScreens().PauseForOutsideOverlay();
+    ASSERT_TRUE(display.TryUnstuck());
+    EXPECT_EQ(log, (std::vector<std::string>{"cancel deposit", "forget walk", "save"}));
+    EXPECT_FALSE(station.depositing);
+}
+
 TEST_F(HudScreenFactsTests, UnstuckSaysWhenItsSaveFailedButTheTeleportAndPenaltyStand) {
     WireSessionWithBody();
     session.saveWorks = false;

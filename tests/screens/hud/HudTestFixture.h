@@ -14,6 +14,7 @@
 #include "presentation/PresentationSettings.h"
 #include "presentation/text/GameLocalization.h"
 #include "presentation/text/LocalizationFonts.h"
+#include "run/DepositStation.h"
 #include "run/GameProgressManager.h"
 #include "run/ISteamOverlay.h"
 #include "run/LevelCatalog.h"
@@ -117,6 +118,23 @@ public:
     std::vector<bool> accessible;
     int floor = 0;
     std::vector<int> travels;
+    std::vector<std::string>* log = nullptr;
+};
+
+/// A deposit station banking with `secondsLeft` to go while `depositing`; a cancel ends its session.
+class FakeStation final : public DepositStation {
+public:
+    bool BlocksToolUse() const override { return depositing; }
+    bool IsDepositing() const override { return depositing; }
+    float SecondsRemaining() const override { return secondsLeft; }
+    void CancelDeposit() override {
+        depositing = false;
+        if (log != nullptr) {
+            log->push_back("cancel deposit");
+        }
+    }
+    bool depositing = true;
+    float secondsLeft = 2.5f;
     std::vector<std::string>* log = nullptr;
 };
 
