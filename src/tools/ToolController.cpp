@@ -44,6 +44,7 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
     ResetEquipmentActions();
     _audio = audio;
     _hud = hud;
+    _coins = CoinTransfer(progress, audio, hud);
     const auto hands =
         std::find_if(_tools.begin(), _tools.end(), [](const ToolDefinition& row) { return row.id == ToolId::Hands; });
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/CoinTransfer.h"
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
 #include "tools/LightningPath.h"
@@ -60,7 +61,7 @@ struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
 /// which one is held and its selection by shortcut or cycling, and the firing of the held tool under the shared
-/// cooldown, each frame after the input snapshot. Coins move only through the run state's bag reservations and the
+/// cooldown, each frame after the input snapshot. Coins move only through the coin transfer's bag reservations and the
 /// coin field's extractions. Tool timing reads the game clock once per frame. Main thread only.
 class ToolController : public engine::Component, public IToolMotionImpacts {
 public:
@@ -112,8 +113,6 @@ public:
     int CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget, bool surfaceOnly);
     /// The bare sphere extraction of at most `maximum` coins at `target`, without reservation or commit.
     int ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum, bool surfaceOnly);
-    /// Commits a reservation with the coins removed; a pickup plays the collection sound and shows on the display.
-    int FinishSpecial(int reserved, int removed, const ToolDefinition& tool);
 
     // ---- Flights and loose coins (ToolControllerFlights.cpp) ----
 
@@ -600,8 +599,6 @@ private:
     /// Charges the stock for a landed batch and commits or releases its surface coins.
     void ResolveBatch(SurfacePickupBatch& batch);
     SurfaceCoinRenderer* SurfaceCoins() const;
-    /// The pickup sound and the display's counter for `amount` coins, when above 0.
-    void CreditPickup(int amount, ToolId tool);
     /// Starts the pickup of the loose or burst coin `hit` found, toward `target`; false when it is neither.
     bool BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool, engine::GameObject* target);
 
@@ -620,6 +617,8 @@ private:
     GameAudio* _audio = nullptr;
     IPlayerHud* _hud = nullptr;
     engine::Subscription _runRestored;
+    /// Every coin the tools take reaches the bag through this.
+    CoinTransfer _coins;
 
     PlayerWorldRaycast _worldRay;
     /// Poses of the coins the last extraction removed.
