@@ -44,7 +44,13 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
     ResetEquipmentActions();
     _audio = audio;
     _hud = hud;
-    _coins = CoinTransfer(progress, audio, hud);
+    _context.camera = playerCamera;
+    _context.coinField = coinField;
+    _context.run = progress;
+    _context.audio = audio;
+    _context.hud = hud;
+    _context.casts = &_worldRay;
+    _context.coins = CoinTransfer(progress, audio, hud);
     const auto hands =
         std::find_if(_tools.begin(), _tools.end(), [](const ToolDefinition& row) { return row.id == ToolId::Hands; });
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
@@ -131,9 +137,9 @@ bool ToolController::IsUnlocked(ToolId id) const {
 void ToolController::CancelForUnstuck() {
     StopVacuumSound();
     // A return to the spawn point does not hand the gloves a fresh send.
-    const float ghostReady = _ghostReady;
+    const float ghostReady = _ghostHands.ReadyAt();
     CancelContinuousEquipment();
-    _ghostReady = ghostReady;
+    _ghostHands.SetReadyAt(ghostReady);
     _thumperPending = false;
     _jackhammerRunning = false;
 }
@@ -184,7 +190,7 @@ void ToolController::OnDisable() {
 }
 
 void ToolController::OnDestroy() {
-    ClearGhostHands();
+    _ghostHands.ClearGhostHands();
     ClearSpillVisuals();
     _runRestored.Reset();
     DestroyDistinctVisuals();
@@ -200,16 +206,11 @@ void ToolController::OnApplicationFocus(bool focused) {
 }
 
 float ToolController::Now() const {
-    return static_cast<float>(engine::Time::time());
+    return _context.Now();
 }
 
 engine::Ray ToolController::Aim() const {
-    if (_camera == nullptr) {
-        return engine::Ray(engine::Vec3::Zero, engine::Vec3::Zero);
-    }
-    const engine::Transform& eye = _camera->GetTransform();
-    // The ray normalises its direction and leaves a (nearly) zero one zero.
-    return engine::Ray(eye.Position(), eye.Forward());
+    return _context.Aim();
 }
 
 } // namespace velmora

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "tools/CoinTransfer.h"
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
 #include "tools/LightningPath.h"
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ProcWidget.h"
 #include "tools/ToolReadoutState.h"
+#include "tools/kinds/GhostHands.h"
+#include "tools/kinds/ToolContext.h"
 
 #include "coins/GranularCoinPose.h"
 #include "coins/SurfaceCoinRenderer.h"
@@ -53,7 +54,6 @@ class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
 class HeldToolDisplay;
-class GhostGloveVisual;
 class IPlayerHud;
 class ProficiencyParticles;
 class WorldProcLabels;
@@ -467,32 +467,13 @@ public:
     /// Where the bank's coins fly: the model's intake node, else the model; null without a model.
     engine::GameObject* BankIntake() const;
 
-    // ---- Ghost hands (ToolControllerGhostHands.cpp) ----
+    // ---- The tool kinds (kinds/) ----
 
-    /// Glove slots.
-    static constexpr int GhostSlots = 6;
-    /// Lines of sight a glove send tests at most: on the full pile a send with every candidate hidden would test
-    /// hundreds.
-    static constexpr int GhostSightTestsPerSend = 32;
-    /// Scene authoring: the template path of the glove model (empty: the resource "GhostHands/GhostGlove").
-    void ConfigureGhostGloveVisual(std::string templatePath) { _ghostGloveTemplate = std::move(templatePath); }
-    /// Every frame with `collecting` "Primary" held: poses the gloves, completes their due grabs and sends the next
-    /// glove when its interval has passed; the coins the grabs took this frame.
-    int TickGhostHands(float now, bool collecting);
-    /// A random coin column top within `range` of `center` and `reach` of `origin`, in clear view of it and apart
-    /// from the other busy gloves' targets; at most `GhostSightTestsPerSend` drawn candidates are tested.
-    bool TryRandomGhostTarget(int slot, int count, engine::Vector3& target, const engine::Vector3& center, float range,
-                              const engine::Vector3& origin, float reach, float now);
-    /// Takes the coins of one grab at the glove's target: into the bag, or banked with ghost delivery.
-    int CompleteGhostGrab(GhostGloveVisual& glove, float now);
-    /// Ghost delivery is learned and a placed pocket bank stands within range in clear view.
-    bool CanGhostDeliver();
-    /// Destroys the gloves.
-    void ClearGhostHands();
-    /// Coins the ghost grabs took in the current frame.
-    int LastGhostCoins() const { return _lastGhostCoins; }
-    /// The glove of `slot`, or null before its first swoop.
-    const GhostGloveVisual* Ghost(int slot) const { return _ghosts[static_cast<std::size_t>(slot)].Get(); }
+    /// The ghost hands sent while "Primary" is held.
+    GhostHands& Ghosts() { return _ghostHands; }
+    const GhostHands& Ghosts() const { return _ghostHands; }
+    /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
+    void StartUseFeedback() { _specialVisuals = 0; }
 
     void Update() override;
     void OnDisable() override;
@@ -519,8 +500,6 @@ private:
     void BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
                   const engine::Vector3& scale);
     void ShowBankPreview();
-    /// Resets the gloves' timer and turn, drops the pending grabs and hides every glove.
-    void HideGhostHands();
     /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
     void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
                          float now);
@@ -617,8 +596,8 @@ private:
     GameAudio* _audio = nullptr;
     IPlayerHud* _hud = nullptr;
     engine::Subscription _runRestored;
-    /// Every coin the tools take reaches the bag through this.
-    CoinTransfer _coins;
+    /// What the tool kinds may touch, bound with the services in `Initialize`.
+    ToolContext _context{*this};
 
     PlayerWorldRaycast _worldRay;
     /// Poses of the coins the last extraction removed.
@@ -783,15 +762,8 @@ private:
     int _pocketDepositCapacity = 0;
     float _pocketDepositCredit = 0.0f;
 
-    // Ghost hands.
-    std::string _ghostGloveTemplate;
-    std::array<engine::Weak<GhostGloveVisual>, GhostSlots> _ghosts{};
-    std::array<bool, GhostSlots> _ghostPending{};
-    std::array<float, GhostSlots> _ghostGrabAt{};
-    std::vector<int> _ghostCandidates;
-    float _ghostReady = 0.0f;
-    int _nextGhost = 0;
-    int _lastGhostCoins = 0;
+    // The tool kinds, each with its own state, all reaching the world through the context.
+    velmora::GhostHands _ghostHands{_context};
 };
 
 } // namespace velmora

@@ -58,7 +58,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     const bool aimed = _worldRay.CastPickup(player, ray, shovel.reach, hit);
     // A loose coin under the aim is taken instead of the pile; it enters the bag when its flight lands.
     if (auto* loose = aimed ? hit.collider->GetGameObject().GetComponent<LooseCoinPickup>() : nullptr) {
-        return loose->BeginPickup(PickupIntake(tool.id), _coins, tool.id, PickupFlightDuration(tool)) ? 1 : 0;
+        return loose->BeginPickup(PickupIntake(tool.id), _context.coins, tool.id, PickupFlightDuration(tool)) ? 1 : 0;
     }
     if (tool.id == ToolId::Shovel) {
         _specialVisuals = 0;
@@ -68,7 +68,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
         }
         return amount;
     }
-    CarryReservation carry = _coins.Reserve(tool.strength);
+    CarryReservation carry = _context.coins.Reserve(tool.strength);
     if (!carry) {
         return 0;
     }
@@ -92,7 +92,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
         taken = _coinField->ExtractExposedGranularNearPoint(player, ray.origin, tool.reach, focus, tool.radius,
                                                             _granularFeedback);
     }
-    const int amount = _coins.Land(carry, taken, tool.id);
+    const int amount = _context.coins.Land(carry, taken, tool.id);
     if (amount > 0) {
         // The bag is already credited: the flights only show the coins entering the tool.
         _specialVisuals = 0;
@@ -113,7 +113,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
         if (!_worldRay.CastPickup(player, ray, distance, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
             return 0;
         }
-        CarryReservation carry = _coins.Reserve(budget);
+        CarryReservation carry = _context.coins.Reserve(budget);
         if (!carry) {
             return 0;
         }
@@ -121,7 +121,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
         const int taken = _coinField->ExtractGranular(point, tool.radius, carry.Reserved(), _granularFeedback, false,
                                                       -Infinity, ray.origin, distance);
         FlySpecialFeedback(tool, ToolIntake(tool.id));
-        return _coins.Land(carry, taken, tool.id);
+        return _context.coins.Land(carry, taken, tool.id);
     }
     // Beams and cones stop at the first wall.
     engine::RaycastHit blocker;
@@ -135,7 +135,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
             _worldRay.CastPickup(player, ray, distance, hit) ? hit.point : ray.GetPoint(distance);
         ShowBeam(ToolMuzzle(tool.id), end, beam);
     }
-    CarryReservation carry = _coins.Reserve(budget);
+    CarryReservation carry = _context.coins.Reserve(budget);
     if (!carry) {
         return 0;
     }
@@ -151,7 +151,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
             taken += _coinField->RemoveSphere(ray.GetPoint(s), tool.radius, maximum - taken, maximum - taken).Coins;
         }
     }
-    return _coins.Land(carry, taken, tool.id);
+    return _context.coins.Land(carry, taken, tool.id);
 }
 
 int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget,
@@ -160,13 +160,13 @@ int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDe
         return 0;
     }
     const int loose = CollectLooseCoins(target, tool.radius, tool, budget);
-    CarryReservation carry = _coins.Reserve(budget - loose);
+    CarryReservation carry = _context.coins.Reserve(budget - loose);
     if (!carry) {
         return loose;
     }
     const int removed = ExtractSpecialAt(target, tool, carry.Reserved(), surfaceOnly);
     FlySpecialFeedback(tool, ToolIntake(tool.id));
-    return loose + _coins.Land(carry, removed, tool.id);
+    return loose + _context.coins.Land(carry, removed, tool.id);
 }
 
 int ToolController::ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum,

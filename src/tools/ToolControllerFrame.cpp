@@ -76,10 +76,10 @@ void ToolController::Update() {
         _visualTriggerHeld = false;
         _twoHandedStreak = 0;
         StopVacuumSound();
-        TickGhostHands(Now(), false);
+        _ghostHands.TickGhostHands(Now(), false);
         return;
     }
-    TickGhostHands(Now(), held);
+    _ghostHands.TickGhostHands(Now(), held);
     if (GameInput::Pressed("Grenade")) {
         TryThrowGrenade();
     }

@@ -112,7 +112,7 @@ void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
         surface->CommitCoins(batch.Coins(), committed);
         surface->ReleaseCoins(batch.Coins().subspan(static_cast<std::size_t>(committed)), batch.Count - committed);
     }
-    _coins.Credit(amount, batch.Tool);
+    _context.coins.Credit(amount, batch.Tool);
     ReleaseBatch(batch);
 }
 
@@ -120,11 +120,11 @@ bool ToolController::BeginLoosePickup(const engine::RaycastHit& hit, const ToolD
                                       engine::GameObject* target) {
     engine::GameObject& object = hit.collider->GetGameObject();
     if (auto* loose = object.GetComponent<LooseCoinPickup>()) {
-        loose->BeginPickup(target, _coins, tool.id, tool.flightDuration);
+        loose->BeginPickup(target, _context.coins, tool.id, tool.flightDuration);
         return true;
     }
     if (auto* burst = object.GetComponent<PhysicsBurstCoin>()) {
-        burst->BeginPickup(target, _coinField, _coins, tool.id, tool.flightDuration);
+        burst->BeginPickup(target, _coinField, _context.coins, tool.id, tool.flightDuration);
         return true;
     }
     return false;
@@ -142,7 +142,7 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     SurfaceCoinRenderer::CoinHit coin;
     const float maxDistance = aimed ? std::min(tool.reach, hit.distance + HandReachPastHit) : tool.reach;
     if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _progress->PickupRadiusMultiplier())) {
-        CarryReservation reservation = _coins.Reserve(1);
+        CarryReservation reservation = _context.coins.Reserve(1);
         if (!reservation) {
             surface->ReleaseCoin(coin);
             return;
@@ -163,8 +163,8 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     int z = 0;
     if (aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField &&
         _coinField->TryGetColumn(hit.point, x, z)) {
-        if (CarryReservation carry = _coins.Reserve(1)) {
-            _coins.Land(carry, _coinField->RemoveSingleCoin(x, z), tool.id);
+        if (CarryReservation carry = _context.coins.Reserve(1)) {
+            _context.coins.Land(carry, _coinField->RemoveSingleCoin(x, z), tool.id);
         }
     }
 }
@@ -183,7 +183,7 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
                                                           : PlainVisualLimit;
     const int visual =
         std::min({limit, remaining, pool != nullptr ? pool->AvailableCount() : 0, SurfacePickupBatch::Capacity});
-    CarryReservation carry = _coins.Reserve(remaining);
+    CarryReservation carry = _context.coins.Reserve(remaining);
     if (!carry) {
         return;
     }
@@ -209,7 +209,7 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
     }
     const bool onField = aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField;
     const int taken = onField ? _coinField->RemoveSphere(point, tool.radius, tool.strength, reserved).Coins : 0;
-    _coins.Land(carry, taken, tool.id);
+    _context.coins.Land(carry, taken, tool.id);
 }
 
 } // namespace velmora

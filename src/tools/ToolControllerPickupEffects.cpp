@@ -39,7 +39,7 @@ int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDe
     if (_progress == nullptr || _coinField == nullptr) {
         return 0;
     }
-    CarryReservation carry = masterGrip ? _coins.ReserveTwoHanded(budget) : _coins.Reserve(budget);
+    CarryReservation carry = masterGrip ? _context.coins.ReserveTwoHanded(budget) : _context.coins.Reserve(budget);
     if (!carry) {
         return 0;
     }
@@ -50,7 +50,7 @@ int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDe
     }
     FlySpecialFeedback(tool, intake != nullptr ? intake : ToolIntake(tool.id),
                        excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
-    return _coins.Land(carry, removed, tool.id);
+    return _context.coins.Land(carry, removed, tool.id);
 }
 
 int ToolController::VaryPassiveBudget(int budget) {

@@ -88,7 +88,7 @@ void AuthoredToolModels::Equip(HeldToolDisplay& display, ToolController& tools) 
     tools.ConfigureWinchVisual(VortexPath);
     tools.ConfigureGrenadeVisual(VacuumGrenadePath);
     tools.ConfigureBankVisual(CyclonePath);
-    tools.ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
+    tools.Ghosts().ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
 }
 
 } // namespace velmora
