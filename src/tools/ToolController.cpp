@@ -109,7 +109,7 @@ void ToolController::CancelContinuousEquipment() {
     _tethered = false;
     _packTime = 0.0f;
     CancelBankPlacement();
-    CancelReworkGestures();
+    _storms.CancelReworkGestures();
 }
 
 ToolDefinition ToolController::GetEffectiveTool(ToolId id) const {

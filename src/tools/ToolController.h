@@ -7,6 +7,7 @@
 #include "tools/ProcWidget.h"
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ToolContext.h"
 
 #include "coins/GranularCoinPose.h"
@@ -305,17 +306,6 @@ public:
     int LastRicochetContacts() const { return _lastRicochetContacts; }
     int LastRicochetHarvest() const { return _lastRicochetHarvest; }
 
-    // ---- Tesla stormfork and gold transmitter (ToolControllerStorm.cpp) ----
-
-    bool StormFiring() const { return _stormStrike >= 0; }
-    bool StormAiming() const { return _stormAiming; }
-    int StormTargetCount() const { return static_cast<int>(_stormTargets.size()); }
-    /// The patches of the current or last storm, the aimed one first.
-    const std::vector<engine::Vector3>& StormTargets() const { return _stormTargets; }
-    bool TransmitterActive() const { return _transmitAge < TransmitEffectSeconds; }
-    /// Draws `line` as a closed horizontal loop of 32 points of `radius` metres around `center`.
-    static void DrawCircle(engine::LineRenderer& line, const engine::Vector3& center, float radius);
-
     // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
 
     /// Seconds a shovel charge (power scoop or jackhammer) is held before it fires.
@@ -472,8 +462,19 @@ public:
     /// The ghost hands sent while "Primary" is held.
     GhostHands& Ghosts() { return _ghostHands; }
     const GhostHands& Ghosts() const { return _ghostHands; }
+    /// The tesla stormfork and the gold transmitter.
+    StormTransmitter& Storms() { return _storms; }
+    const StormTransmitter& Storms() const { return _storms; }
     /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
     void StartUseFeedback() { _specialVisuals = 0; }
+    /// Counts a use of tool `id` for its model's animation and plays its action sound.
+    void RecordToolAction(ToolId id);
+    /// Silences the vacuum's running sound.
+    void StopVacuumSound();
+    /// Destroys `object` at the end of the frame; nothing for null.
+    static void DestroyEquipmentObject(engine::GameObject* object);
+    /// Destroys the line's object and forgets it.
+    static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
 
     void Update() override;
     void OnDisable() override;
@@ -483,17 +484,11 @@ public:
 private:
     /// The burst limit of the vacuum's overload, seconds.
     static constexpr float OverloadLimit = 1.4f;
-    /// Seconds the transmitter's rift shows after a transmission.
-    static constexpr float TransmitEffectSeconds = 0.5f;
 
     /// The self-running tools' step: spilled gold, then the equipment tick; nothing while the simulation is paused.
     void TickSimulation(float dt, bool allowInput);
     /// Ends every held action without touching cooldowns.
     void CancelContinuousEquipment();
-    /// Destroys `object` at the end of the frame; nothing for null.
-    static void DestroyEquipmentObject(engine::GameObject* object);
-    /// Destroys the line's object and forgets it.
-    static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
     FirstPersonController* Body() const;
 
     engine::GameObject& CreateBankVisual(const std::string& name);
@@ -544,25 +539,11 @@ private:
     void ClearRicochetProjectiles();
     void ShowSlamDebris(const engine::Vector3& center, float power);
 
-    // Stormfork and transmitter.
-    void HandleStormInput(const ToolDefinition& tool, bool pressed, bool held);
-    void HandleTransmitterInput(const ToolDefinition& tool, bool pressed, bool held);
-    int FireStorm(const ToolDefinition& tool);
-    int TransmitGold(const ToolDefinition& tool);
-    void TickStorm(float dt);
-    void TickTransmitter(float dt);
-    void DrawReworkVisuals();
-    void DrawTransmitter();
-    void CancelReworkGestures();
-    void ClearReworks();
-
     void ResetEquipmentActions();
     void HandleToolSelection();
     void SelectIndex(std::size_t index);
     void RejectSelection(ToolId id);
-    void RecordToolAction(ToolId id);
     void UseTool(const ToolDefinition& tool);
-    void StopVacuumSound();
     float Now() const;
     engine::Ray Aim() const;
     void RefreshCoinTarget();
@@ -681,21 +662,6 @@ private:
     int _lastRicochetContacts = 0;
     int _lastRicochetHarvest = 0;
 
-    // Stormfork and transmitter.
-    std::vector<engine::Vector3> _stormTargets;
-    std::vector<engine::Weak<engine::LineRenderer>> _stormMarkers;
-    engine::Weak<engine::LineRenderer> _stormLightning;
-    int _stormStrike = -1;
-    float _stormStep = 0.0f;
-    float _stormAfterglow = 0.0f;
-    bool _stormAiming = false;
-    engine::Weak<engine::LineRenderer> _transmitSource;
-    engine::Weak<engine::LineRenderer> _transmitReceiver;
-    engine::Weak<engine::LineRenderer> _transmitLink;
-    engine::Vector3 _transmitPoint{0.0f};
-    engine::Vector3 _transmitNormal{0.0f, 1.0f, 0.0f};
-    float _transmitAge = 10.0f;
-
     // Right-button techniques.
     bool _powerCharging = false;
     float _powerChargeStarted = 0.0f;
@@ -764,6 +730,7 @@ private:
 
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
+    StormTransmitter _storms{_context};
 };
 
 } // namespace velmora

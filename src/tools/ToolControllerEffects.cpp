@@ -3,6 +3,7 @@
 // aiming of the held guns.
 #include "tools/ToolController.h"
 
+#include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
@@ -179,7 +180,12 @@ void ToolController::TickWorldToolEffects(float dt) {
 
 void ToolController::ClearWorldToolEffects() {
     ClearPickupEffects();
-    ClearReworks();
+    // A slam under way ends with the effects.
+    _thumperPending = false;
+    if (FirstPersonController* body = Body()) {
+        body->CancelToolMotion();
+    }
+    _storms.ClearReworks();
     DestroyLine(_winchCable);
     DestroyLine(_shockwave);
     DestroyEquipmentObject(_winchHook.Get());

@@ -103,12 +103,9 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.pressureTriggerHeld = _pressureTriggerHeld;
     state.drillLockedUntil = _drillLockedUntil;
     state.drillHeat = _drillHeat;
-    state.stormStrike = _stormStrike;
-    state.stormAiming = _stormAiming;
-    state.stormTargets = StormTargetCount();
+    _storms.Readout(state);
     state.trapFlightUntil = _trapFlightUntil;
     state.tethered = _tethered;
-    state.transmitAge = _transmitAge;
 }
 
 EquipmentReadout ToolController::Readout() const {

@@ -138,7 +138,7 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
     amount = 0;
     switch (PatternOf(tool.id)) {
     case CollectorPattern::Chain:
-        amount = FireStorm(tool);
+        amount = _storms.FireStorm(tool);
         return true;
     case CollectorPattern::Prism:
         RecordToolAction(tool.id);
@@ -156,7 +156,7 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
     case CollectorPattern::PocketBank:
         return true;
     case CollectorPattern::Translocator:
-        amount = TransmitGold(tool);
+        amount = _storms.TransmitGold(tool);
         return true;
     default:
         return false;
@@ -228,7 +228,7 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
     const ToolDefinition tool = GetEffectiveTool(id);
     switch (PatternOf(id)) {
     case CollectorPattern::Chain:
-        HandleStormInput(tool, pressed, held);
+        _storms.HandleStormInput(tool, pressed, held);
         return true;
     case CollectorPattern::WalkingRake:
         StopVacuumSound();
@@ -257,7 +257,7 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         }
         return true;
     case CollectorPattern::Translocator:
-        HandleTransmitterInput(tool, pressed, held);
+        _storms.HandleTransmitterInput(tool, pressed, held);
         return true;
     case CollectorPattern::PocketBank:
         StopVacuumSound();
@@ -303,9 +303,9 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
     TickDrillHeat(dt, allowInput);
     TickTrap(allowInput);
     TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
-    TickStorm(dt);
+    _storms.TickStorm(dt);
     TickRicochetProjectiles(dt);
-    TickTransmitter(dt);
+    _storms.TickTransmitter(dt);
     TickWorldToolEffects(dt);
 }
 
