@@ -106,7 +106,7 @@ void ToolController::CancelContinuousEquipment() {
     CancelProficiencyGestures();
     _visualTriggerHeld = false;
     _pressureTriggerHeld = false;
-    _tethered = false;
+    _winch.ReleaseTether();
     _packTime = 0.0f;
     CancelBankPlacement();
     _storms.CancelReworkGestures();

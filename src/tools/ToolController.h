@@ -9,6 +9,7 @@
 #include "tools/kinds/GhostHands.h"
 #include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ToolContext.h"
+#include "tools/kinds/Winch.h"
 
 #include "coins/GranularCoinPose.h"
 #include "coins/SurfaceCoinRenderer.h"
@@ -190,9 +191,6 @@ public:
 
     // ---- Shared effects (ToolControllerEffects.cpp) ----
 
-    /// Scene authoring: the template path of the winch model whose part "ANIM_WinchHook" is shown at a latch
-    /// (empty or unknown: no hook).
-    void ConfigureWinchVisual(std::string templatePath) { _winchTemplate = std::move(templatePath); }
     /// The collector beam `index` (made on first need) from `from` to `to`; every beam goes dark 0.12 s later.
     void ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index);
     /// A new world-space line of `points` points and width multiplier `width` in the equipment material, placed in
@@ -202,8 +200,6 @@ public:
     void TintLine(engine::LineRenderer& line, const engine::Color& color);
     /// The unlit equipment material of beams, lines, orbs and fallback models.
     const std::shared_ptr<engine::Material>& EquipmentMaterial();
-    /// The reeling cable from `from` to the latch `to`, sagging 5.5 cm in the middle, and the hook there.
-    void ShowWinchCable(const engine::Vector3& from, const engine::Vector3& to);
     /// Starts the ground shock ring growing to `radius` metres around `center`; a new ring replaces a running one.
     void ShowGroundShockwave(const engine::Vector3& center, float radius);
     /// A root copy, named `label`, of the first node of the template at `templatePath` (its root or beneath it,
@@ -465,6 +461,8 @@ public:
     /// The tesla stormfork and the gold transmitter.
     StormTransmitter& Storms() { return _storms; }
     const StormTransmitter& Storms() const { return _storms; }
+    /// The gold winch.
+    velmora::Winch& Winch() { return _winch; }
     /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
     void StartUseFeedback() { _specialVisuals = 0; }
     /// Counts a use of tool `id` for its model's animation and plays its action sound.
@@ -504,7 +502,6 @@ private:
     int FireSpread(const ToolDefinition& tool, const engine::Ray& aim);
     int Rake(const ToolDefinition& tool, const engine::Ray& aim);
     int SnapAt(const ToolDefinition& tool, const engine::Ray& aim);
-    int ReelTether(const ToolDefinition& tool, const engine::Ray& aim);
     void TickDrillHeat(float dt, bool allowInput);
     void TickEquipment(float dt, bool allowInput);
 
@@ -512,7 +509,6 @@ private:
     void HideBeams();
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
-    void HideWinchCable();
     void DestroyDistinctVisuals();
     /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
     engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
@@ -611,8 +607,6 @@ private:
     // Dispatch and aimed patterns.
     ToolId _lastDistinctTool = ToolId::Hands;
     engine::Vector3 _rakePosition{0.0f};
-    bool _tethered = false;
-    engine::Vector3 _tetherPoint{0.0f};
     float _drillHeat = 0.0f;
     float _drillLockedUntil = 0.0f;
 
@@ -621,9 +615,6 @@ private:
     float _beamUntil = 0.0f;
     std::shared_ptr<engine::Material> _equipmentMaterial;
     std::unique_ptr<engine::MaterialPropertyBlock> _lineTint;
-    std::string _winchTemplate;
-    engine::Weak<engine::LineRenderer> _winchCable;
-    engine::Weak<engine::GameObject> _winchHook;
     engine::Weak<engine::LineRenderer> _shockwave;
     /// Seconds since the ring started (10: no ring), its final radius in metres and its centre.
     float _shockAge = 10.0f;
@@ -731,6 +722,7 @@ private:
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
+    velmora::Winch _winch{_context};
 };
 
 } // namespace velmora

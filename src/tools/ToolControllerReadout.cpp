@@ -105,7 +105,7 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.drillHeat = _drillHeat;
     _storms.Readout(state);
     state.trapFlightUntil = _trapFlightUntil;
-    state.tethered = _tethered;
+    _winch.Readout(state);
 }
 
 EquipmentReadout ToolController::Readout() const {

@@ -151,7 +151,7 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
         amount = SnapAt(tool, aim);
         return true;
     case CollectorPattern::Tether:
-        amount = ReelTether(tool, aim);
+        amount = _winch.ReelTether(tool, aim);
         return true;
     case CollectorPattern::PocketBank:
         return true;
@@ -197,23 +197,6 @@ int ToolController::SnapAt(const ToolDefinition& tool, const engine::Ray& aim) {
     return amount;
 }
 
-int ToolController::ReelTether(const ToolDefinition& tool, const engine::Ray& aim) {
-    if (!_tethered) {
-        return 0;
-    }
-    if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach && ClearPath(aim.origin, _tetherPoint)) {
-        ShowWinchCable(ToolMuzzle(tool.id), _tetherPoint);
-        const int amount = CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
-        if (amount > 0) {
-            RecordToolAction(tool.id);
-            return amount;
-        }
-    }
-    // Out of reach, blocked, or the seam ran dry: the cable lets go.
-    _tethered = false;
-    return 0;
-}
-
 bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released) {
     const ToolId id = CurrentTool().id;
     if (id != _lastDistinctTool) {
@@ -246,15 +229,7 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         }
         return true;
     case CollectorPattern::Tether:
-        if (!held) {
-            _tethered = false;
-        }
-        if (pressed) {
-            _tethered = TrySurfacePoint(tool.reach, _tetherPoint, false);
-        }
-        if (held && _tethered) {
-            UseSpecialTool(tool);
-        }
+        _winch.HandleWinchInput(tool, pressed, held);
         return true;
     case CollectorPattern::Translocator:
         _storms.HandleTransmitterInput(tool, pressed, held);

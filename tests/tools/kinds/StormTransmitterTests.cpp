@@ -163,7 +163,7 @@ TEST_F(EffectLines, TheShockRingIsAFlatLoopGrowingFromATenthOfAMetre) {
 TEST_F(EffectLines, TheWinchCableSagsFiveAndAHalfCentimetresInTheMiddle) {
     const engine::Vector3 from{0.0f, 1.5f, 0.0f};
     const engine::Vector3 to{4.0f, 1.5f, 3.0f};
-    tools->ShowWinchCable(from, to);
+    tools->Winch().ShowWinchCable(from, to);
     const engine::LineRenderer* cable = Line("Taut gold winch cable");
     ASSERT_NE(cable, nullptr);
     ASSERT_EQ(cable->PositionCount(), 12);

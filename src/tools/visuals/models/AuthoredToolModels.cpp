@@ -85,7 +85,7 @@ void AuthoredToolModels::Equip(HeldToolDisplay& display, ToolController& tools) 
     if (shown.has_value()) {
         display.Show(*shown);
     }
-    tools.ConfigureWinchVisual(VortexPath);
+    tools.Winch().ConfigureWinchVisual(VortexPath);
     tools.ConfigureGrenadeVisual(VacuumGrenadePath);
     tools.ConfigureBankVisual(CyclonePath);
     tools.Ghosts().ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
