@@ -91,7 +91,7 @@ void ToolController::ResetEquipmentActions() {
     _lastDistinctTool = ToolId::Hands;
     _spillPickupDelay = 2.5f;
     ClearSpillVisuals();
-    _rakePosition = GetTransform().Position();
+    _rakes.RestartStride();
     HideBeams();
     // A bank or trap restored with the run rests where it lies and pulses at once.
     if (_bankVisual) {

@@ -7,6 +7,7 @@
 #include "tools/ProcWidget.h"
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ToolContext.h"
 #include "tools/kinds/Winch.h"
@@ -500,8 +501,6 @@ private:
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
     int FireSpread(const ToolDefinition& tool, const engine::Ray& aim);
-    int Rake(const ToolDefinition& tool, const engine::Ray& aim);
-    int SnapAt(const ToolDefinition& tool, const engine::Ray& aim);
     void TickDrillHeat(float dt, bool allowInput);
     void TickEquipment(float dt, bool allowInput);
 
@@ -606,7 +605,6 @@ private:
 
     // Dispatch and aimed patterns.
     ToolId _lastDistinctTool = ToolId::Hands;
-    engine::Vector3 _rakePosition{0.0f};
     float _drillHeat = 0.0f;
     float _drillLockedUntil = 0.0f;
 
@@ -723,6 +721,7 @@ private:
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
     velmora::Winch _winch{_context};
+    RakeAndTinyMagnet _rakes{_context};
 };
 
 } // namespace velmora

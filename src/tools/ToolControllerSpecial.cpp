@@ -26,10 +26,6 @@ namespace {
 constexpr float SpecialSharedCooldown = 0.1f;
 /// Degrees between the blunderbuss's beams.
 constexpr float SpreadDegrees = 17.0f;
-/// Metres off the aimed surface the point patterns are centred.
-constexpr float PatternSurfaceOffset = 0.02f;
-/// Squared metres the player walks between rake strokes (0.1 m).
-constexpr float RakeStrideSquared = 0.01f;
 /// Seconds of drilling that overheat the drill, and seconds it stays locked.
 constexpr float DrillHeatLimit = 2.0f;
 constexpr float DrillLockSeconds = 3.0f;
@@ -37,12 +33,6 @@ constexpr float DrillLockSeconds = 3.0f;
 CollectorPattern PatternOf(ToolId id) {
     const ItemDefinition* item = ItemCatalog::Get(id);
     return item != nullptr ? item->Pattern() : CollectorPattern::Scoop;
-}
-
-float HorizontalDistanceSquared(const engine::Vector3& a, const engine::Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
 }
 
 } // namespace
@@ -123,7 +113,7 @@ int ToolController::FireSpread(const ToolDefinition& tool, const engine::Ray& ai
                                engine::Quat::AngleAxis(SpreadDegrees * static_cast<float>(k - 1), up) * aim.direction);
         engine::RaycastHit hit;
         const engine::Vector3 point = _worldRay.CastPickup(player, beam, tool.reach, hit)
-                                          ? hit.point + hit.normal * PatternSurfaceOffset
+                                          ? hit.point + hit.normal * RakeAndTinyMagnet::PatternSurfaceOffset
                                           : beam.GetPoint(tool.reach);
         ShowBeam(ToolMuzzle(tool.id), point, k);
         total += CollectSpecialAt(point, tool, budget, true);
@@ -145,10 +135,10 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
         LaunchRicochet(aim, tool);
         return true;
     case CollectorPattern::WalkingRake:
-        amount = Rake(tool, aim);
+        amount = _rakes.Rake(tool, aim);
         return true;
     case CollectorPattern::ChargeMagnet:
-        amount = SnapAt(tool, aim);
+        amount = _rakes.SnapAt(tool, aim);
         return true;
     case CollectorPattern::Tether:
         amount = _winch.ReelTether(tool, aim);
@@ -163,40 +153,6 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
     }
 }
 
-int ToolController::Rake(const ToolDefinition& tool, const engine::Ray& aim) {
-    const engine::Transform& player = GetTransform();
-    // Standing still collects nothing; the attempt's cooldown is spent all the same.
-    if (HorizontalDistanceSquared(player.Position(), _rakePosition) < RakeStrideSquared) {
-        return 0;
-    }
-    _rakePosition = player.Position();
-    ToolDefinition stroke = tool;
-    stroke.radius = tool.radius * 1.25f;
-    RecordToolAction(tool.id);
-    engine::RaycastHit hit;
-    const engine::Vector3 point = _worldRay.CastPickup(player, aim, tool.reach, hit)
-                                      ? hit.point + hit.normal * PatternSurfaceOffset
-                                      : player.Position() + player.Forward() * 0.5f + engine::Vec3::Up * 0.1f;
-    const int amount = CollectSpecialAt(point, stroke, tool.strength, true);
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return amount;
-}
-
-int ToolController::SnapAt(const ToolDefinition& tool, const engine::Ray& aim) {
-    RecordToolAction(tool.id);
-    engine::RaycastHit hit;
-    const engine::Vector3 point = _worldRay.CastPickup(GetTransform(), aim, tool.reach, hit)
-                                      ? hit.point + hit.normal * PatternSurfaceOffset
-                                      : aim.GetPoint(tool.reach);
-    const int amount = CollectSpecialAt(point, tool, tool.strength, true);
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return amount;
-}
-
 bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released) {
     const ToolId id = CurrentTool().id;
     if (id != _lastDistinctTool) {
@@ -204,7 +160,7 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         CancelContinuousEquipment();
         // The vacuum's trigger was raised earlier this frame and survives the change of tool.
         _pressureTriggerHeld = trigger;
-        _rakePosition = GetTransform().Position();
+        _rakes.RestartStride();
         _lastDistinctTool = id;
     }
     _visualTriggerHeld = held;
@@ -214,19 +170,10 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         _storms.HandleStormInput(tool, pressed, held);
         return true;
     case CollectorPattern::WalkingRake:
-        StopVacuumSound();
-        if (held) {
-            UseSpecialTool(tool);
-        } else {
-            // The next stroke needs 0.1 m of walking from where the trigger is pressed again.
-            _rakePosition = GetTransform().Position();
-        }
+        _rakes.HandleRakeInput(tool, held);
         return true;
     case CollectorPattern::ChargeMagnet:
-        StopVacuumSound();
-        if (pressed || held) {
-            UseSpecialTool(tool);
-        }
+        _rakes.HandleTinyMagnetInput(tool, pressed, held);
         return true;
     case CollectorPattern::Tether:
         _winch.HandleWinchInput(tool, pressed, held);
