@@ -75,8 +75,7 @@ void ToolController::ResetEquipmentActions() {
     _nextBankPulse = now;
     _nextTrapPulse = now;
     _trapFlightUntil = now;
-    _drillHeat = 0.0f;
-    _drillLockedUntil = 0.0f;
+    _drill.ResetDrill();
     _suctionPressure = 0.0f;
     _overloadTime = 0.0f;
     _pressureRepair = 0.0f;

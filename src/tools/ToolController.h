@@ -6,6 +6,7 @@
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ProcWidget.h"
 #include "tools/ToolReadoutState.h"
+#include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
@@ -181,12 +182,6 @@ public:
     bool TrySurfacePoint(float reach, engine::Vector3& point, bool horizontal);
     /// The special tool's own cooldown has passed (or never started).
     bool Ready(ToolId id) const;
-    /// Seconds of continuous drilling, 0..2.
-    float DrillHeat() const { return _drillHeat; }
-    bool DrillOverheated() const { return Now() < _drillLockedUntil; }
-    /// Whether the drillvac holds the body in place while it bores; the body asks before it walks. It never does:
-    /// the player can walk while drilling.
-    bool DrillMovementLocked() const { return false; }
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 
@@ -464,6 +459,9 @@ public:
     const StormTransmitter& Storms() const { return _storms; }
     /// The gold winch.
     velmora::Winch& Winch() { return _winch; }
+    /// The blunderbuss and the drillvac.
+    BlunderbussAndDrill& Drill() { return _drill; }
+    const BlunderbussAndDrill& Drill() const { return _drill; }
     /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
     void StartUseFeedback() { _specialVisuals = 0; }
     /// Counts a use of tool `id` for its model's animation and plays its action sound.
@@ -500,8 +498,6 @@ private:
 
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
-    int FireSpread(const ToolDefinition& tool, const engine::Ray& aim);
-    void TickDrillHeat(float dt, bool allowInput);
     void TickEquipment(float dt, bool allowInput);
 
     // Shared effects.
@@ -605,8 +601,6 @@ private:
 
     // Dispatch and aimed patterns.
     ToolId _lastDistinctTool = ToolId::Hands;
-    float _drillHeat = 0.0f;
-    float _drillLockedUntil = 0.0f;
 
     // Shared effects.
     std::vector<engine::Weak<engine::LineRenderer>> _beams;
@@ -722,6 +716,7 @@ private:
     StormTransmitter _storms{_context};
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
+    BlunderbussAndDrill _drill{_context};
 };
 
 } // namespace velmora

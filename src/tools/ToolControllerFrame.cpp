@@ -97,7 +97,7 @@ void ToolController::Update() {
     const bool wantsUse = tool.id == ToolId::Vacuum ? _pressureTriggerHeld : tool.WantsUse(pressed, held);
     if (_audio != nullptr) {
         const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull() &&
-                             (tool.id != ToolId::DrillVac || !DrillOverheated());
+                             (tool.id != ToolId::DrillVac || !_drill.DrillOverheated());
         _audio->SetSuctionRunning(tool.id, running);
     }
     if (!wantsUse || Now() < _nextUseTime) {

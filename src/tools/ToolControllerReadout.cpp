@@ -101,8 +101,7 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.overloadTime = _overloadTime;
     state.suctionTracking = SuctionTracking();
     state.pressureTriggerHeld = _pressureTriggerHeld;
-    state.drillLockedUntil = _drillLockedUntil;
-    state.drillHeat = _drillHeat;
+    _drill.Readout(state);
     _storms.Readout(state);
     state.trapFlightUntil = _trapFlightUntil;
     _winch.Readout(state);

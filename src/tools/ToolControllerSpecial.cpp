@@ -1,6 +1,6 @@
-// The special tools' one dispatcher: the unlock, deposit, bag and per-tool cooldown gates, the route by pattern, the
-// patterns that read the trigger themselves, the aimed patterns without a state machine of their own (blunderbuss,
-// railgun, drill, rake, tiny magnet, winch) and the equipment tick that drives the self-running tools.
+// The special tools' one dispatcher: the unlock, deposit, bag and per-tool cooldown gates, the route by pattern to
+// the kind that owns the tool, the patterns that read the trigger themselves and the equipment tick that drives the
+// self-running tools.
 #include "tools/ToolController.h"
 
 #include "tools/player/FirstPersonController.h"
@@ -24,11 +24,6 @@ namespace {
 
 /// Most of the shared cooldown a special use holds, so switching tools is never delayed by a slow one, seconds.
 constexpr float SpecialSharedCooldown = 0.1f;
-/// Degrees between the blunderbuss's beams.
-constexpr float SpreadDegrees = 17.0f;
-/// Seconds of drilling that overheat the drill, and seconds it stays locked.
-constexpr float DrillHeatLimit = 2.0f;
-constexpr float DrillLockSeconds = 3.0f;
 
 CollectorPattern PatternOf(ToolId id) {
     const ItemDefinition* item = ItemCatalog::Get(id);
@@ -50,7 +45,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return 0;
     }
     const CollectorPattern pattern = PatternOf(tool.id);
-    if (pattern == CollectorPattern::DownwardDrill && DrillOverheated()) {
+    if (pattern == CollectorPattern::DownwardDrill && _drill.DrillOverheated()) {
         return 0;
     }
     if (pattern == CollectorPattern::GroundPulse && _thumperPending) {
@@ -72,11 +67,8 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return amount;
     }
     switch (pattern) {
-    case CollectorPattern::DownwardDrill: {
-        RecordToolAction(tool.id);
-        const engine::Ray down(GetTransform().Position() + engine::Vec3::Up * 0.3f, engine::Vec3::Down);
-        return CollectSpecialRay(down, tool, tool.strength, 0, false);
-    }
+    case CollectorPattern::DownwardDrill:
+        return _drill.DrillDown(tool);
     case CollectorPattern::Grenade:
         ThrowGrenade(tool, aim);
         return 0;
@@ -93,35 +85,10 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return CollectSpecialRay(aim, tool, tool.strength, 0, pattern == CollectorPattern::Cone);
     case CollectorPattern::Fan:
         RecordToolAction(tool.id);
-        return FireSpread(tool, aim);
+        return _drill.FireSpread(tool, aim);
     default:
         return 0;
     }
-}
-
-int ToolController::FireSpread(const ToolDefinition& tool, const engine::Ray& aim) {
-    if (FirstPersonController* body = Body()) {
-        body->AddToolImpulse(engine::Vec3::Up * 1.8f + _camera->GetTransform().Forward() * -5.5f);
-    }
-    const engine::Vector3 up = _camera->GetTransform().Up();
-    const engine::Transform& player = GetTransform();
-    int total = 0;
-    for (int k = 0; k < 3; ++k) {
-        // The remainder of the strength goes to the first beams: 280 gives 94, 93, 93.
-        const int budget = tool.strength / 3 + (k < tool.strength % 3 ? 1 : 0);
-        const engine::Ray beam(aim.origin,
-                               engine::Quat::AngleAxis(SpreadDegrees * static_cast<float>(k - 1), up) * aim.direction);
-        engine::RaycastHit hit;
-        const engine::Vector3 point = _worldRay.CastPickup(player, beam, tool.reach, hit)
-                                          ? hit.point + hit.normal * RakeAndTinyMagnet::PatternSurfaceOffset
-                                          : beam.GetPoint(tool.reach);
-        ShowBeam(ToolMuzzle(tool.id), point, k);
-        total += CollectSpecialAt(point, tool, budget, true);
-    }
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return total;
 }
 
 bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount) {
@@ -201,28 +168,11 @@ bool ToolController::TrySurfacePoint(float reach, engine::Vector3& point, bool h
     return !horizontal || hit.normal.y >= 0.65f;
 }
 
-void ToolController::TickDrillHeat(float dt, bool allowInput) {
-    const bool drilling = allowInput && CurrentTool().id == ToolId::DrillVac && GameInput::Held("Primary") &&
-                          !_progress->IsCarryFull() && !DrillOverheated();
-    if (drilling) {
-        _drillHeat = std::min(DrillHeatLimit, _drillHeat + dt);
-        if (_drillHeat >= DrillHeatLimit) {
-            _drillLockedUntil = Now() + DrillLockSeconds;
-        }
-    } else if (!DrillOverheated()) {
-        _drillHeat = std::max(0.0f, _drillHeat - dt);
-    }
-    if (DrillOverheated()) {
-        // The gauge drains from full to empty over the lock.
-        _drillHeat = std::max(0.0f, (_drillLockedUntil - Now()) / DrillLockSeconds * DrillHeatLimit);
-    }
-}
-
 void ToolController::TickEquipment(float dt, bool allowInput) {
     if (Now() >= _beamUntil) {
         HideBeams();
     }
-    TickDrillHeat(dt, allowInput);
+    _drill.TickDrillHeat(dt, allowInput);
     TickTrap(allowInput);
     TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
     _storms.TickStorm(dt);

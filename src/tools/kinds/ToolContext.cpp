@@ -1,6 +1,7 @@
 #include "tools/kinds/ToolContext.h"
 
 #include "tools/ToolController.h"
+#include "tools/player/FirstPersonController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,10 @@ engine::GameObject& ToolContext::Player() const {
 
 engine::Transform& ToolContext::Body() const {
     return tools.GetTransform();
+}
+
+FirstPersonController* ToolContext::Motion() const {
+    return Player().GetComponent<FirstPersonController>();
 }
 
 float ToolContext::Now() const {

@@ -13,6 +13,7 @@ class Transform;
 namespace velmora {
 
 class CoinFieldManager;
+class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
 class IPlayerHud;
@@ -42,6 +43,8 @@ struct ToolContext {
     /// The player's object the controller sits on, and its transform (the body the casts start from).
     engine::GameObject& Player() const;
     engine::Transform& Body() const;
+    /// The body's first-person controller beside the tools (its slams, leaps and kicks), or null.
+    FirstPersonController* Motion() const;
     /// Game time, seconds, read from the game clock.
     float Now() const;
     /// The eye's ray along the camera's forward; a zero ray without a camera.
