@@ -245,7 +245,7 @@ void EffectLinesFrame(benchmark::State& state) {
         engine::Time::BeginFrame(1.0 / 60.0);
         if (effects) {
             scene.tools->ShowGroundShockwave(top, 16.0f);
-            scene.tools->ShowWinchCable(top + engine::Vector3{0.0f, 1.0f, 0.0f}, top);
+            scene.tools->Winch().ShowWinchCable(top + engine::Vector3{0.0f, 1.0f, 0.0f}, top);
         }
         state.ResumeTiming();
         scene.tools->Update();

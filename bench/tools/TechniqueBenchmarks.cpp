@@ -156,9 +156,9 @@ void BM_GloveSend(benchmark::State& state) {
     engine::GameObject& blocker = SightBlocker();
     float now = 0.0f;
     // Every glove made before timing starts.
-    for (int glove = 0; glove < ToolController::GhostSlots; ++glove) {
+    for (int glove = 0; glove < GhostHands::GhostSlots; ++glove) {
         scene.StandBefore(scene.Top(28, 28), scene.Top(28, 28));
-        scene.tools->TickGhostHands(now = scene.Later(10.0f), true);
+        scene.tools->Ghosts().TickGhostHands(now = scene.Later(10.0f), true);
     }
     blocker.SetActive(blocked);
     int sent = 0;
@@ -171,13 +171,13 @@ void BM_GloveSend(benchmark::State& state) {
                                                engine::Vector3{0.0f, 0.3f, 0.0f});
             now = scene.Later(10.0f);
         },
-        [&] { scene.tools->TickGhostHands(now, true); });
-    for (int slot = 0; slot < ToolController::GhostSlots; ++slot) {
-        const GhostGloveVisual* glove = scene.tools->Ghost(slot);
+        [&] { scene.tools->Ghosts().TickGhostHands(now, true); });
+    for (int slot = 0; slot < GhostHands::GhostSlots; ++slot) {
+        const GhostGloveVisual* glove = scene.tools->Ghosts().Ghost(slot);
         sent += glove != nullptr && glove->Busy(now) ? 1 : 0;
     }
     state.counters["sent by the last"] = sent;
-    scene.tools->TickGhostHands(now + 10.0f, false);
+    scene.tools->Ghosts().TickGhostHands(now + 10.0f, false);
     blocker.SetActive(false);
     scene.KeepOnlyTools();
 }

@@ -3,6 +3,7 @@
 #include "tools/ToolController.h"
 
 #include "coins/SurfaceCoinRenderer.h"
+#include "run/CarryReservation.h"
 
 #include "engine/core/Weak.h"
 
@@ -20,13 +21,13 @@ public:
     static constexpr int Capacity = 32;
 
     /// Sets every property and zeroes the coins and flights; `single` takes the coin from its own column.
-    void Begin(ToolController& owner, const engine::Vector3& target, float radius, int strength, int reservation,
-               ToolId tool, bool single);
+    void Begin(ToolController& owner, const engine::Vector3& target, float radius, int strength,
+               CarryReservation reservation, ToolId tool, bool single);
     /// Appends a coin whose flight started; false when the batch is full.
     bool Add(const SurfaceCoinRenderer::CoinHit& coin);
     /// Counts one landing; the last one resolves the batch with its owner.
     void OnCoinArrived();
-    /// Drops the owner and zeroes the reservation, coins and flights.
+    /// Drops the owner, frees what the reservation still holds and zeroes the coins and flights.
     void Clear();
 
     /// Shared by every flight of the batch; bound once when the batch is made.
@@ -34,7 +35,8 @@ public:
     engine::Vector3 Target{0.0f};
     float Radius = 0.0f;
     int Strength = 0;
-    int CarryReservation = 0;
+    /// The bag space of the batch's coins, committed when the last one lands.
+    CarryReservation Carry;
     ToolId Tool = ToolId::Hands;
     /// Coins added.
     int Count = 0;

@@ -44,6 +44,13 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
     ResetEquipmentActions();
     _audio = audio;
     _hud = hud;
+    _context.camera = playerCamera;
+    _context.coinField = coinField;
+    _context.run = progress;
+    _context.audio = audio;
+    _context.hud = hud;
+    _context.casts = &_worldRay;
+    _context.coins = CoinTransfer(progress, audio, hud);
     const auto hands =
         std::find_if(_tools.begin(), _tools.end(), [](const ToolDefinition& row) { return row.id == ToolId::Hands; });
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
@@ -68,8 +75,7 @@ void ToolController::ResetEquipmentActions() {
     _nextBankPulse = now;
     _nextTrapPulse = now;
     _trapFlightUntil = now;
-    _drillHeat = 0.0f;
-    _drillLockedUntil = 0.0f;
+    _drill.ResetDrill();
     _suctionPressure = 0.0f;
     _overloadTime = 0.0f;
     _pressureRepair = 0.0f;
@@ -84,7 +90,7 @@ void ToolController::ResetEquipmentActions() {
     _lastDistinctTool = ToolId::Hands;
     _spillPickupDelay = 2.5f;
     ClearSpillVisuals();
-    _rakePosition = GetTransform().Position();
+    _rakes.RestartStride();
     HideBeams();
     // A bank or trap restored with the run rests where it lies and pulses at once.
     if (_bankVisual) {
@@ -99,10 +105,10 @@ void ToolController::CancelContinuousEquipment() {
     CancelProficiencyGestures();
     _visualTriggerHeld = false;
     _pressureTriggerHeld = false;
-    _tethered = false;
+    _winch.ReleaseTether();
     _packTime = 0.0f;
     CancelBankPlacement();
-    CancelReworkGestures();
+    _storms.CancelReworkGestures();
 }
 
 ToolDefinition ToolController::GetEffectiveTool(ToolId id) const {
@@ -130,9 +136,9 @@ bool ToolController::IsUnlocked(ToolId id) const {
 void ToolController::CancelForUnstuck() {
     StopVacuumSound();
     // A return to the spawn point does not hand the gloves a fresh send.
-    const float ghostReady = _ghostReady;
+    const float ghostReady = _ghostHands.ReadyAt();
     CancelContinuousEquipment();
-    _ghostReady = ghostReady;
+    _ghostHands.SetReadyAt(ghostReady);
     _thumperPending = false;
     _jackhammerRunning = false;
 }
@@ -183,7 +189,7 @@ void ToolController::OnDisable() {
 }
 
 void ToolController::OnDestroy() {
-    ClearGhostHands();
+    _ghostHands.ClearGhostHands();
     ClearSpillVisuals();
     _runRestored.Reset();
     DestroyDistinctVisuals();
@@ -199,16 +205,11 @@ void ToolController::OnApplicationFocus(bool focused) {
 }
 
 float ToolController::Now() const {
-    return static_cast<float>(engine::Time::time());
+    return _context.Now();
 }
 
 engine::Ray ToolController::Aim() const {
-    if (_camera == nullptr) {
-        return engine::Ray(engine::Vec3::Zero, engine::Vec3::Zero);
-    }
-    const engine::Transform& eye = _camera->GetTransform();
-    // The ray normalises its direction and leaves a (nearly) zero one zero.
-    return engine::Ray(eye.Position(), eye.Forward());
+    return _context.Aim();
 }
 
 } // namespace velmora

@@ -6,6 +6,12 @@
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ProcWidget.h"
 #include "tools/ToolReadoutState.h"
+#include "tools/kinds/BlunderbussAndDrill.h"
+#include "tools/kinds/GhostHands.h"
+#include "tools/kinds/RakeAndTinyMagnet.h"
+#include "tools/kinds/StormTransmitter.h"
+#include "tools/kinds/ToolContext.h"
+#include "tools/kinds/Winch.h"
 
 #include "coins/GranularCoinPose.h"
 #include "coins/SurfaceCoinRenderer.h"
@@ -52,7 +58,6 @@ class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
 class HeldToolDisplay;
-class GhostGloveVisual;
 class IPlayerHud;
 class ProficiencyParticles;
 class WorldProcLabels;
@@ -60,7 +65,7 @@ struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
 /// which one is held and its selection by shortcut or cycling, and the firing of the held tool under the shared
-/// cooldown, each frame after the input snapshot. Coins move only through the run state's bag reservations and the
+/// cooldown, each frame after the input snapshot. Coins move only through the coin transfer's bag reservations and the
 /// coin field's extractions. Tool timing reads the game clock once per frame. Main thread only.
 class ToolController : public engine::Component, public IToolMotionImpacts {
 public:
@@ -112,8 +117,6 @@ public:
     int CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget, bool surfaceOnly);
     /// The bare sphere extraction of at most `maximum` coins at `target`, without reservation or commit.
     int ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum, bool surfaceOnly);
-    /// Commits a reservation with the coins removed; a pickup plays the collection sound and shows on the display.
-    int FinishSpecial(int reserved, int removed, const ToolDefinition& tool);
 
     // ---- Flights and loose coins (ToolControllerFlights.cpp) ----
 
@@ -179,20 +182,11 @@ public:
     bool TrySurfacePoint(float reach, engine::Vector3& point, bool horizontal);
     /// The special tool's own cooldown has passed (or never started).
     bool Ready(ToolId id) const;
-    /// Seconds of continuous drilling, 0..2.
-    float DrillHeat() const { return _drillHeat; }
-    bool DrillOverheated() const { return Now() < _drillLockedUntil; }
-    /// Whether the drillvac holds the body in place while it bores; the body asks before it walks. It never does:
-    /// the player can walk while drilling.
-    bool DrillMovementLocked() const { return false; }
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 
     // ---- Shared effects (ToolControllerEffects.cpp) ----
 
-    /// Scene authoring: the template path of the winch model whose part "ANIM_WinchHook" is shown at a latch
-    /// (empty or unknown: no hook).
-    void ConfigureWinchVisual(std::string templatePath) { _winchTemplate = std::move(templatePath); }
     /// The collector beam `index` (made on first need) from `from` to `to`; every beam goes dark 0.12 s later.
     void ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index);
     /// A new world-space line of `points` points and width multiplier `width` in the equipment material, placed in
@@ -202,8 +196,6 @@ public:
     void TintLine(engine::LineRenderer& line, const engine::Color& color);
     /// The unlit equipment material of beams, lines, orbs and fallback models.
     const std::shared_ptr<engine::Material>& EquipmentMaterial();
-    /// The reeling cable from `from` to the latch `to`, sagging 5.5 cm in the middle, and the hook there.
-    void ShowWinchCable(const engine::Vector3& from, const engine::Vector3& to);
     /// Starts the ground shock ring growing to `radius` metres around `center`; a new ring replaces a running one.
     void ShowGroundShockwave(const engine::Vector3& center, float radius);
     /// A root copy, named `label`, of the first node of the template at `templatePath` (its root or beneath it,
@@ -305,17 +297,6 @@ public:
     /// Wall contacts and coins of the last orb that burst.
     int LastRicochetContacts() const { return _lastRicochetContacts; }
     int LastRicochetHarvest() const { return _lastRicochetHarvest; }
-
-    // ---- Tesla stormfork and gold transmitter (ToolControllerStorm.cpp) ----
-
-    bool StormFiring() const { return _stormStrike >= 0; }
-    bool StormAiming() const { return _stormAiming; }
-    int StormTargetCount() const { return static_cast<int>(_stormTargets.size()); }
-    /// The patches of the current or last storm, the aimed one first.
-    const std::vector<engine::Vector3>& StormTargets() const { return _stormTargets; }
-    bool TransmitterActive() const { return _transmitAge < TransmitEffectSeconds; }
-    /// Draws `line` as a closed horizontal loop of 32 points of `radius` metres around `center`.
-    static void DrawCircle(engine::LineRenderer& line, const engine::Vector3& center, float radius);
 
     // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
 
@@ -468,32 +449,29 @@ public:
     /// Where the bank's coins fly: the model's intake node, else the model; null without a model.
     engine::GameObject* BankIntake() const;
 
-    // ---- Ghost hands (ToolControllerGhostHands.cpp) ----
+    // ---- The tool kinds (kinds/) ----
 
-    /// Glove slots.
-    static constexpr int GhostSlots = 6;
-    /// Lines of sight a glove send tests at most: on the full pile a send with every candidate hidden would test
-    /// hundreds.
-    static constexpr int GhostSightTestsPerSend = 32;
-    /// Scene authoring: the template path of the glove model (empty: the resource "GhostHands/GhostGlove").
-    void ConfigureGhostGloveVisual(std::string templatePath) { _ghostGloveTemplate = std::move(templatePath); }
-    /// Every frame with `collecting` "Primary" held: poses the gloves, completes their due grabs and sends the next
-    /// glove when its interval has passed; the coins the grabs took this frame.
-    int TickGhostHands(float now, bool collecting);
-    /// A random coin column top within `range` of `center` and `reach` of `origin`, in clear view of it and apart
-    /// from the other busy gloves' targets; at most `GhostSightTestsPerSend` drawn candidates are tested.
-    bool TryRandomGhostTarget(int slot, int count, engine::Vector3& target, const engine::Vector3& center, float range,
-                              const engine::Vector3& origin, float reach, float now);
-    /// Takes the coins of one grab at the glove's target: into the bag, or banked with ghost delivery.
-    int CompleteGhostGrab(GhostGloveVisual& glove, float now);
-    /// Ghost delivery is learned and a placed pocket bank stands within range in clear view.
-    bool CanGhostDeliver();
-    /// Destroys the gloves.
-    void ClearGhostHands();
-    /// Coins the ghost grabs took in the current frame.
-    int LastGhostCoins() const { return _lastGhostCoins; }
-    /// The glove of `slot`, or null before its first swoop.
-    const GhostGloveVisual* Ghost(int slot) const { return _ghosts[static_cast<std::size_t>(slot)].Get(); }
+    /// The ghost hands sent while "Primary" is held.
+    GhostHands& Ghosts() { return _ghostHands; }
+    const GhostHands& Ghosts() const { return _ghostHands; }
+    /// The tesla stormfork and the gold transmitter.
+    StormTransmitter& Storms() { return _storms; }
+    const StormTransmitter& Storms() const { return _storms; }
+    /// The gold winch.
+    velmora::Winch& Winch() { return _winch; }
+    /// The blunderbuss and the drillvac.
+    BlunderbussAndDrill& Drill() { return _drill; }
+    const BlunderbussAndDrill& Drill() const { return _drill; }
+    /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
+    void StartUseFeedback() { _specialVisuals = 0; }
+    /// Counts a use of tool `id` for its model's animation and plays its action sound.
+    void RecordToolAction(ToolId id);
+    /// Silences the vacuum's running sound.
+    void StopVacuumSound();
+    /// Destroys `object` at the end of the frame; nothing for null.
+    static void DestroyEquipmentObject(engine::GameObject* object);
+    /// Destroys the line's object and forgets it.
+    static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
 
     void Update() override;
     void OnDisable() override;
@@ -503,43 +481,29 @@ public:
 private:
     /// The burst limit of the vacuum's overload, seconds.
     static constexpr float OverloadLimit = 1.4f;
-    /// Seconds the transmitter's rift shows after a transmission.
-    static constexpr float TransmitEffectSeconds = 0.5f;
 
     /// The self-running tools' step: spilled gold, then the equipment tick; nothing while the simulation is paused.
     void TickSimulation(float dt, bool allowInput);
     /// Ends every held action without touching cooldowns.
     void CancelContinuousEquipment();
-    /// Destroys `object` at the end of the frame; nothing for null.
-    static void DestroyEquipmentObject(engine::GameObject* object);
-    /// Destroys the line's object and forgets it.
-    static void DestroyLine(engine::Weak<engine::LineRenderer>& line);
     FirstPersonController* Body() const;
 
     engine::GameObject& CreateBankVisual(const std::string& name);
     void BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
                   const engine::Vector3& scale);
     void ShowBankPreview();
-    /// Resets the gloves' timer and turn, drops the pending grabs and hides every glove.
-    void HideGhostHands();
     /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
     void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
                          float now);
 
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
-    int FireSpread(const ToolDefinition& tool, const engine::Ray& aim);
-    int Rake(const ToolDefinition& tool, const engine::Ray& aim);
-    int SnapAt(const ToolDefinition& tool, const engine::Ray& aim);
-    int ReelTether(const ToolDefinition& tool, const engine::Ray& aim);
-    void TickDrillHeat(float dt, bool allowInput);
     void TickEquipment(float dt, bool allowInput);
 
     // Shared effects.
     void HideBeams();
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
-    void HideWinchCable();
     void DestroyDistinctVisuals();
     /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
     engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
@@ -566,25 +530,11 @@ private:
     void ClearRicochetProjectiles();
     void ShowSlamDebris(const engine::Vector3& center, float power);
 
-    // Stormfork and transmitter.
-    void HandleStormInput(const ToolDefinition& tool, bool pressed, bool held);
-    void HandleTransmitterInput(const ToolDefinition& tool, bool pressed, bool held);
-    int FireStorm(const ToolDefinition& tool);
-    int TransmitGold(const ToolDefinition& tool);
-    void TickStorm(float dt);
-    void TickTransmitter(float dt);
-    void DrawReworkVisuals();
-    void DrawTransmitter();
-    void CancelReworkGestures();
-    void ClearReworks();
-
     void ResetEquipmentActions();
     void HandleToolSelection();
     void SelectIndex(std::size_t index);
     void RejectSelection(ToolId id);
-    void RecordToolAction(ToolId id);
     void UseTool(const ToolDefinition& tool);
-    void StopVacuumSound();
     float Now() const;
     engine::Ray Aim() const;
     void RefreshCoinTarget();
@@ -600,8 +550,6 @@ private:
     /// Charges the stock for a landed batch and commits or releases its surface coins.
     void ResolveBatch(SurfacePickupBatch& batch);
     SurfaceCoinRenderer* SurfaceCoins() const;
-    /// The pickup sound and the display's counter for `amount` coins, when above 0.
-    void CreditPickup(int amount, ToolId tool);
     /// Starts the pickup of the loose or burst coin `hit` found, toward `target`; false when it is neither.
     bool BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool, engine::GameObject* target);
 
@@ -620,6 +568,8 @@ private:
     GameAudio* _audio = nullptr;
     IPlayerHud* _hud = nullptr;
     engine::Subscription _runRestored;
+    /// What the tool kinds may touch, bound with the services in `Initialize`.
+    ToolContext _context{*this};
 
     PlayerWorldRaycast _worldRay;
     /// Poses of the coins the last extraction removed.
@@ -651,20 +601,12 @@ private:
 
     // Dispatch and aimed patterns.
     ToolId _lastDistinctTool = ToolId::Hands;
-    engine::Vector3 _rakePosition{0.0f};
-    bool _tethered = false;
-    engine::Vector3 _tetherPoint{0.0f};
-    float _drillHeat = 0.0f;
-    float _drillLockedUntil = 0.0f;
 
     // Shared effects.
     std::vector<engine::Weak<engine::LineRenderer>> _beams;
     float _beamUntil = 0.0f;
     std::shared_ptr<engine::Material> _equipmentMaterial;
     std::unique_ptr<engine::MaterialPropertyBlock> _lineTint;
-    std::string _winchTemplate;
-    engine::Weak<engine::LineRenderer> _winchCable;
-    engine::Weak<engine::GameObject> _winchHook;
     engine::Weak<engine::LineRenderer> _shockwave;
     /// Seconds since the ring started (10: no ring), its final radius in metres and its centre.
     float _shockAge = 10.0f;
@@ -702,21 +644,6 @@ private:
     int _nextRicochetId = 0;
     int _lastRicochetContacts = 0;
     int _lastRicochetHarvest = 0;
-
-    // Stormfork and transmitter.
-    std::vector<engine::Vector3> _stormTargets;
-    std::vector<engine::Weak<engine::LineRenderer>> _stormMarkers;
-    engine::Weak<engine::LineRenderer> _stormLightning;
-    int _stormStrike = -1;
-    float _stormStep = 0.0f;
-    float _stormAfterglow = 0.0f;
-    bool _stormAiming = false;
-    engine::Weak<engine::LineRenderer> _transmitSource;
-    engine::Weak<engine::LineRenderer> _transmitReceiver;
-    engine::Weak<engine::LineRenderer> _transmitLink;
-    engine::Vector3 _transmitPoint{0.0f};
-    engine::Vector3 _transmitNormal{0.0f, 1.0f, 0.0f};
-    float _transmitAge = 10.0f;
 
     // Right-button techniques.
     bool _powerCharging = false;
@@ -784,15 +711,12 @@ private:
     int _pocketDepositCapacity = 0;
     float _pocketDepositCredit = 0.0f;
 
-    // Ghost hands.
-    std::string _ghostGloveTemplate;
-    std::array<engine::Weak<GhostGloveVisual>, GhostSlots> _ghosts{};
-    std::array<bool, GhostSlots> _ghostPending{};
-    std::array<float, GhostSlots> _ghostGrabAt{};
-    std::vector<int> _ghostCandidates;
-    float _ghostReady = 0.0f;
-    int _nextGhost = 0;
-    int _lastGhostCoins = 0;
+    // The tool kinds, each with its own state, all reaching the world through the context.
+    velmora::GhostHands _ghostHands{_context};
+    StormTransmitter _storms{_context};
+    velmora::Winch _winch{_context};
+    RakeAndTinyMagnet _rakes{_context};
+    BlunderbussAndDrill _drill{_context};
 };
 
 } // namespace velmora

@@ -58,9 +58,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     const bool aimed = _worldRay.CastPickup(player, ray, shovel.reach, hit);
     // A loose coin under the aim is taken instead of the pile; it enters the bag when its flight lands.
     if (auto* loose = aimed ? hit.collider->GetGameObject().GetComponent<LooseCoinPickup>() : nullptr) {
-        return loose->BeginPickup(PickupIntake(tool.id), _progress, _audio, _hud, tool.id, PickupFlightDuration(tool))
-                   ? 1
-                   : 0;
+        return loose->BeginPickup(PickupIntake(tool.id), _context.coins, tool.id, PickupFlightDuration(tool)) ? 1 : 0;
     }
     if (tool.id == ToolId::Shovel) {
         _specialVisuals = 0;
@@ -70,10 +68,11 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
         }
         return amount;
     }
-    const int maximum = _progress->ReserveCarrySpace(tool.strength);
-    if (maximum <= 0) {
+    CarryReservation carry = _context.coins.Reserve(tool.strength);
+    if (!carry) {
         return 0;
     }
+    const int maximum = carry.Reserved();
     const engine::Vector3 focus = hit.point + hit.normal * ScoopSurfaceOffset;
     int taken = 0;
     if (aimed) {
@@ -93,7 +92,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
         taken = _coinField->ExtractExposedGranularNearPoint(player, ray.origin, tool.reach, focus, tool.radius,
                                                             _granularFeedback);
     }
-    const int amount = FinishSpecial(maximum, taken, tool);
+    const int amount = _context.coins.Land(carry, taken, tool.id);
     if (amount > 0) {
         // The bag is already credited: the flights only show the coins entering the tool.
         _specialVisuals = 0;
@@ -114,15 +113,15 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
         if (!_worldRay.CastPickup(player, ray, distance, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
             return 0;
         }
-        const int maximum = _progress->ReserveCarrySpace(budget);
-        if (maximum <= 0) {
+        CarryReservation carry = _context.coins.Reserve(budget);
+        if (!carry) {
             return 0;
         }
         const engine::Vector3 point = hit.point + hit.normal * ScoopSurfaceOffset;
-        const int taken = _coinField->ExtractGranular(point, tool.radius, maximum, _granularFeedback, false, -Infinity,
-                                                      ray.origin, distance);
+        const int taken = _coinField->ExtractGranular(point, tool.radius, carry.Reserved(), _granularFeedback, false,
+                                                      -Infinity, ray.origin, distance);
         FlySpecialFeedback(tool, ToolIntake(tool.id));
-        return FinishSpecial(maximum, taken, tool);
+        return _context.coins.Land(carry, taken, tool.id);
     }
     // Beams and cones stop at the first wall.
     engine::RaycastHit blocker;
@@ -136,10 +135,11 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
             _worldRay.CastPickup(player, ray, distance, hit) ? hit.point : ray.GetPoint(distance);
         ShowBeam(ToolMuzzle(tool.id), end, beam);
     }
-    const int maximum = _progress->ReserveCarrySpace(budget);
-    if (maximum <= 0) {
+    CarryReservation carry = _context.coins.Reserve(budget);
+    if (!carry) {
         return 0;
     }
+    const int maximum = carry.Reserved();
     int taken = 0;
     if (_coinField->UsesGranularPile()) {
         taken = _coinField->ExtractGranularRay(ray, distance, tool.radius, maximum, _granularFeedback, cone);
@@ -151,7 +151,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
             taken += _coinField->RemoveSphere(ray.GetPoint(s), tool.radius, maximum - taken, maximum - taken).Coins;
         }
     }
-    return FinishSpecial(maximum, taken, tool);
+    return _context.coins.Land(carry, taken, tool.id);
 }
 
 int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget,
@@ -160,13 +160,13 @@ int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDe
         return 0;
     }
     const int loose = CollectLooseCoins(target, tool.radius, tool, budget);
-    const int maximum = _progress->ReserveCarrySpace(budget - loose);
-    if (maximum <= 0) {
+    CarryReservation carry = _context.coins.Reserve(budget - loose);
+    if (!carry) {
         return loose;
     }
-    const int removed = ExtractSpecialAt(target, tool, maximum, surfaceOnly);
+    const int removed = ExtractSpecialAt(target, tool, carry.Reserved(), surfaceOnly);
     FlySpecialFeedback(tool, ToolIntake(tool.id));
-    return loose + FinishSpecial(maximum, removed, tool);
+    return loose + _context.coins.Land(carry, removed, tool.id);
 }
 
 int ToolController::ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum,
@@ -180,19 +180,6 @@ int ToolController::ExtractSpecialAt(const engine::Vector3& target, const ToolDe
                                            surfaceOnly && tool.id == ToolId::Magnet, -Infinity, std::nullopt, Infinity);
     }
     return _coinField->RemoveSphere(target, tool.radius, maximum, maximum).Coins;
-}
-
-int ToolController::FinishSpecial(int reserved, int removed, const ToolDefinition& tool) {
-    const int amount = _progress->CommitCarryReservation(reserved, removed);
-    if (amount > 0) {
-        if (_audio != nullptr) {
-            _audio->PlayCollection(amount, tool.id);
-        }
-        if (_hud != nullptr) {
-            _hud->ShowPickup(amount);
-        }
-    }
-    return amount;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 // aiming of the held guns.
 #include "tools/ToolController.h"
 
+#include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
@@ -31,9 +32,6 @@ namespace {
 
 /// Seconds the collector beams stay lit after their last use.
 constexpr float BeamSeconds = 0.12f;
-/// Points of the reeling cable, and how far it sags in the middle, metres.
-constexpr int CablePoints = 12;
-constexpr float CableSag = 0.055f;
 /// Points of the shock ring.
 constexpr int RingPoints = 48;
 /// Smallest and largest final radius of the shock ring that changes its life and width, metres.
@@ -100,38 +98,6 @@ void ToolController::TintLine(engine::LineRenderer& line, const engine::Color& c
     line.SetPropertyBlock(*_lineTint);
 }
 
-void ToolController::ShowWinchCable(const engine::Vector3& from, const engine::Vector3& to) {
-    if (!_winchCable) {
-        _winchCable = &EffectLine("Taut gold winch cable", CablePoints, 0.016f);
-    }
-    _winchCable->SetEnabled(true);
-    TintLine(*_winchCable, engine::Color{0.85f, 0.58f, 0.22f, 1.0f});
-    for (int i = 0; i < CablePoints; ++i) {
-        const float s = static_cast<float>(i) / static_cast<float>(CablePoints - 1);
-        _winchCable->SetPosition(i, from + (to - from) * s +
-                                        engine::Vec3::Down * std::sin(engine::Mathf::PI * s) * CableSag);
-    }
-    if (!_winchHook) {
-        _winchHook = CloneWorkingPart(_winchTemplate, "ANIM_WinchHook", "Latched winch hook");
-    }
-    if (engine::GameObject* hook = _winchHook.Get()) {
-        hook->SetActive(true);
-        engine::Transform& pose = hook->GetTransform();
-        pose.SetPosition(to);
-        pose.SetRotation(engine::Quat::LookRotation(from - to, engine::Vec3::Up));
-        pose.SetLocalScale(engine::Vector3{0.8f});
-    }
-}
-
-void ToolController::HideWinchCable() {
-    if (_winchCable) {
-        _winchCable->SetEnabled(false);
-    }
-    if (_winchHook) {
-        _winchHook->SetActive(false);
-    }
-}
-
 void ToolController::ShowGroundShockwave(const engine::Vector3& center, float radius) {
     _shockAge = 0.0f;
     _shockCenter = center;
@@ -168,22 +134,20 @@ void ToolController::TickWorldToolEffects(float dt) {
     if (dt > 0.0f && _powerCharging) {
         MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), PowerScoopCharge());
     }
-    if (_tethered && CurrentTool().id == ToolId::Vortex && _visualTriggerHeld && _progress != nullptr &&
-        !_progress->IsCarryFull()) {
-        ShowWinchCable(ToolMuzzle(ToolId::Vortex), _tetherPoint);
-    } else {
-        HideWinchCable();
-    }
+    _winch.TickWinchCable(_visualTriggerHeld);
     TickShockRing(dt);
 }
 
 void ToolController::ClearWorldToolEffects() {
     ClearPickupEffects();
-    ClearReworks();
-    DestroyLine(_winchCable);
+    // A slam under way ends with the effects.
+    _thumperPending = false;
+    if (FirstPersonController* body = Body()) {
+        body->CancelToolMotion();
+    }
+    _storms.ClearReworks();
+    _winch.ClearWinch();
     DestroyLine(_shockwave);
-    DestroyEquipmentObject(_winchHook.Get());
-    _winchHook.Reset();
     _shockAge = 10.0f;
 }
 

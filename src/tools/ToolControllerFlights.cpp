@@ -138,10 +138,9 @@ int ToolController::CollectLooseCoins(const engine::Vector3& center, float radiu
         if ((loose == nullptr && burst == nullptr) || !ClearPath(eye, collider->WorldBounds().center)) {
             continue;
         }
-        if (loose != nullptr && loose->BeginPickup(intake, _progress, _audio, _hud, tool.id, duration)) {
+        if (loose != nullptr && loose->BeginPickup(intake, _context.coins, tool.id, duration)) {
             ++taken;
-        } else if (burst != nullptr &&
-                   burst->BeginPickup(intake, _coinField, _progress, _audio, _hud, tool.id, duration)) {
+        } else if (burst != nullptr && burst->BeginPickup(intake, _coinField, _context.coins, tool.id, duration)) {
             ++taken;
         }
     }

@@ -76,10 +76,10 @@ void ToolController::Update() {
         _visualTriggerHeld = false;
         _twoHandedStreak = 0;
         StopVacuumSound();
-        TickGhostHands(Now(), false);
+        _ghostHands.TickGhostHands(Now(), false);
         return;
     }
-    TickGhostHands(Now(), held);
+    _ghostHands.TickGhostHands(Now(), held);
     if (GameInput::Pressed("Grenade")) {
         TryThrowGrenade();
     }
@@ -97,7 +97,7 @@ void ToolController::Update() {
     const bool wantsUse = tool.id == ToolId::Vacuum ? _pressureTriggerHeld : tool.WantsUse(pressed, held);
     if (_audio != nullptr) {
         const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull() &&
-                             (tool.id != ToolId::DrillVac || !DrillOverheated());
+                             (tool.id != ToolId::DrillVac || !_drill.DrillOverheated());
         _audio->SetSuctionRunning(tool.id, running);
     }
     if (!wantsUse || Now() < _nextUseTime) {

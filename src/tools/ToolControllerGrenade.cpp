@@ -196,7 +196,7 @@ void ToolController::TickTrapReturn(float dt) {
     _trapReturning = false;
     const int taken = _progress->RetrieveTrapCoins();
     if (taken > 0) {
-        CreditPickup(taken, ToolId::VacuumGrenade);
+        _context.coins.Credit(taken, ToolId::VacuumGrenade);
     }
     if (!_progress->TrapDeployed()) {
         _trapVisual->SetActive(false);

@@ -33,12 +33,12 @@ constexpr int SuctionVisualLimit = 24;
 } // namespace
 
 void ToolController::SurfacePickupBatch::Begin(ToolController& owner, const engine::Vector3& target, float radius,
-                                               int strength, int reservation, ToolId tool, bool single) {
+                                               int strength, CarryReservation reservation, ToolId tool, bool single) {
     _owner = &owner;
     Target = target;
     Radius = radius;
     Strength = strength;
-    CarryReservation = reservation;
+    Carry = std::move(reservation);
     Tool = tool;
     Single = single;
     Count = 0;
@@ -65,7 +65,7 @@ void ToolController::SurfacePickupBatch::OnCoinArrived() {
 
 void ToolController::SurfacePickupBatch::Clear() {
     _owner.Reset();
-    CarryReservation = 0;
+    Carry.Release();
     Count = 0;
     _remaining = 0;
 }
@@ -97,18 +97,6 @@ SurfaceCoinRenderer* ToolController::SurfaceCoins() const {
     return _coinField != nullptr ? _coinField->GetGameObject().GetComponent<SurfaceCoinRenderer>() : nullptr;
 }
 
-void ToolController::CreditPickup(int amount, ToolId tool) {
-    if (amount <= 0) {
-        return;
-    }
-    if (_audio != nullptr) {
-        _audio->PlayCollection(amount, tool);
-    }
-    if (_hud != nullptr) {
-        _hud->ShowPickup(amount);
-    }
-}
-
 void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
     SurfaceCoinRenderer* surface = SurfaceCoins();
     int amount = 0;
@@ -116,15 +104,15 @@ void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
         const int taken =
             batch.Single
                 ? _coinField->RemoveSingleCoin(batch.Coins()[0].ColumnX, batch.Coins()[0].ColumnZ)
-                : _coinField->RemoveSphere(batch.Target, batch.Radius, batch.Strength, batch.CarryReservation).Coins;
-        amount = _progress->CommitCarryReservation(batch.CarryReservation, taken);
+                : _coinField->RemoveSphere(batch.Target, batch.Radius, batch.Strength, batch.Carry.Reserved()).Coins;
+        amount = batch.Carry.Commit(taken);
     }
     if (surface != nullptr) {
         const int committed = std::min(std::max(amount, 0), batch.Count);
         surface->CommitCoins(batch.Coins(), committed);
         surface->ReleaseCoins(batch.Coins().subspan(static_cast<std::size_t>(committed)), batch.Count - committed);
     }
-    CreditPickup(amount, batch.Tool);
+    _context.coins.Credit(amount, batch.Tool);
     ReleaseBatch(batch);
 }
 
@@ -132,11 +120,11 @@ bool ToolController::BeginLoosePickup(const engine::RaycastHit& hit, const ToolD
                                       engine::GameObject* target) {
     engine::GameObject& object = hit.collider->GetGameObject();
     if (auto* loose = object.GetComponent<LooseCoinPickup>()) {
-        loose->BeginPickup(target, _progress, _audio, _hud, tool.id, tool.flightDuration);
+        loose->BeginPickup(target, _context.coins, tool.id, tool.flightDuration);
         return true;
     }
     if (auto* burst = object.GetComponent<PhysicsBurstCoin>()) {
-        burst->BeginPickup(target, _coinField, _progress, _audio, _hud, tool.id, tool.flightDuration);
+        burst->BeginPickup(target, _coinField, _context.coins, tool.id, tool.flightDuration);
         return true;
     }
     return false;
@@ -154,17 +142,16 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     SurfaceCoinRenderer::CoinHit coin;
     const float maxDistance = aimed ? std::min(tool.reach, hit.distance + HandReachPastHit) : tool.reach;
     if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _progress->PickupRadiusMultiplier())) {
-        const int reservation = _progress->ReserveCarrySpace(1);
-        if (reservation <= 0) {
+        CarryReservation reservation = _context.coins.Reserve(1);
+        if (!reservation) {
             surface->ReleaseCoin(coin);
             return;
         }
         SurfacePickupBatch& batch = TakeBatch();
-        batch.Begin(*this, coin.Position, 0.0f, 1, reservation, ToolId::Hands, true);
+        batch.Begin(*this, coin.Position, 0.0f, 1, std::move(reservation), ToolId::Hands, true);
         if (pool == nullptr || !pool->FlyCoin(coin.Position, coin.Rotation, eye, ToolId::Hands, tool.flightDuration,
                                               batch.ArrivalCallback)) {
-            // Nothing is charged for a coin that never flew.
-            _progress->CancelCarryReservation(reservation);
+            // Nothing is charged for a coin that never flew: releasing the batch frees its space.
             surface->ReleaseCoin(coin);
             ReleaseBatch(batch);
             return;
@@ -176,9 +163,8 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     int z = 0;
     if (aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField &&
         _coinField->TryGetColumn(hit.point, x, z)) {
-        const int reserved = _progress->ReserveCarrySpace(1);
-        if (reserved > 0) {
-            CreditPickup(_progress->CommitCarryReservation(reserved, _coinField->RemoveSingleCoin(x, z)), tool.id);
+        if (CarryReservation carry = _context.coins.Reserve(1)) {
+            _context.coins.Land(carry, _coinField->RemoveSingleCoin(x, z), tool.id);
         }
     }
 }
@@ -197,15 +183,16 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
                                                           : PlainVisualLimit;
     const int visual =
         std::min({limit, remaining, pool != nullptr ? pool->AvailableCount() : 0, SurfacePickupBatch::Capacity});
-    const int reserved = _progress->ReserveCarrySpace(remaining);
-    if (reserved <= 0) {
+    CarryReservation carry = _context.coins.Reserve(remaining);
+    if (!carry) {
         return;
     }
+    const int reserved = carry.Reserved();
     SurfaceCoinRenderer* surface = SurfaceCoins();
     if (surface != nullptr && visual > 0 &&
         surface->ReserveCoinsInRadius(point, tool.radius, std::min(visual, reserved), _reservedCoins) > 0) {
         SurfacePickupBatch& batch = TakeBatch();
-        batch.Begin(*this, point, tool.radius, tool.strength, reserved, tool.id, false);
+        batch.Begin(*this, point, tool.radius, tool.strength, std::move(carry), tool.id, false);
         const float duration = PickupFlightDuration(tool);
         for (const SurfaceCoinRenderer::CoinHit& coin : _reservedCoins) {
             if (pool->FlyCoin(coin.Position, coin.Rotation, ToolIntake(tool.id), tool.id, duration,
@@ -216,14 +203,13 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
             }
         }
         if (batch.Count == 0) {
-            _progress->CancelCarryReservation(reserved);
             ReleaseBatch(batch);
         }
         return;
     }
     const bool onField = aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField;
     const int taken = onField ? _coinField->RemoveSphere(point, tool.radius, tool.strength, reserved).Coins : 0;
-    CreditPickup(_progress->CommitCarryReservation(reserved, taken), tool.id);
+    _context.coins.Land(carry, taken, tool.id);
 }
 
 } // namespace velmora

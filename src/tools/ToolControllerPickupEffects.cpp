@@ -39,19 +39,18 @@ int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDe
     if (_progress == nullptr || _coinField == nullptr) {
         return 0;
     }
-    const int reserved =
-        masterGrip ? _progress->ReserveTwoHandedCarrySpace(budget) : _progress->ReserveCarrySpace(budget);
-    if (reserved <= 0) {
+    CarryReservation carry = masterGrip ? _context.coins.ReserveTwoHanded(budget) : _context.coins.Reserve(budget);
+    if (!carry) {
         return 0;
     }
-    const int removed = _coinField->ExtractGranular(point, radius, reserved, _granularFeedback, false, _jackhammerFloor,
-                                                    std::nullopt, Infinity);
+    const int removed = _coinField->ExtractGranular(point, radius, carry.Reserved(), _granularFeedback, false,
+                                                    _jackhammerFloor, std::nullopt, Infinity);
     if (masterGrip && removed > 0) {
         _progress->RecordMasterGripSuccess();
     }
     FlySpecialFeedback(tool, intake != nullptr ? intake : ToolIntake(tool.id),
                        excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
-    return FinishSpecial(reserved, removed, tool);
+    return _context.coins.Land(carry, removed, tool.id);
 }
 
 int ToolController::VaryPassiveBudget(int budget) {

@@ -101,14 +101,10 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.overloadTime = _overloadTime;
     state.suctionTracking = SuctionTracking();
     state.pressureTriggerHeld = _pressureTriggerHeld;
-    state.drillLockedUntil = _drillLockedUntil;
-    state.drillHeat = _drillHeat;
-    state.stormStrike = _stormStrike;
-    state.stormAiming = _stormAiming;
-    state.stormTargets = StormTargetCount();
+    _drill.Readout(state);
+    _storms.Readout(state);
     state.trapFlightUntil = _trapFlightUntil;
-    state.tethered = _tethered;
-    state.transmitAge = _transmitAge;
+    _winch.Readout(state);
 }
 
 EquipmentReadout ToolController::Readout() const {

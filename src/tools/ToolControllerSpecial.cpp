@@ -1,6 +1,6 @@
-// The special tools' one dispatcher: the unlock, deposit, bag and per-tool cooldown gates, the route by pattern, the
-// patterns that read the trigger themselves, the aimed patterns without a state machine of their own (blunderbuss,
-// railgun, drill, rake, tiny magnet, winch) and the equipment tick that drives the self-running tools.
+// The special tools' one dispatcher: the unlock, deposit, bag and per-tool cooldown gates, the route by pattern to
+// the kind that owns the tool, the patterns that read the trigger themselves and the equipment tick that drives the
+// self-running tools.
 #include "tools/ToolController.h"
 
 #include "tools/player/FirstPersonController.h"
@@ -24,25 +24,10 @@ namespace {
 
 /// Most of the shared cooldown a special use holds, so switching tools is never delayed by a slow one, seconds.
 constexpr float SpecialSharedCooldown = 0.1f;
-/// Degrees between the blunderbuss's beams.
-constexpr float SpreadDegrees = 17.0f;
-/// Metres off the aimed surface the point patterns are centred.
-constexpr float PatternSurfaceOffset = 0.02f;
-/// Squared metres the player walks between rake strokes (0.1 m).
-constexpr float RakeStrideSquared = 0.01f;
-/// Seconds of drilling that overheat the drill, and seconds it stays locked.
-constexpr float DrillHeatLimit = 2.0f;
-constexpr float DrillLockSeconds = 3.0f;
 
 CollectorPattern PatternOf(ToolId id) {
     const ItemDefinition* item = ItemCatalog::Get(id);
     return item != nullptr ? item->Pattern() : CollectorPattern::Scoop;
-}
-
-float HorizontalDistanceSquared(const engine::Vector3& a, const engine::Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
 }
 
 } // namespace
@@ -60,7 +45,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return 0;
     }
     const CollectorPattern pattern = PatternOf(tool.id);
-    if (pattern == CollectorPattern::DownwardDrill && DrillOverheated()) {
+    if (pattern == CollectorPattern::DownwardDrill && _drill.DrillOverheated()) {
         return 0;
     }
     if (pattern == CollectorPattern::GroundPulse && _thumperPending) {
@@ -82,11 +67,8 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return amount;
     }
     switch (pattern) {
-    case CollectorPattern::DownwardDrill: {
-        RecordToolAction(tool.id);
-        const engine::Ray down(GetTransform().Position() + engine::Vec3::Up * 0.3f, engine::Vec3::Down);
-        return CollectSpecialRay(down, tool, tool.strength, 0, false);
-    }
+    case CollectorPattern::DownwardDrill:
+        return _drill.DrillDown(tool);
     case CollectorPattern::Grenade:
         ThrowGrenade(tool, aim);
         return 0;
@@ -103,115 +85,39 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return CollectSpecialRay(aim, tool, tool.strength, 0, pattern == CollectorPattern::Cone);
     case CollectorPattern::Fan:
         RecordToolAction(tool.id);
-        return FireSpread(tool, aim);
+        return _drill.FireSpread(tool, aim);
     default:
         return 0;
     }
-}
-
-int ToolController::FireSpread(const ToolDefinition& tool, const engine::Ray& aim) {
-    if (FirstPersonController* body = Body()) {
-        body->AddToolImpulse(engine::Vec3::Up * 1.8f + _camera->GetTransform().Forward() * -5.5f);
-    }
-    const engine::Vector3 up = _camera->GetTransform().Up();
-    const engine::Transform& player = GetTransform();
-    int total = 0;
-    for (int k = 0; k < 3; ++k) {
-        // The remainder of the strength goes to the first beams: 280 gives 94, 93, 93.
-        const int budget = tool.strength / 3 + (k < tool.strength % 3 ? 1 : 0);
-        const engine::Ray beam(aim.origin,
-                               engine::Quat::AngleAxis(SpreadDegrees * static_cast<float>(k - 1), up) * aim.direction);
-        engine::RaycastHit hit;
-        const engine::Vector3 point = _worldRay.CastPickup(player, beam, tool.reach, hit)
-                                          ? hit.point + hit.normal * PatternSurfaceOffset
-                                          : beam.GetPoint(tool.reach);
-        ShowBeam(ToolMuzzle(tool.id), point, k);
-        total += CollectSpecialAt(point, tool, budget, true);
-    }
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return total;
 }
 
 bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount) {
     amount = 0;
     switch (PatternOf(tool.id)) {
     case CollectorPattern::Chain:
-        amount = FireStorm(tool);
+        amount = _storms.FireStorm(tool);
         return true;
     case CollectorPattern::Prism:
         RecordToolAction(tool.id);
         LaunchRicochet(aim, tool);
         return true;
     case CollectorPattern::WalkingRake:
-        amount = Rake(tool, aim);
+        amount = _rakes.Rake(tool, aim);
         return true;
     case CollectorPattern::ChargeMagnet:
-        amount = SnapAt(tool, aim);
+        amount = _rakes.SnapAt(tool, aim);
         return true;
     case CollectorPattern::Tether:
-        amount = ReelTether(tool, aim);
+        amount = _winch.ReelTether(tool, aim);
         return true;
     case CollectorPattern::PocketBank:
         return true;
     case CollectorPattern::Translocator:
-        amount = TransmitGold(tool);
+        amount = _storms.TransmitGold(tool);
         return true;
     default:
         return false;
     }
-}
-
-int ToolController::Rake(const ToolDefinition& tool, const engine::Ray& aim) {
-    const engine::Transform& player = GetTransform();
-    // Standing still collects nothing; the attempt's cooldown is spent all the same.
-    if (HorizontalDistanceSquared(player.Position(), _rakePosition) < RakeStrideSquared) {
-        return 0;
-    }
-    _rakePosition = player.Position();
-    ToolDefinition stroke = tool;
-    stroke.radius = tool.radius * 1.25f;
-    RecordToolAction(tool.id);
-    engine::RaycastHit hit;
-    const engine::Vector3 point = _worldRay.CastPickup(player, aim, tool.reach, hit)
-                                      ? hit.point + hit.normal * PatternSurfaceOffset
-                                      : player.Position() + player.Forward() * 0.5f + engine::Vec3::Up * 0.1f;
-    const int amount = CollectSpecialAt(point, stroke, tool.strength, true);
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return amount;
-}
-
-int ToolController::SnapAt(const ToolDefinition& tool, const engine::Ray& aim) {
-    RecordToolAction(tool.id);
-    engine::RaycastHit hit;
-    const engine::Vector3 point = _worldRay.CastPickup(GetTransform(), aim, tool.reach, hit)
-                                      ? hit.point + hit.normal * PatternSurfaceOffset
-                                      : aim.GetPoint(tool.reach);
-    const int amount = CollectSpecialAt(point, tool, tool.strength, true);
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return amount;
-}
-
-int ToolController::ReelTether(const ToolDefinition& tool, const engine::Ray& aim) {
-    if (!_tethered) {
-        return 0;
-    }
-    if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach && ClearPath(aim.origin, _tetherPoint)) {
-        ShowWinchCable(ToolMuzzle(tool.id), _tetherPoint);
-        const int amount = CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
-        if (amount > 0) {
-            RecordToolAction(tool.id);
-            return amount;
-        }
-    }
-    // Out of reach, blocked, or the seam ran dry: the cable lets go.
-    _tethered = false;
-    return 0;
 }
 
 bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released) {
@@ -221,43 +127,26 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         CancelContinuousEquipment();
         // The vacuum's trigger was raised earlier this frame and survives the change of tool.
         _pressureTriggerHeld = trigger;
-        _rakePosition = GetTransform().Position();
+        _rakes.RestartStride();
         _lastDistinctTool = id;
     }
     _visualTriggerHeld = held;
     const ToolDefinition tool = GetEffectiveTool(id);
     switch (PatternOf(id)) {
     case CollectorPattern::Chain:
-        HandleStormInput(tool, pressed, held);
+        _storms.HandleStormInput(tool, pressed, held);
         return true;
     case CollectorPattern::WalkingRake:
-        StopVacuumSound();
-        if (held) {
-            UseSpecialTool(tool);
-        } else {
-            // The next stroke needs 0.1 m of walking from where the trigger is pressed again.
-            _rakePosition = GetTransform().Position();
-        }
+        _rakes.HandleRakeInput(tool, held);
         return true;
     case CollectorPattern::ChargeMagnet:
-        StopVacuumSound();
-        if (pressed || held) {
-            UseSpecialTool(tool);
-        }
+        _rakes.HandleTinyMagnetInput(tool, pressed, held);
         return true;
     case CollectorPattern::Tether:
-        if (!held) {
-            _tethered = false;
-        }
-        if (pressed) {
-            _tethered = TrySurfacePoint(tool.reach, _tetherPoint, false);
-        }
-        if (held && _tethered) {
-            UseSpecialTool(tool);
-        }
+        _winch.HandleWinchInput(tool, pressed, held);
         return true;
     case CollectorPattern::Translocator:
-        HandleTransmitterInput(tool, pressed, held);
+        _storms.HandleTransmitterInput(tool, pressed, held);
         return true;
     case CollectorPattern::PocketBank:
         StopVacuumSound();
@@ -279,33 +168,16 @@ bool ToolController::TrySurfacePoint(float reach, engine::Vector3& point, bool h
     return !horizontal || hit.normal.y >= 0.65f;
 }
 
-void ToolController::TickDrillHeat(float dt, bool allowInput) {
-    const bool drilling = allowInput && CurrentTool().id == ToolId::DrillVac && GameInput::Held("Primary") &&
-                          !_progress->IsCarryFull() && !DrillOverheated();
-    if (drilling) {
-        _drillHeat = std::min(DrillHeatLimit, _drillHeat + dt);
-        if (_drillHeat >= DrillHeatLimit) {
-            _drillLockedUntil = Now() + DrillLockSeconds;
-        }
-    } else if (!DrillOverheated()) {
-        _drillHeat = std::max(0.0f, _drillHeat - dt);
-    }
-    if (DrillOverheated()) {
-        // The gauge drains from full to empty over the lock.
-        _drillHeat = std::max(0.0f, (_drillLockedUntil - Now()) / DrillLockSeconds * DrillHeatLimit);
-    }
-}
-
 void ToolController::TickEquipment(float dt, bool allowInput) {
     if (Now() >= _beamUntil) {
         HideBeams();
     }
-    TickDrillHeat(dt, allowInput);
+    _drill.TickDrillHeat(dt, allowInput);
     TickTrap(allowInput);
     TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
-    TickStorm(dt);
+    _storms.TickStorm(dt);
     TickRicochetProjectiles(dt);
-    TickTransmitter(dt);
+    _storms.TickTransmitter(dt);
     TickWorldToolEffects(dt);
 }
 

@@ -399,7 +399,7 @@ void ToolController::CancelSignatureActions() {
             body->CancelToolMotion();
         }
     }
-    HideGhostHands();
+    _ghostHands.HideGhostHands();
     ResetPocketDeposit();
     _jackhammerRunning = false;
 }

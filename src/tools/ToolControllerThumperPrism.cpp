@@ -80,7 +80,7 @@ void ToolController::ResolveThumperImpact(float drop) {
     _lastThumperHarvest = inBag + banked;
     FlySpecialFeedback(wave, ToolIntake(ToolId::SeismicThumper));
     if (_lastThumperHarvest > 0) {
-        CreditPickup(_lastThumperHarvest, ToolId::SeismicThumper);
+        _context.coins.Credit(_lastThumperHarvest, ToolId::SeismicThumper);
     }
     const float power = engine::Mathf::Clamp01(drop / FullPowerDrop);
     if (FirstPersonController* body = Body()) {

@@ -205,7 +205,7 @@ void ToolController::TickSpilledGold(float dt) {
             }
             const int amount = _progress->RecoverSpilledCoins(index, maximum);
             if (amount > 0) {
-                CreditPickup(amount, ToolId::Vacuum);
+                _context.coins.Credit(amount, ToolId::Vacuum);
             }
         }
     }

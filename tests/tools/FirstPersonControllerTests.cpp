@@ -156,7 +156,7 @@ TEST_F(BodyOnTheFloor, DrillingWithTheDrillvacLeavesTheBodyFreeToWalk) {
     Frames(30);
     ScriptedInput::ReleaseKey("w");
     ScriptedInput::ReleaseMouseButton("leftButton");
-    EXPECT_GT(tools->DrillHeat(), 0.0f) << "the drill ran";
+    EXPECT_GT(tools->Drill().DrillHeat(), 0.0f) << "the drill ran";
     // Half a second at 6 m/s.
     EXPECT_NEAR(Walked(), 3.0f, 0.15f);
 }

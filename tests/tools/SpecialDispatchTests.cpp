@@ -151,22 +151,22 @@ TEST_F(SpecialDispatch, TwoSecondsOfDrillingLockTheDrillForThreeWithTheGaugeDrai
     Hold(ToolId::DrillVac);
     PressPrimary();
     const double started = Time::time();
-    while (!tools->DrillOverheated() && Time::time() - started < 3.0) {
+    while (!tools->Drill().DrillOverheated() && Time::time() - started < 3.0) {
         Frame();
     }
     EXPECT_NEAR(Time::time() - started, 2.0, 1.5 / 60.0);
-    EXPECT_FLOAT_EQ(tools->DrillHeat(), 2.0f);
+    EXPECT_FLOAT_EQ(tools->Drill().DrillHeat(), 2.0f);
     EXPECT_EQ(tools->Readout().Label, "Cooling down");
     const double locked = Time::time();
     while (Time::time() - locked < 1.5 - 1e-6) {
         Frame();
     }
-    EXPECT_NEAR(tools->DrillHeat(), 1.0f, 0.02f) << "halfway through the lock";
+    EXPECT_NEAR(tools->Drill().DrillHeat(), 1.0f, 0.02f) << "halfway through the lock";
     EXPECT_EQ(tools->UseSpecialTool(tools->GetEffectiveTool(ToolId::DrillVac)), 0) << "refused while locked";
     while (Time::time() - locked < 3.0 + 1e-6) {
         Frame();
     }
-    EXPECT_FALSE(tools->DrillOverheated());
+    EXPECT_FALSE(tools->Drill().DrillOverheated());
 }
 
 } // namespace

@@ -159,9 +159,9 @@ TEST_F(TechniqueConservation, GhostGrabsIntoTheBag) {
     Stand(1.0f, ToolId::Shovel);
     AimAt(PileTop(PileSize / 2, 3));
     CheckedSteps({10.0f, 10.1f, 10.2f, 10.22f, 10.3f, 10.42f, 10.5f, 10.62f, 10.7f},
-                 [&](float now) { tools->TickGhostHands(now, true); });
+                 [&](float now) { tools->Ghosts().TickGhostHands(now, true); });
     EXPECT_GT(run().CarriedCoins(), 0);
-    CheckedSteps({10.8f, 11.0f}, [&](float now) { tools->TickGhostHands(now, false); });
+    CheckedSteps({10.8f, 11.0f}, [&](float now) { tools->Ghosts().TickGhostHands(now, false); });
 }
 
 TEST_F(TechniqueConservation, GhostGrabsDeliveredStraightIntoThePlacedBankWithTheBagFull) {
@@ -170,8 +170,8 @@ TEST_F(TechniqueConservation, GhostGrabsDeliveredStraightIntoThePlacedBankWithTh
     PlaceBank(ToolId::Shovel);
     CarryFromOutside(run().CarryCapacity());
     AimAt(PileTop(PileSize / 2, 3));
-    ASSERT_TRUE(tools->CanGhostDeliver());
-    CheckedSteps({10.0f, 10.22f, 10.6f, 10.82f}, [&](float now) { tools->TickGhostHands(now, true); });
+    ASSERT_TRUE(tools->Ghosts().CanGhostDeliver());
+    CheckedSteps({10.0f, 10.22f, 10.6f, 10.82f}, [&](float now) { tools->Ghosts().TickGhostHands(now, true); });
     EXPECT_GT(run().Money(), 0) << "banked by the gloves";
     EXPECT_EQ(run().CarriedCoins(), run().CarryCapacity());
 }
@@ -206,7 +206,7 @@ protected:
     void WatchedFrames(int count, double seconds = 1.0 / 60.0) {
         for (int frame = 0; frame < count && !HasFailure(); ++frame) {
             CheckedFrames(1, seconds);
-            ghostCoins += tools->LastGhostCoins();
+            ghostCoins += tools->Ghosts().LastGhostCoins();
             mostTrapped = std::max(mostTrapped, run().TrapCoins());
             mostSpilled = std::max(mostSpilled, run().SpilledCoins());
             packs += placed && !run().StationDeployed() ? 1 : 0;

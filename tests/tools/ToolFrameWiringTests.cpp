@@ -88,8 +88,8 @@ TEST_F(ToolFrame, HoldingTheLeftButtonSendsAGhostGlove) {
     AimAt(PileTop(PileSize / 2, 3));
     engine::ScriptedInput::PressMouseButton("leftButton");
     Frame(Step);
-    ASSERT_NE(tools->Ghost(0), nullptr);
-    EXPECT_TRUE(tools->Ghost(0)->GetGameObject().ActiveSelf());
+    ASSERT_NE(tools->Ghosts().Ghost(0), nullptr);
+    EXPECT_TRUE(tools->Ghosts().Ghost(0)->GetGameObject().ActiveSelf());
     engine::ScriptedInput::ReleaseMouseButton("leftButton");
     Frames(10, Step);
     ExpectConserved();

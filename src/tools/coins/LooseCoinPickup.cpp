@@ -1,10 +1,6 @@
 #include "tools/coins/LooseCoinPickup.h"
 
-#include "tools/IPlayerHud.h"
 #include "tools/coins/PickupFlight.h"
-
-#include "presentation/audio/GameAudio.h"
-#include "run/GameProgressManager.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -27,12 +23,12 @@ void SetColliderEnabled(engine::GameObject& coin, bool enabled) {
 
 } // namespace
 
-bool LooseCoinPickup::BeginPickup(engine::GameObject* target, GameProgressManager* progress, GameAudio* audio,
-                                  IPlayerHud* hud, ToolId tool, float flightDuration) {
+bool LooseCoinPickup::BeginPickup(engine::GameObject* target, const CoinTransfer& coins, ToolId tool,
+                                  float flightDuration) {
     if (_flight.collecting || target == nullptr || !IsActiveAndEnabled()) {
         return false;
     }
-    if (!_flight.Begin(target, progress, audio, hud, tool, flightDuration, GetTransform().Position())) {
+    if (!_flight.Begin(target, coins, tool, flightDuration, GetTransform().Position())) {
         return false;
     }
     _startScale = GetTransform().LocalScale();
@@ -46,7 +42,7 @@ void LooseCoinPickup::Update() {
         return;
     }
     const engine::GameObject* target = _flight.target.Get();
-    if (target == nullptr || !_flight.progress) {
+    if (target == nullptr || _flight.transfer.Run() == nullptr) {
         CancelPickup();
         return;
     }

@@ -11,10 +11,6 @@
 
 namespace velmora {
 
-class GameAudio;
-class GameProgressManager;
-class IPlayerHud;
-
 /// A single coin placed in the scene with its own collider. A tool that reaches it asks it to fly into the tool:
 /// one coin of bag space is reserved when the flight starts and committed when it lands, after which the coin is
 /// switched off for the rest of the scene. A flight whose target or run state goes away, or whose coin is switched
@@ -24,15 +20,14 @@ public:
     /// Starts the flight into `target` over `flightDuration` seconds (at least 0.08). Refused (false, nothing
     /// changed) while already flying, without a target or a run state, when the coin is switched off, or when the
     /// bag has no room.
-    bool BeginPickup(engine::GameObject* target, GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud,
-                     ToolId tool, float flightDuration);
+    bool BeginPickup(engine::GameObject* target, const CoinTransfer& coins, ToolId tool, float flightDuration);
     /// Ends a running flight without a coin: frees the reservation and puts the coin back at rest, collider on.
     void CancelPickup();
 
     /// A flight is running.
     bool Collecting() const { return _flight.collecting; }
     /// Bag space held for this coin, 0 or 1.
-    int CarryReservation() const { return _flight.carryReservation; }
+    int CarryReservation() const { return _flight.carry.Reserved(); }
 
     void Update() override;
     void OnDisable() override;

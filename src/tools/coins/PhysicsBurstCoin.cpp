@@ -1,12 +1,9 @@
 #include "tools/coins/PhysicsBurstCoin.h"
 
-#include "tools/IPlayerHud.h"
 #include "tools/coins/PhysicsCoinBurstPool.h"
 #include "tools/coins/PickupFlight.h"
 
 #include "coins/CoinFieldManager.h"
-#include "presentation/audio/GameAudio.h"
-#include "run/GameProgressManager.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,13 +28,13 @@ void PhysicsBurstCoin::Initialize(PhysicsCoinBurstPool& pool, engine::Rigidbody&
     _fullScale = GetTransform().LocalScale();
 }
 
-bool PhysicsBurstCoin::BeginPickup(engine::GameObject* target, CoinFieldManager* field, GameProgressManager* progress,
-                                   GameAudio* audio, IPlayerHud* hud, ToolId tool, float flightDuration) {
+bool PhysicsBurstCoin::BeginPickup(engine::GameObject* target, CoinFieldManager* field, const CoinTransfer& coins,
+                                   ToolId tool, float flightDuration) {
     // Without a target the flight could never land, so it is refused like a switched-off coin.
     if (_flight.collecting || !GetGameObject().ActiveInHierarchy() || target == nullptr) {
         return false;
     }
-    if (!_flight.Begin(target, progress, audio, hud, tool, flightDuration, GetTransform().Position())) {
+    if (!_flight.Begin(target, coins, tool, flightDuration, GetTransform().Position())) {
         return false;
     }
     _field = field;
@@ -91,7 +88,7 @@ void PhysicsBurstCoin::Update() {
         return;
     }
     const engine::GameObject* target = _flight.target.Get();
-    if (target == nullptr || !_flight.progress) {
+    if (target == nullptr || _flight.transfer.Run() == nullptr) {
         // The reservation is cancelled on the way back into the pool; the surface coin shows again.
         _pool->Return(*this, true);
         return;

@@ -18,9 +18,6 @@ class Rigidbody;
 namespace velmora {
 
 class CoinFieldManager;
-class GameAudio;
-class GameProgressManager;
-class IPlayerHud;
 class PhysicsCoinBurstPool;
 
 /// A rigid-body coin splashed out of the heightfield's surface by a gold bar, standing in for one reserved surface
@@ -35,14 +32,14 @@ public:
     /// Starts the flight into `target` over `flightDuration` seconds (at least 0.08); on landing one coin leaves
     /// `field` at the source column. Refused (false) while flying, when the coin is switched off, without a target
     /// or a run state, or when the bag has no room.
-    bool BeginPickup(engine::GameObject* target, CoinFieldManager* field, GameProgressManager* progress,
-                     GameAudio* audio, IPlayerHud* hud, ToolId tool, float flightDuration);
+    bool BeginPickup(engine::GameObject* target, CoinFieldManager* field, const CoinTransfer& coins, ToolId tool,
+                     float flightDuration);
     /// The surface coin this coin stands in for.
     const SurfaceCoinRenderer::CoinHit& SourceCoin() const { return _sourceCoin; }
     /// A pickup flight is running.
     bool Collecting() const { return _flight.collecting; }
     /// Bag space held for this coin, 0 or 1.
-    int CarryReservation() const { return _flight.carryReservation; }
+    int CarryReservation() const { return _flight.carry.Reserved(); }
 
     /// Pool-internal: binds the pool and the coin's own body and collider and records its full scale.
     void Initialize(PhysicsCoinBurstPool& pool, engine::Rigidbody& body);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tools/CoinTransfer.h"
+
+#include "run/CarryReservation.h"
+
 #include "progression/ToolId.h"
 
 #include "engine/core/GameObject.h"
@@ -8,17 +12,12 @@
 
 namespace velmora {
 
-class GameAudio;
-class GameProgressManager;
-class IPlayerHud;
-
-/// What a loose or burst coin keeps while it flies into a tool: the one coin of bag space it holds, the services that
-/// credit it when it lands, where it started and how far its flight has gone.
+/// What a loose or burst coin keeps while it flies into a tool: the one coin of bag space it holds, the transfer that
+/// credits it when it lands, where it started and how far its flight has gone.
 struct PickupReservation {
     engine::Weak<engine::GameObject> target;
-    engine::Weak<GameProgressManager> progress;
-    engine::Weak<GameAudio> audio;
-    IPlayerHud* hud = nullptr;
+    CoinTransfer transfer;
+    CarryReservation carry;
     /// World position the flight started from.
     engine::Vector3 start{0.0f};
     /// Seconds flown, and seconds the whole flight takes (at least 0.08).
@@ -26,12 +25,11 @@ struct PickupReservation {
     float duration = 0.08f;
     ToolId tool = ToolId::Hands;
     bool collecting = false;
-    int carryReservation = 0;
 
     /// Reserves one coin of bag space and starts a flight from `from` toward `flightTarget`; false, holding nothing,
     /// without a run state or without bag space.
-    bool Begin(engine::GameObject* flightTarget, GameProgressManager* run, GameAudio* sounds, IPlayerHud* display,
-               ToolId pickupTool, float flightDuration, const engine::Vector3& from);
+    bool Begin(engine::GameObject* flightTarget, const CoinTransfer& coins, ToolId pickupTool, float flightDuration,
+               const engine::Vector3& from);
     /// Adds `deltaTime` seconds of flight; returns the fraction flown, 0..1.
     float Advance(float deltaTime);
     /// The landing: the held space is committed with the coin, and a coin that entered the bag plays the pickup

@@ -132,7 +132,7 @@ void FirstPersonController::Look() {
 
 void FirstPersonController::Walk(float dt) {
     const bool frozen =
-        (_hud != nullptr && _hud->BlocksGameplay()) || (_tools != nullptr && _tools->DrillMovementLocked());
+        (_hud != nullptr && _hud->BlocksGameplay()) || (_tools != nullptr && _tools->Drill().DrillMovementLocked());
     engine::Vector2 input = frozen ? engine::Vector2{0.0f, 0.0f} : GameInput::Move();
     if (glm::length(input) > 1.0f) {
         input = glm::normalize(input);

@@ -50,7 +50,7 @@ protected:
     }
 
     bool Begin(ToolId tool, float duration = 1.0f) {
-        return coin->BeginPickup(intake, &run(), nullptr, hud, tool, duration);
+        return coin->BeginPickup(intake, CoinTransfer(&run(), nullptr, hud), tool, duration);
     }
     engine::Collider& Collider() const { return *coin->GetGameObject().GetComponent<engine::Collider>(); }
     const engine::Transform& Pose() const { return coin->GetTransform(); }
@@ -83,8 +83,8 @@ TEST_F(LooseCoins, AFullBagLeavesTheCoinInPlaceWithNoReservation) {
 }
 
 TEST_F(LooseCoins, PickupsWithoutATargetOrARunStateAreRefused) {
-    EXPECT_FALSE(coin->BeginPickup(nullptr, &run(), nullptr, hud, ToolId::Hands, 1.0f));
-    EXPECT_FALSE(coin->BeginPickup(intake, nullptr, nullptr, hud, ToolId::Hands, 1.0f));
+    EXPECT_FALSE(coin->BeginPickup(nullptr, CoinTransfer(&run(), nullptr, hud), ToolId::Hands, 1.0f));
+    EXPECT_FALSE(coin->BeginPickup(intake, CoinTransfer(nullptr, nullptr, hud), ToolId::Hands, 1.0f));
     EXPECT_EQ(run().ReservedCarryCoins(), 0);
 }
 
@@ -253,7 +253,7 @@ TEST_F(BurstCoins, APickedBurstCoinTakesOneStockCoinIntoTheBag) {
     PhysicsBurstCoin* coin = FreeCoins().front();
     const int stock = field->TotalRemaining();
     engine::GameObject& intake = engine::GameObject::Create("Intake");
-    ASSERT_TRUE(coin->BeginPickup(&intake, field, &run(), nullptr, hud, ToolId::Hands, 0.3f));
+    ASSERT_TRUE(coin->BeginPickup(&intake, field, CoinTransfer(&run(), nullptr, hud), ToolId::Hands, 0.3f));
     EXPECT_EQ(run().ReservedCarryCoins(), 1);
     Frames(30);
     EXPECT_EQ(field->TotalRemaining(), stock - 1);
@@ -267,8 +267,8 @@ TEST_F(BurstCoins, ABurstFlightWhoseTargetGoesAwayIsCancelledAndTheCoinReturned)
     Strike(2.6f, struckCollider);
     PhysicsBurstCoin* coin = FreeCoins().front();
     auto* intake = &engine::GameObject::Create("Intake");
-    EXPECT_FALSE(coin->BeginPickup(nullptr, field, &run(), nullptr, hud, ToolId::Hands, 0.3f));
-    ASSERT_TRUE(coin->BeginPickup(intake, field, &run(), nullptr, hud, ToolId::Hands, 0.3f));
+    EXPECT_FALSE(coin->BeginPickup(nullptr, field, CoinTransfer(&run(), nullptr, hud), ToolId::Hands, 0.3f));
+    ASSERT_TRUE(coin->BeginPickup(intake, field, CoinTransfer(&run(), nullptr, hud), ToolId::Hands, 0.3f));
     Frames(5);
     engine::Object::DestroyImmediate(*intake);
     Frame();

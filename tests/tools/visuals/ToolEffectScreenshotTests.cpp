@@ -115,7 +115,8 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
     // The winch cable hangs high on the right; it is drawn after the tools' own frame, which hides an idle cable.
     const Vector3 cableFrom = feet + Vector3{1.2f, 2.6f, 2.0f};
     const Vector3 cableTo = feet + Vector3{2.0f, 1.7f, 2.6f};
-    _late = PlayerLoop::AddHook(FramePhase::AfterAllUpdates, [&] { tools->ShowWinchCable(cableFrom, cableTo); });
+    _late =
+        PlayerLoop::AddHook(FramePhase::AfterAllUpdates, [&] { tools->Winch().ShowWinchCable(cableFrom, cableTo); });
     // An orb flying away high in the middle.
     tools->LaunchRicochet(Ray(feet + Vector3{0.0f, 2.9f, 1.0f}, Vector3{0.0f, 0.0f, 1.0f}),
                           tools->GetEffectiveTool(ToolId::PrismRail));

@@ -85,10 +85,10 @@ void AuthoredToolModels::Equip(HeldToolDisplay& display, ToolController& tools) 
     if (shown.has_value()) {
         display.Show(*shown);
     }
-    tools.ConfigureWinchVisual(VortexPath);
+    tools.Winch().ConfigureWinchVisual(VortexPath);
     tools.ConfigureGrenadeVisual(VacuumGrenadePath);
     tools.ConfigureBankVisual(CyclonePath);
-    tools.ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
+    tools.Ghosts().ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
 }
 
 } // namespace velmora

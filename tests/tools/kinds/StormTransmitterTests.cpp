@@ -31,8 +31,8 @@ protected:
 
 TEST_F(TeslaStormfork, OnAWideFlatPileTheStormStrikesTheAimedPatchAndTheFirstThreeRingProbes) {
     Click();
-    ASSERT_EQ(tools->StormTargetCount(), 4);
-    const std::vector<engine::Vector3>& targets = tools->StormTargets();
+    ASSERT_EQ(tools->Storms().StormTargetCount(), 4);
+    const std::vector<engine::Vector3>& targets = tools->Storms().StormTargets();
     const float expectedAngles[] = {0.0f, 45.0f, 90.0f};
     for (int k = 1; k < 4; ++k) {
         const engine::Vector3 offset = targets[static_cast<std::size_t>(k)] - targets[0];
@@ -51,20 +51,20 @@ TEST_F(TeslaStormfork, OnAWideFlatPileTheStormStrikesTheAimedPatchAndTheFirstThr
 
 TEST_F(TeslaStormfork, StrikesComeAtLeastAStrikeIntervalApartWithoutCatchingUpAndTheLightningLingers) {
     Click();
-    ASSERT_EQ(tools->StormTargetCount(), 4);
+    ASSERT_EQ(tools->Storms().StormTargetCount(), 4);
     // Frames of 0.2 s: one strike each, never two.
     for (std::size_t strikes = 2; strikes <= 4; ++strikes) {
         Frame(0.2);
         EXPECT_EQ(hud->pickups.size(), strikes);
     }
-    EXPECT_FALSE(tools->StormFiring());
+    EXPECT_FALSE(tools->Storms().StormFiring());
     const engine::LineRenderer* lightning = Line("Stormfork chain lightning");
     EXPECT_TRUE(Shown(lightning)) << "the afterglow";
     EXPECT_EQ(lightning->PositionCount(), 8 * 4 + 1);
-    EXPECT_LT(engine::Vec3::Distance(lightning->GetPosition(32), tools->StormTargets()[3]), 1e-5f);
+    EXPECT_LT(engine::Vec3::Distance(lightning->GetPosition(32), tools->Storms().StormTargets()[3]), 1e-5f);
     Frame(0.2);
     EXPECT_FALSE(Shown(lightning)) << "0.18 s after the last strike";
-    EXPECT_EQ(tools->StormTargetCount(), 0);
+    EXPECT_EQ(tools->Storms().StormTargetCount(), 0);
     EXPECT_EQ(std::accumulate(hud->pickups.begin(), hud->pickups.end(), 0), 720);
     ExpectConserved();
 }
@@ -74,14 +74,14 @@ TEST_F(TeslaStormfork, ABagFillingMidStormTakesNothingMoreButTheStormRunsItsCour
     Click();
     Frames(30);
     EXPECT_EQ(hud->pickups, (std::vector<int>{180, 20}));
-    EXPECT_FALSE(tools->StormFiring());
+    EXPECT_FALSE(tools->Storms().StormFiring());
     EXPECT_TRUE(run().IsCarryFull());
 }
 
 TEST_F(TeslaStormfork, AClickThatMissesGoldDoesNothingAndSpendsNoCooldown) {
     AimAt(camera->GetTransform().Position() + engine::Vector3{0.0f, 5.0f, -1.0f});
     Click();
-    EXPECT_EQ(tools->StormTargetCount(), 0);
+    EXPECT_EQ(tools->Storms().StormTargetCount(), 0);
     EXPECT_TRUE(tools->Ready(ToolId::TeslaFork));
     EXPECT_EQ(tools->Readout().Label, "Hold to chain lightning");
 }
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(GoldTransmitter, ATransmissionPullsARowIntoTheBagAndItsRiftClosesFromOnePointTwoMetres) {
     EXPECT_EQ(hud->pickups, std::vector<int>{720});
-    ASSERT_TRUE(tools->TransmitterActive());
+    ASSERT_TRUE(tools->Storms().TransmitterActive());
     const engine::LineRenderer* source = Line("Gold source rift");
     ASSERT_TRUE(Shown(source));
     EXPECT_NEAR(RingRadius(*source), 1.2f, 1e-3f);
@@ -119,16 +119,16 @@ TEST_F(GoldTransmitter, ATransmissionPullsARowIntoTheBagAndItsRiftClosesFromOneP
     EXPECT_LT(engine::Vec3::Distance(pulse->GetPosition(11), camera->GetTransform().Position()), 1e-3f)
         << "the pulse reaches the tool at 1/3 s";
     Frame(0.2);
-    EXPECT_FALSE(tools->TransmitterActive());
+    EXPECT_FALSE(tools->Storms().TransmitterActive());
     EXPECT_FALSE(Shown(source));
     ExpectConserved();
 }
 
 TEST_F(GoldTransmitter, ACancelDarkensTheRiftAtOnce) {
-    ASSERT_TRUE(tools->TransmitterActive());
+    ASSERT_TRUE(tools->Storms().TransmitterActive());
     Hold(ToolId::Hands);
     Frame();
-    EXPECT_FALSE(tools->TransmitterActive());
+    EXPECT_FALSE(tools->Storms().TransmitterActive());
     EXPECT_FALSE(Shown(Line("Gold source rift")));
     EXPECT_FALSE(Shown(Line("Gold receiver rift")));
     EXPECT_FALSE(Shown(Line("Gold transmission pulse")));
@@ -163,7 +163,7 @@ TEST_F(EffectLines, TheShockRingIsAFlatLoopGrowingFromATenthOfAMetre) {
 TEST_F(EffectLines, TheWinchCableSagsFiveAndAHalfCentimetresInTheMiddle) {
     const engine::Vector3 from{0.0f, 1.5f, 0.0f};
     const engine::Vector3 to{4.0f, 1.5f, 3.0f};
-    tools->ShowWinchCable(from, to);
+    tools->Winch().ShowWinchCable(from, to);
     const engine::LineRenderer* cable = Line("Taut gold winch cable");
     ASSERT_NE(cable, nullptr);
     ASSERT_EQ(cable->PositionCount(), 12);

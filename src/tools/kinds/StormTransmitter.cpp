@@ -1,9 +1,11 @@
 // The two long-reach tools that strike where the player looks: the tesla stormfork's chain of up to four strikes,
 // 0.065 s apart, with its target rings and lightning; and the gold transmitter's rift that pulls one row of gold into
 // the bag, with its closing ring at the gold, the receiving ring at the tool and the pulse between them.
-#include "tools/ToolController.h"
+#include "tools/kinds/StormTransmitter.h"
 
-#include "tools/player/FirstPersonController.h"
+#include "tools/ToolController.h"
+#include "tools/ToolReadoutState.h"
+#include "tools/kinds/ToolContext.h"
 
 #include "run/GameProgressManager.h"
 
@@ -41,16 +43,16 @@ constexpr int PulsePoints = 12;
 
 } // namespace
 
-void ToolController::HandleStormInput(const ToolDefinition& tool, bool pressed, bool held) {
-    StopVacuumSound();
-    if (!(pressed || held) || !Ready(ToolId::TeslaFork) || _stormStrike >= 0 || _progress == nullptr ||
-        _progress->IsCarryFull() || _camera == nullptr) {
+void StormTransmitter::HandleStormInput(const ToolDefinition& tool, bool pressed, bool held) {
+    _context.tools.StopVacuumSound();
+    if (!(pressed || held) || !_context.tools.Ready(ToolId::TeslaFork) || _stormStrike >= 0 ||
+        _context.run == nullptr || _context.run->IsCarryFull() || _context.camera == nullptr) {
         return;
     }
-    const engine::Transform& player = GetTransform();
-    const engine::Ray aim = Aim();
+    const engine::Transform& player = _context.Body();
+    const engine::Ray aim = _context.Aim();
     engine::RaycastHit hit;
-    if (!_worldRay.CastPickup(player, aim, tool.reach, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
+    if (!_context.casts->CastPickup(player, aim, tool.reach, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
         return;
     }
     _stormTargets.clear();
@@ -60,7 +62,7 @@ void ToolController::HandleStormInput(const ToolDefinition& tool, bool pressed, 
         const float angle = static_cast<float>(k) * 45.0f * engine::Mathf::Deg2Rad;
         const engine::Vector3 probe = first + engine::Vector3{std::cos(angle), 0.0f, std::sin(angle)} * ProbeRing;
         engine::RaycastHit found;
-        if (!_worldRay.CastPickup(player, engine::Ray(aim.origin, probe - aim.origin), tool.reach, found) ||
+        if (!_context.casts->CastPickup(player, engine::Ray(aim.origin, probe - aim.origin), tool.reach, found) ||
             !PlayerWorldRaycast::IsCoin(*found.collider)) {
             continue;
         }
@@ -68,26 +70,26 @@ void ToolController::HandleStormInput(const ToolDefinition& tool, bool pressed, 
         const bool crowded = std::any_of(_stormTargets.begin(), _stormTargets.end(), [&](const engine::Vector3& t) {
             return engine::Vec3::SqrMagnitude(t - candidate) < TargetSpacingSquared;
         });
-        if (!crowded && ClearPath(_stormTargets.back(), candidate)) {
+        if (!crowded && _context.tools.ClearPath(_stormTargets.back(), candidate)) {
             _stormTargets.push_back(candidate);
         }
     }
-    UseSpecialTool(tool);
+    _context.tools.UseSpecialTool(tool);
     // The first strike lands in the frame of the click.
     TickStorm(0.001f);
 }
 
-int ToolController::FireStorm(const ToolDefinition& tool) {
+int StormTransmitter::FireStorm(const ToolDefinition& tool) {
     if (!_stormTargets.empty() && _stormStrike < 0) {
         _stormStrike = 0;
         _stormStep = 0.0f;
         _stormAfterglow = 0.0f;
-        RecordToolAction(tool.id);
+        _context.tools.RecordToolAction(tool.id);
     }
     return 0;
 }
 
-void ToolController::TickStorm(float dt) {
+void StormTransmitter::TickStorm(float dt) {
     if (dt <= 0.0f) {
         return;
     }
@@ -100,11 +102,12 @@ void ToolController::TickStorm(float dt) {
         _stormStep -= dt;
         if (_stormStep <= 0.0f) {
             // One strike per tick at most: a long frame does not catch up.
-            const ToolDefinition row = GetEffectiveTool(ToolId::TeslaFork);
+            const ToolDefinition row = _context.tools.GetEffectiveTool(ToolId::TeslaFork);
             const engine::Vector3 target = _stormTargets[static_cast<std::size_t>(_stormStrike)];
-            if (_camera != nullptr && ClearPath(_camera->GetTransform().Position(), target)) {
-                _specialVisuals = 0;
-                CollectSpecialAt(target, row, row.strength, true);
+            if (_context.camera != nullptr &&
+                _context.tools.ClearPath(_context.camera->GetTransform().Position(), target)) {
+                _context.tools.StartUseFeedback();
+                _context.tools.CollectSpecialAt(target, row, row.strength, true);
             }
             _stormStep = StrikeSeconds;
             if (++_stormStrike >= static_cast<int>(_stormTargets.size())) {
@@ -116,9 +119,9 @@ void ToolController::TickStorm(float dt) {
     DrawReworkVisuals();
 }
 
-void ToolController::DrawReworkVisuals() {
+void StormTransmitter::DrawReworkVisuals() {
     while (_stormMarkers.size() < _stormTargets.size()) {
-        _stormMarkers.emplace_back(EffectLine("Storm target", RingPoints, 0.025f));
+        _stormMarkers.emplace_back(_context.tools.EffectLine("Storm target", RingPoints, 0.025f));
     }
     for (std::size_t i = 0; i < _stormMarkers.size(); ++i) {
         engine::LineRenderer* marker = _stormMarkers[i].Get();
@@ -127,7 +130,7 @@ void ToolController::DrawReworkVisuals() {
         }
         marker->SetEnabled(i < _stormTargets.size());
         if (i < _stormTargets.size()) {
-            TintLine(*marker, engine::Color{0.2f, 0.9f, 1.0f, 1.0f});
+            _context.tools.TintLine(*marker, engine::Color{0.2f, 0.9f, 1.0f, 1.0f});
             DrawCircle(*marker, _stormTargets[i], 0.23f);
         }
     }
@@ -138,15 +141,15 @@ void ToolController::DrawReworkVisuals() {
         return;
     }
     if (!_stormLightning) {
-        _stormLightning = &EffectLine("Stormfork chain lightning", 2, 0.035f);
+        _stormLightning = &_context.tools.EffectLine("Stormfork chain lightning", 2, 0.035f);
     }
     engine::LineRenderer& lightning = *_stormLightning;
     lightning.SetEnabled(true);
-    TintLine(lightning, engine::Color{0.3f, 0.85f, 1.0f, 1.0f});
+    _context.tools.TintLine(lightning, engine::Color{0.3f, 0.85f, 1.0f, 1.0f});
     const int targets = static_cast<int>(_stormTargets.size());
     const int segments = _stormStrike < 0 ? targets : std::min(targets, _stormStrike);
     lightning.SetPositionCount(SegmentPoints * segments + 1);
-    engine::Vector3 from = ToolMuzzle(ToolId::TeslaFork);
+    engine::Vector3 from = _context.tools.ToolMuzzle(ToolId::TeslaFork);
     lightning.SetPosition(0, from);
     const auto time = static_cast<float>(engine::Time::time());
     for (int s = 0; s < segments; ++s) {
@@ -162,7 +165,7 @@ void ToolController::DrawReworkVisuals() {
     }
 }
 
-void ToolController::DrawCircle(engine::LineRenderer& line, const engine::Vector3& center, float radius) {
+void StormTransmitter::DrawCircle(engine::LineRenderer& line, const engine::Vector3& center, float radius) {
     line.SetLoop(true);
     line.SetPositionCount(RingPoints);
     for (int i = 0; i < RingPoints; ++i) {
@@ -171,50 +174,51 @@ void ToolController::DrawCircle(engine::LineRenderer& line, const engine::Vector
     }
 }
 
-void ToolController::HandleTransmitterInput(const ToolDefinition& tool, bool pressed, bool held) {
-    StopVacuumSound();
+void StormTransmitter::HandleTransmitterInput(const ToolDefinition& tool, bool pressed, bool held) {
+    _context.tools.StopVacuumSound();
     if (pressed || held) {
-        UseSpecialTool(tool);
+        _context.tools.UseSpecialTool(tool);
     }
 }
 
-int ToolController::TransmitGold(const ToolDefinition& tool) {
+int StormTransmitter::TransmitGold(const ToolDefinition& tool) {
     engine::RaycastHit hit;
-    if (!_worldRay.CastPickup(GetTransform(), Aim(), tool.reach, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
+    if (!_context.casts->CastPickup(_context.Body(), _context.Aim(), tool.reach, hit) ||
+        !PlayerWorldRaycast::IsCoin(*hit.collider)) {
         return 0;
     }
     const engine::Vector3 point = hit.point + hit.normal * TargetOffset;
-    const int result = CollectSpecialAt(point, tool, tool.strength, true);
+    const int result = _context.tools.CollectSpecialAt(point, tool, tool.strength, true);
     if (result <= 0) {
         return 0;
     }
     _transmitPoint = point;
     _transmitNormal = hit.normal;
     _transmitAge = 0.0f;
-    RecordToolAction(tool.id);
+    _context.tools.RecordToolAction(tool.id);
     DrawTransmitter();
     return result;
 }
 
-void ToolController::TickTransmitter(float dt) {
+void StormTransmitter::TickTransmitter(float dt) {
     if (dt > 0.0f) {
         _transmitAge += dt;
         DrawTransmitter();
     }
 }
 
-void ToolController::DrawTransmitter() {
+void StormTransmitter::DrawTransmitter() {
     const bool showing = _transmitAge < TransmitEffectSeconds;
     if (showing && !_transmitSource) {
-        _transmitSource = &EffectLine("Gold source rift", RingPoints, 0.06f);
+        _transmitSource = &_context.tools.EffectLine("Gold source rift", RingPoints, 0.06f);
         _transmitSource->SetLoop(true);
     }
     if (showing && !_transmitReceiver) {
-        _transmitReceiver = &EffectLine("Gold receiver rift", RingPoints, 0.035f);
+        _transmitReceiver = &_context.tools.EffectLine("Gold receiver rift", RingPoints, 0.035f);
         _transmitReceiver->SetLoop(true);
     }
     if (showing && !_transmitLink) {
-        _transmitLink = &EffectLine("Gold transmission pulse", PulsePoints, 0.065f);
+        _transmitLink = &_context.tools.EffectLine("Gold transmission pulse", PulsePoints, 0.065f);
     }
     engine::LineRenderer* source = _transmitSource.Get();
     engine::LineRenderer* receiver = _transmitReceiver.Get();
@@ -232,10 +236,11 @@ void ToolController::DrawTransmitter() {
     const float d = std::sin(engine::Mathf::PI * std::min(0.98f, std::max(0.08f, b)));
     // The source ring lies on the gold's surface and closes from 1.2 m to 0.12 m.
     const engine::Quaternion onSurface = engine::Quat::FromToRotation(engine::Vec3::Forward, _transmitNormal);
-    const engine::GameObject* intakeObject = ToolIntake(ToolId::GravityAnchor);
+    const engine::GameObject* intakeObject = _context.tools.ToolIntake(ToolId::GravityAnchor);
     const engine::Vector3 intake =
-        intakeObject != nullptr ? intakeObject->GetTransform().Position() : GetTransform().Position();
-    const engine::Quaternion facing = _camera != nullptr ? _camera->GetTransform().Rotation() : engine::Quat::Identity;
+        intakeObject != nullptr ? intakeObject->GetTransform().Position() : _context.Body().Position();
+    const engine::Quaternion facing =
+        _context.camera != nullptr ? _context.camera->GetTransform().Rotation() : engine::Quat::Identity;
     for (int i = 0; i < RingPoints; ++i) {
         const float angle = static_cast<float>(i) * engine::Mathf::PI / 16.0f;
         const engine::Vector3 around{std::cos(angle), std::sin(angle), 0.0f};
@@ -253,12 +258,12 @@ void ToolController::DrawTransmitter() {
     source->SetWidthMultiplier(0.07f * d);
     receiver->SetWidthMultiplier(0.012f * d);
     link->SetWidthMultiplier(0.09f * d);
-    TintLine(*source, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
-    TintLine(*receiver, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
-    TintLine(*link, engine::Color{1.0f, 0.72f, 0.18f, 1.0f});
+    _context.tools.TintLine(*source, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
+    _context.tools.TintLine(*receiver, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
+    _context.tools.TintLine(*link, engine::Color{1.0f, 0.72f, 0.18f, 1.0f});
 }
 
-void ToolController::CancelReworkGestures() {
+void StormTransmitter::CancelReworkGestures() {
     if (_stormAiming) {
         _stormAiming = false;
         _stormTargets.clear();
@@ -272,23 +277,26 @@ void ToolController::CancelReworkGestures() {
     }
 }
 
-void ToolController::ClearReworks() {
-    _thumperPending = false;
-    if (FirstPersonController* body = Body()) {
-        body->CancelToolMotion();
-    }
+void StormTransmitter::ClearReworks() {
     _stormAiming = false;
     _stormStrike = -1;
     _stormAfterglow = 0.0f;
     _stormTargets.clear();
     for (engine::Weak<engine::LineRenderer>& marker : _stormMarkers) {
-        DestroyLine(marker);
+        ToolController::DestroyLine(marker);
     }
     _stormMarkers.clear();
-    DestroyLine(_stormLightning);
-    DestroyLine(_transmitSource);
-    DestroyLine(_transmitReceiver);
-    DestroyLine(_transmitLink);
+    ToolController::DestroyLine(_stormLightning);
+    ToolController::DestroyLine(_transmitSource);
+    ToolController::DestroyLine(_transmitReceiver);
+    ToolController::DestroyLine(_transmitLink);
+}
+
+void StormTransmitter::Readout(ToolReadoutState& state) const {
+    state.stormStrike = _stormStrike;
+    state.stormAiming = _stormAiming;
+    state.stormTargets = StormTargetCount();
+    state.transmitAge = _transmitAge;
 }
 
 } // namespace velmora

@@ -1,8 +1,10 @@
 // The ghost hands: while "Primary" is held, translucent gloves are sent one after another to coins near the aimed
 // point; each grabs its coins into the bag, or with ghost delivery beside a placed pocket bank banks them at once.
-#include "tools/ToolController.h"
+#include "tools/kinds/GhostHands.h"
 
 #include "tools/GhostGloveVisual.h"
+#include "tools/ToolController.h"
+#include "tools/kinds/ToolContext.h"
 
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
@@ -17,18 +19,17 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-#include <limits>
-#include <optional>
 #include <string>
 
 namespace velmora {
 
-int ToolController::TickGhostHands(float now, bool collecting) {
+int GhostHands::TickGhostHands(float now, bool collecting) {
     _lastGhostCoins = 0;
-    const bool active = collecting && _progress != nullptr && _progress->GhostHandsUnlocked() && !_tools.empty() &&
-                        CurrentTool().id != ToolId::Cyclone && !ToolUseBlockedByDeposit() && _camera != nullptr &&
-                        _coinField != nullptr && _coinField->UsesGranularPile();
-    const int count = active ? std::clamp(_progress->GhostHandCount(), 0, GhostSlots) : 0;
+    const bool active = collecting && _context.run != nullptr && _context.run->GhostHandsUnlocked() &&
+                        !_context.tools.ToolTuning().empty() && _context.tools.CurrentTool().id != ToolId::Cyclone &&
+                        !_context.tools.ToolUseBlockedByDeposit() && _context.camera != nullptr &&
+                        _context.coinField != nullptr && _context.coinField->UsesGranularPile();
+    const int count = active ? std::clamp(_context.run->GhostHandCount(), 0, GhostSlots) : 0;
     for (int slot = 0; slot < GhostSlots; ++slot) {
         GhostGloveVisual* glove = _ghosts[static_cast<std::size_t>(slot)].Get();
         if (glove == nullptr) {
@@ -50,22 +51,22 @@ int ToolController::TickGhostHands(float now, bool collecting) {
         return _lastGhostCoins;
     }
     _ghostReady = now + GameProgressManager::GhostGrabInterval / static_cast<float>(count);
-    const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
-    const engine::Vector3 eye = _camera->GetTransform().Position();
-    const engine::Ray aim = Aim();
+    const ToolDefinition tool = _context.tools.GetEffectiveTool(_context.tools.CurrentTool().id);
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
+    const engine::Ray aim = _context.Aim();
     engine::RaycastHit hit;
     engine::Vector3 center;
-    if (_worldRay.CastPickup(GetTransform(), aim, tool.reach, hit)) {
+    if (_context.casts->CastPickup(_context.Body(), aim, tool.reach, hit)) {
         center = hit.point + hit.normal * 0.04f;
-    } else if (_progress->GhostHandsSearch()) {
+    } else if (_context.run->GhostHandsSearch()) {
         center = aim.GetPoint(std::min(tool.reach, 2.0f));
     } else {
         return _lastGhostCoins;
     }
-    if (_progress->IsCarryFull() && !CanGhostDeliver()) {
+    if (_context.run->IsCarryFull() && !CanGhostDeliver()) {
         return _lastGhostCoins;
     }
-    const float range = _progress->GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
+    const float range = _context.run->GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
     for (int k = 0; k < count; ++k) {
         const int slot = (k + _nextGhost) % count;
         const auto index = static_cast<std::size_t>(slot);
@@ -80,7 +81,7 @@ int ToolController::TickGhostHands(float now, bool collecting) {
         }
         if (!_ghosts[index]) {
             engine::GameObject& object =
-                GetGameObject().GetScene().CreateGameObject("Ghost grab " + std::to_string(slot + 1));
+                _context.Player().GetScene().CreateGameObject("Ghost grab " + std::to_string(slot + 1));
             auto& glove = object.AddComponent<GhostGloveVisual>();
             glove.Build(_ghostGloveTemplate);
             _ghosts[index] = glove;
@@ -94,15 +95,15 @@ int ToolController::TickGhostHands(float now, bool collecting) {
     return _lastGhostCoins;
 }
 
-bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& target, const engine::Vector3& center,
-                                          float range, const engine::Vector3& origin, float reach, float now) {
-    GranularCoinPile* pile = _coinField != nullptr ? _coinField->Granular() : nullptr;
+bool GhostHands::TryRandomGhostTarget(int slot, int count, engine::Vector3& target, const engine::Vector3& center,
+                                      float range, const engine::Vector3& origin, float reach, float now) {
+    GranularCoinPile* pile = _context.coinField != nullptr ? _context.coinField->Granular() : nullptr;
     const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
     if (model == nullptr) {
         return false;
     }
-    const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
-    const float spacing = _progress->GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
+    const ToolDefinition tool = _context.tools.GetEffectiveTool(_context.tools.CurrentTool().id);
+    const float spacing = _context.run->GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
     // Every column is looked at: the pile's placement is taken once and distances are compared squared.
     const engine::Matrix4x4 toWorld = pile->GetTransform().LocalToWorldMatrix();
     const auto top = [&](int column) {
@@ -143,7 +144,7 @@ bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& 
         _ghostCandidates[drawn] = _ghostCandidates.back();
         _ghostCandidates.pop_back();
         const engine::Vector3 point = top(column);
-        if (ClearPath(origin, point)) {
+        if (_context.tools.ClearPath(origin, point)) {
             target = point;
             return true;
         }
@@ -151,44 +152,42 @@ bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& 
     return false;
 }
 
-int ToolController::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
-    const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
-    const engine::Vector3 eye = _camera->GetTransform().Position();
-    if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach || !ClearPath(eye, glove.Target())) {
+int GhostHands::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
+    const ToolDefinition tool = _context.tools.GetEffectiveTool(_context.tools.CurrentTool().id);
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
+    if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach || !_context.tools.ClearPath(eye, glove.Target())) {
         return 0;
     }
-    const int budget = _progress->GhostCoinsPerGrab(tool);
-    _specialVisuals = 0;
+    const int budget = _context.run->GhostCoinsPerGrab(tool);
+    _context.tools.StartUseFeedback();
     int collected = 0;
     if (CanGhostDeliver()) {
-        EnsureBankVisual();
-        const int maximum = std::min(budget, _progress->UnclaimedWorldCoins());
-        const int taken = maximum > 0
-                              ? _coinField->ExtractGranular(glove.Target(), tool.radius, maximum, _granularFeedback,
-                                                            false, -std::numeric_limits<float>::infinity(),
-                                                            std::nullopt, std::numeric_limits<float>::infinity())
-                              : 0;
-        collected = taken > 0 ? _progress->BankWorldCoins(taken) : 0;
-        FlySpecialFeedback(tool, BankIntake());
+        _context.tools.EnsureBankVisual();
+        const int maximum = std::min(budget, _context.run->UnclaimedWorldCoins());
+        const int taken = _context.tools.ExtractSpecialAt(glove.Target(), tool, maximum, false);
+        collected = taken > 0 ? _context.run->BankWorldCoins(taken) : 0;
+        _context.tools.FlySpecialFeedback(tool, _context.tools.BankIntake());
     } else {
-        collected = CollectProcPocket(glove.Target(), tool, tool.radius, budget, &glove.Intake(), false, false);
+        collected =
+            _context.tools.CollectProcPocket(glove.Target(), tool, tool.radius, budget, &glove.Intake(), false, false);
     }
     if (collected > 0) {
-        ResolvePickupEffects(glove.Target(), tool, collected, now);
+        _context.tools.ResolvePickupEffects(glove.Target(), tool, collected, now);
     }
     return collected;
 }
 
-bool ToolController::CanGhostDeliver() {
-    if (_progress == nullptr || _camera == nullptr || !_progress->GhostDelivery() || !_progress->StationDeployed()) {
+bool GhostHands::CanGhostDeliver() {
+    if (_context.run == nullptr || _context.camera == nullptr || !_context.run->GhostDelivery() ||
+        !_context.run->StationDeployed()) {
         return false;
     }
-    const engine::Vector3 eye = _camera->GetTransform().Position();
-    return engine::Vec3::Distance(eye, _progress->StationPosition()) <= _progress->PocketBankRange() &&
-           ClearPath(eye, _progress->StationPosition());
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
+    return engine::Vec3::Distance(eye, _context.run->StationPosition()) <= _context.run->PocketBankRange() &&
+           _context.tools.ClearPath(eye, _context.run->StationPosition());
 }
 
-void ToolController::HideGhostHands() {
+void GhostHands::HideGhostHands() {
     _ghostReady = 0.0f;
     _nextGhost = 0;
     _ghostPending.fill(false);
@@ -200,10 +199,10 @@ void ToolController::HideGhostHands() {
     }
 }
 
-void ToolController::ClearGhostHands() {
+void GhostHands::ClearGhostHands() {
     for (auto& glove : _ghosts) {
         if (glove) {
-            DestroyEquipmentObject(&glove->GetGameObject());
+            engine::Object::Destroy(glove->GetGameObject());
         }
         glove.Reset();
     }

@@ -28,8 +28,8 @@ protected:
     }
     int Busy(float now) const {
         int busy = 0;
-        for (int slot = 0; slot < ToolController::GhostSlots; ++slot) {
-            const GhostGloveVisual* glove = tools->Ghost(slot);
+        for (int slot = 0; slot < velmora::GhostHands::GhostSlots; ++slot) {
+            const GhostGloveVisual* glove = tools->Ghosts().Ghost(slot);
             busy += glove != nullptr && glove->Busy(now) ? 1 : 0;
         }
         return busy;
@@ -39,22 +39,22 @@ protected:
 TEST_F(GhostHands, WithThreeGlovesOneIsSentEveryFifthOfASecondInTurn) {
     Start({RunSkillNodes::GhostHands, RunSkillNodes::ThreeGhostHands});
     ASSERT_EQ(run().GhostHandCount(), 3);
-    tools->TickGhostHands(10.0f, true);
+    tools->Ghosts().TickGhostHands(10.0f, true);
     EXPECT_EQ(Busy(10.0f), 1);
-    tools->TickGhostHands(10.19f, true);
+    tools->Ghosts().TickGhostHands(10.19f, true);
     EXPECT_EQ(Busy(10.19f), 1) << "not before 0.2 s";
-    tools->TickGhostHands(10.2f, true);
+    tools->Ghosts().TickGhostHands(10.2f, true);
     EXPECT_EQ(Busy(10.2f), 2);
-    EXPECT_NE(tools->Ghost(1), nullptr) << "the next slot";
-    tools->TickGhostHands(10.4f, true);
-    EXPECT_NE(tools->Ghost(2), nullptr);
+    EXPECT_NE(tools->Ghosts().Ghost(1), nullptr) << "the next slot";
+    tools->Ghosts().TickGhostHands(10.4f, true);
+    EXPECT_NE(tools->Ghosts().Ghost(2), nullptr);
 }
 
 TEST_F(GhostHands, AGloveGrabsAtTwentyTwoHundredthsEvenWithoutItsModelAndEveryCoinIsKept) {
     Start({RunSkillNodes::GhostHands});
-    tools->TickGhostHands(10.0f, true);
-    EXPECT_EQ(tools->TickGhostHands(10.21f, true), 0);
-    const int grabbed = tools->TickGhostHands(10.22f, true);
+    tools->Ghosts().TickGhostHands(10.0f, true);
+    EXPECT_EQ(tools->Ghosts().TickGhostHands(10.21f, true), 0);
+    const int grabbed = tools->Ghosts().TickGhostHands(10.22f, true);
     EXPECT_GT(grabbed, 0);
     EXPECT_EQ(run().CarriedCoins(), grabbed);
     ExpectConserved();
@@ -62,21 +62,22 @@ TEST_F(GhostHands, AGloveGrabsAtTwentyTwoHundredthsEvenWithoutItsModelAndEveryCo
 
 TEST_F(GhostHands, LettingGoBeforeTheGrabTakesNothing) {
     Start({RunSkillNodes::GhostHands, RunSkillNodes::ThreeGhostHands});
-    tools->TickGhostHands(10.0f, true);
-    tools->TickGhostHands(10.1f, false);
-    EXPECT_EQ(tools->TickGhostHands(10.3f, false), 0);
+    tools->Ghosts().TickGhostHands(10.0f, true);
+    tools->Ghosts().TickGhostHands(10.1f, false);
+    EXPECT_EQ(tools->Ghosts().TickGhostHands(10.3f, false), 0);
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
 TEST_F(GhostHands, BusyGlovesAimAtLeastFortyCentimetresApartWithoutTheSearch) {
     Start({RunSkillNodes::GhostHands, RunSkillNodes::ThreeGhostHands});
-    tools->TickGhostHands(10.0f, true);
-    tools->TickGhostHands(10.2f, true);
-    tools->TickGhostHands(10.4f, true);
+    tools->Ghosts().TickGhostHands(10.0f, true);
+    tools->Ghosts().TickGhostHands(10.2f, true);
+    tools->Ghosts().TickGhostHands(10.4f, true);
     ASSERT_EQ(Busy(10.4f), 3);
     for (int a = 0; a < 3; ++a) {
         for (int b = a + 1; b < 3; ++b) {
-            EXPECT_GE(engine::Vec3::Distance(tools->Ghost(a)->Target(), tools->Ghost(b)->Target()), 0.4f);
+            EXPECT_GE(engine::Vec3::Distance(tools->Ghosts().Ghost(a)->Target(), tools->Ghosts().Ghost(b)->Target()),
+                      0.4f);
         }
     }
 }
@@ -86,20 +87,20 @@ TEST_F(GhostHands, WithEveryCoinHiddenFromTheEyeNoGloveGoesAndTheNextWaitsItsInt
     ASSERT_EQ(run().GhostHandCount(), 5);
     // A pane just in front of the eye hides the whole pile; the aim's cast meets the pane.
     engine::GameObject& pane = MakeBox("Pane", Eye() + camera->GetTransform().Forward() * 0.3f, {6.0f, 6.0f, 0.05f});
-    tools->TickGhostHands(10.0f, true);
-    EXPECT_EQ(tools->Ghost(0), nullptr);
+    tools->Ghosts().TickGhostHands(10.0f, true);
+    EXPECT_EQ(tools->Ghosts().Ghost(0), nullptr);
     EXPECT_EQ(PileCoins(), startCoins);
     engine::Object::DestroyImmediate(pane);
-    tools->TickGhostHands(10.1f, true);
-    EXPECT_EQ(tools->Ghost(0), nullptr) << "0.12 s between sends with five gloves";
-    tools->TickGhostHands(10.13f, true);
-    EXPECT_NE(tools->Ghost(0), nullptr) << "the pane gone";
+    tools->Ghosts().TickGhostHands(10.1f, true);
+    EXPECT_EQ(tools->Ghosts().Ghost(0), nullptr) << "0.12 s between sends with five gloves";
+    tools->Ghosts().TickGhostHands(10.13f, true);
+    EXPECT_NE(tools->Ghosts().Ghost(0), nullptr) << "the pane gone";
 }
 
 TEST_F(GhostHands, WithoutTheSkillNoGloveGoes) {
     Start({});
-    tools->TickGhostHands(10.0f, true);
-    EXPECT_EQ(tools->Ghost(0), nullptr);
+    tools->Ghosts().TickGhostHands(10.0f, true);
+    EXPECT_EQ(tools->Ghosts().Ghost(0), nullptr);
 }
 
 } // namespace
