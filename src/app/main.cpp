@@ -1,4 +1,5 @@
 // Velmora's entry point: the window (or none when headless), start-up hooks, the boot scene, the frame loop.
+#include "app/StartupWarmUp.h"
 #include "coins/CoinAssets.h"
 #include "coins/MobileCoinGeometry.h"
 #include "engine/audio/AudioSystem.h"
@@ -219,6 +220,7 @@ void RegisterGamePreparationHooks() {
 
 int main(int argc, char** argv) {
     engine::Application::SetCommandLineArgs(std::vector<std::string>(argv, argv + argc));
+    const velmora::StartupWarmUp warmUp;
     // The window opens first, so the start-up hooks restore the window mode, the pointer and the frame cap on the
     // real window and know the real desktop.
     const bool headless = Headless();

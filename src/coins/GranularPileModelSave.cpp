@@ -39,12 +39,14 @@ namespace velmora {
 //
 // A full default pile (56 x 56 single-layer columns, 1,000,000 coins) is 28 + 3,136 * 20 + 4,000,000 bytes before
 // compression. The writer compresses pieces of 1 MiB each into a gzip member of its own; the members one after the
-// other are one gzip stream (RFC 1952), which the reader takes as it takes any other.
+// other are one gzip stream (RFC 1952), which the reader takes as it takes any other, inflating the members side by
+// side.
 namespace {
 
 // Pieces of the stream compressed side by side; a full pile has four.
 constexpr std::size_t CompressedPieceBytes = std::size_t{1} << 20;
-// Threads a save's compression may take at once, leaving the rest of the machine to the frame's own work.
+// Threads the compression of a save, or the inflating of a loaded one, may take at once, leaving the rest of the
+// machine to the frame's own work.
 constexpr int CompressionThreads = 4;
 
 constexpr std::int32_t MagicVersion1 = 0x47504331;
@@ -148,8 +150,11 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
         return Refuse("it is not Base64 text");
     }
     // Inflating stops at the largest stream a pile of this size can have, so a hostile string costs no more.
-    const std::optional<std::vector<std::uint8_t>> stream =
-        engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins));
+    std::optional<std::vector<std::uint8_t>> stream;
+    tbb::task_arena arena(CompressionThreads);
+    arena.execute([&] {
+        stream = engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins));
+    });
     if (!stream) {
         return Refuse("it is not an intact gzip stream of a pile this size");
     }

@@ -4,6 +4,8 @@
 #include "coins/PileTestSupport.h"
 #include "coins/WarningRecorder.h"
 
+#include "engine/io/Base64.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,6 +274,25 @@ TEST(GranularPileModelSave, TextThatIsNotAPileStringIsRefused) {
     EXPECT_FALSE(pile.Restore(engine::Base64::Encode(std::vector<std::uint8_t>(64, 7)), 1280));
     EXPECT_NE(log.Last().find("gzip"), std::string::npos) << log.Last();
     EXPECT_EQ(pile.Capture(), before);
+}
+
+TEST(GranularPileModelSave, AStringWhoseSecondMemberIsDamagedIsRefused) {
+    // 400,000 coins make a stream of more than 1 MiB, which the writer compresses into two gzip members.
+    GranularPileModel pile(16, Pitch, Rise, 400'000, 0);
+    const std::string before = pile.Capture();
+    std::vector<std::uint8_t> compressed = engine::Base64::Decode(before).value();
+    const auto header = compressed.begin() + 10;
+    const auto second = std::search(compressed.begin() + 18, compressed.end(), compressed.begin(), header);
+    ASSERT_NE(second, compressed.end());
+    compressed[static_cast<std::size_t>(second - compressed.begin()) + (compressed.end() - second) / 2] ^= 0x40;
+    const int revision = pile.Revision();
+    test::WarningRecorder log;
+
+    EXPECT_FALSE(pile.Restore(engine::Base64::Encode(compressed), 400'000));
+    EXPECT_NE(log.Last().find("not an intact gzip stream"), std::string::npos) << log.Last();
+    EXPECT_EQ(pile.Revision(), revision);
+    EXPECT_EQ(pile.Capture(), before);
+    EXPECT_TRUE(pile.Restore(before, 400'000));
 }
 
 TEST(GranularPileModelSave, ImportCountsNumbersCoinsAfreshColumnByColumn) {

@@ -10,6 +10,9 @@ class SoundAssets {
 public:
     /// Registers the generators with Resources (again is harmless).
     static void Register();
+    /// Starts synthesising the music tracks on worker threads, once per process; their loads then wait for these and
+    /// share them. Without it, each load synthesises its track on the spot.
+    static void SynthesiseMusic();
 };
 
 } // namespace velmora

@@ -4,7 +4,10 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -79,6 +82,77 @@ TEST(GzipTests, MembersOfAMultiMemberStreamAreJoined) {
     joined.insert(joined.end(), second.begin(), second.end());
     EXPECT_EQ(Gzip::Decompress(stream), joined);
 }
+
+// Several members, each of its own piece, as the pile string writes them; the last piece the shortest.
+std::vector<std::vector<std::uint8_t>> Pieces() {
+    return {PileLikeBytes(200000), PileLikeBytes(150000), std::vector<std::uint8_t>(120000, 3),
+            std::vector<std::uint8_t>(10, 7)};
+}
+
+std::vector<std::uint8_t> Joined(const std::vector<std::vector<std::uint8_t>>& parts) {
+    std::vector<std::uint8_t> joined;
+    for (const std::vector<std::uint8_t>& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
+// Members inflate side by side only when their guessed bounds hold; these streams test every way they may not.
+struct MembersCase {
+    std::string name;
+    /// Changes the compressed members before they are joined.
+    std::function<void(std::vector<std::vector<std::uint8_t>>& pieces, std::vector<std::vector<std::uint8_t>>& members)>
+        change;
+    bool intact;
+};
+
+class GzipMembersTests : public ::testing::TestWithParam<MembersCase> {};
+
+TEST_P(GzipMembersTests, StreamsOfSeveralMembersInflateWholeOrNotAtAll) {
+    std::vector<std::vector<std::uint8_t>> pieces = Pieces();
+    std::vector<std::vector<std::uint8_t>> members;
+    for (const std::vector<std::uint8_t>& piece : pieces) {
+        members.push_back(Gzip::Compress(piece));
+    }
+    GetParam().change(pieces, members);
+    const std::optional<std::vector<std::uint8_t>> inflated = Gzip::Decompress(Joined(members));
+    if (GetParam().intact) {
+        EXPECT_EQ(inflated, Joined(pieces));
+    } else {
+        EXPECT_FALSE(inflated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GzipMembersTests,
+    ::testing::Values(
+        MembersCase{"Intact", [](auto&, auto&) {}, true},
+        // Stored as it is, this content carries a member's header bytes that start no member.
+        MembersCase{"ContentHoldingAHeader",
+                    [](auto& pieces, auto& members) {
+                        std::mt19937 random(99);
+                        std::vector<std::uint8_t> noise(70000);
+                        for (std::uint8_t& byte : noise) {
+                            byte = static_cast<std::uint8_t>(random());
+                        }
+                        std::copy(members[0].begin(), members[0].begin() + 10, noise.begin() + 30000);
+                        pieces[1] = noise;
+                        members[1] = Gzip::Compress(noise);
+                    },
+                    true},
+        MembersCase{"EmptyMember",
+                    [](auto& pieces, auto& members) {
+                        pieces[2].clear();
+                        members[2] = Gzip::Compress({});
+                    },
+                    true},
+        MembersCase{"SecondMemberDamaged", [](auto&, auto& members) { members[1][members[1].size() / 2] ^= 0x40; },
+                    false},
+        MembersCase{"SecondMembersSizeWrong", [](auto&, auto& members) { members[1][members[1].size() - 4] ^= 0x01; },
+                    false},
+        MembersCase{"ThirdMemberCut", [](auto&, auto& members) { members[2].resize(members[2].size() - 5); }, false},
+        MembersCase{"ByteBetweenMembers", [](auto&, auto& members) { members[1].push_back(0); }, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(GzipTests, CorruptStreamsAreRefused) {
     const std::vector<std::uint8_t> good = Gzip::Compress(PileLikeBytes(50000));
