@@ -58,7 +58,7 @@ void BuildPileInstances::Execute() {
                                   continue;
                               }
                               built.Shown.swap(shown);
-                              Place(static_cast<int>(patch), built);
+                              Place(static_cast<int>(patch), shown, built);
                           }
                       });
     Instances->clear();
@@ -99,16 +99,34 @@ void BuildPileInstances::Gather(int patch, std::vector<GranularCoinPose>& shown)
     }
 }
 
-void BuildPileInstances::Place(int patch, PilePatchInstances& built) const {
-    built.Instances.clear();
-    for (const GranularCoinPose& coin : built.Shown) {
-        const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
-        const engine::Quaternion rotation = WorldRotation * coin.Rotation * MeshRotation;
-        built.Instances.push_back(
-            PileRenderInstance{engine::Mat4::TRS(position, rotation, Scale), GroupOf(patch, position.y)});
+void BuildPileInstances::Place(int patch, std::span<const GranularCoinPose> previous, PilePatchInstances& built) const {
+    // A dig or an easing stack changes a few columns of a patch: the poses before the first change and after the
+    // last keep their place at the ends of the list, and so their instances.
+    const std::span<const GranularCoinPose> shown = built.Shown;
+    const std::size_t kept = built.Placed.size() == previous.size() ? std::min(shown.size(), previous.size()) : 0;
+    std::size_t head = 0;
+    while (head < kept && SamePose(shown[head], previous[head])) {
+        ++head;
     }
+    std::size_t tail = 0;
+    while (head + tail < kept && SamePose(shown[shown.size() - 1 - tail], previous[previous.size() - 1 - tail])) {
+        ++tail;
+    }
+    built.Instances.assign(built.Placed.begin(), built.Placed.begin() + static_cast<std::ptrdiff_t>(head));
+    for (std::size_t i = head; i + tail < shown.size(); ++i) {
+        built.Instances.push_back(Instance(patch, shown[i]));
+    }
+    built.Instances.insert(built.Instances.end(), built.Placed.end() - static_cast<std::ptrdiff_t>(tail),
+                           built.Placed.end());
+    built.Placed = built.Instances;
     std::ranges::stable_sort(built.Instances, {}, &PileRenderInstance::Group);
     CutBatches(built);
+}
+
+PileRenderInstance BuildPileInstances::Instance(int patch, const GranularCoinPose& coin) const {
+    const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
+    const engine::Quaternion rotation = WorldRotation * coin.Rotation * MeshRotation;
+    return PileRenderInstance{engine::Mat4::TRS(position, rotation, Scale), GroupOf(patch, position.y)};
 }
 
 void BuildPileInstances::CutBatches(PilePatchInstances& built) const {

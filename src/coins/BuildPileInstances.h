@@ -78,7 +78,8 @@ struct BuildPileInstances {
 
 private:
     void Gather(int patch, std::vector<GranularCoinPose>& shown) const;
-    void Place(int patch, PilePatchInstances& built) const;
+    void Place(int patch, std::span<const GranularCoinPose> previous, PilePatchInstances& built) const;
+    PileRenderInstance Instance(int patch, const GranularCoinPose& coin) const;
     void CutBatches(PilePatchInstances& built) const;
 };
 

@@ -1,6 +1,5 @@
 #include "coins/GranularCoinPile.h"
 
-#include "coins/BuildPileCollision.h"
 #include "coins/PileSupportSampler.h"
 
 #include "engine/core/Assert.h"
@@ -51,10 +50,13 @@ void GranularCoinPile::Awake() {
 
 void GranularCoinPile::OnEnable() {
     _lateRefresh = engine::PlayerLoop::AddHook(engine::FramePhase::AfterAllUpdates, [this] { LateRefresh(); });
+    _collisionHandOver = engine::PlayerLoop::AddHook(engine::FramePhase::Present, [this] { HandOverCollision(); });
 }
 
 void GranularCoinPile::OnDisable() {
+    HandOverCollision();
     _lateRefresh.Reset();
+    _collisionHandOver.Reset();
 }
 
 void GranularCoinPile::OnDestroy() {
@@ -96,12 +98,7 @@ void GranularCoinPile::Initialize() {
     if (_settings.coinMaterial) {
         _settings.coinMaterial->SetEnableInstancing(true);
     }
-    const auto layers = static_cast<std::size_t>(_model->LayerCount());
     _nearbyExposed.reserve(64);
-    _surfaceTriangles.reserve(12 * layers);
-    _colliderIndices.reserve(12 * layers);
-    _collisionVertices.reserve(4 * layers);
-    _triangleCoverage.assign(layers, 0);
     _columnBlockers.reserve(8);
     _candidates.reserve(2048);
     _drawing.Allocate(_model->LayerCount());
@@ -121,6 +118,7 @@ void GranularCoinPile::Shutdown() {
 }
 
 void GranularCoinPile::ShutdownModel() {
+    _collision.Cancel();
     if (_model) {
         _model->Dispose();
         _model.reset();
@@ -131,10 +129,6 @@ void GranularCoinPile::ShutdownModel() {
     _drawing.Release();
     _wallOrders.clear();
     _nearbyExposed = {};
-    _surfaceTriangles = {};
-    _colliderIndices = {};
-    _collisionVertices = {};
-    _triangleCoverage = {};
     _staticColliders.clear();
     _pickupBlockers.clear();
     _exposedSearchCursor = 0;
@@ -240,7 +234,13 @@ void GranularCoinPile::LateRefresh() {
         return;
     }
     const Clock::time_point start = Clock::now();
-    RefreshPendingChanges(engine::Time::deltaTime());
+    // The collision surface needs only the coin counts, so its build starts first and runs beside the poses, the
+    // drawing, the cameras and the interface; the collider takes it when the frame is presented.
+    if (CollisionDue()) {
+        StartCollision();
+    }
+    RefreshPoses(engine::Time::deltaTime());
+    RefreshInstances();
     _lastUpdateMilliseconds += MillisecondsSince(start);
     if (!_manualRendering) {
         Draw(nullptr);
@@ -248,33 +248,54 @@ void GranularCoinPile::LateRefresh() {
 }
 
 void GranularCoinPile::RefreshPendingChanges(float poseTime) {
-    if (poseTime > 0.0f) {
-        _model->UpdatePoses(poseTime);
-    } else if (_model->PosedInventoryRevision() != _model->Revision()) {
-        _model->UpdatePoses(PausedPoseStep);
-    }
-    if (!IsPresentationCopy() && _model->Revision() != _collisionRevision &&
-        engine::Time::unscaledTime() >= _nextCollision) {
+    RefreshPoses(poseTime);
+    if (CollisionDue()) {
         RefreshCollision();
     }
     RefreshInstances();
 }
 
+void GranularCoinPile::RefreshPoses(float poseTime) {
+    if (poseTime > 0.0f) {
+        _model->UpdatePoses(poseTime);
+    } else if (_model->PosedInventoryRevision() != _model->Revision()) {
+        _model->UpdatePoses(PausedPoseStep);
+    }
+}
+
+bool GranularCoinPile::CollisionDue() const {
+    return !IsPresentationCopy() && _model->Revision() != _collisionRevision && !_collision.Running() &&
+           engine::Time::unscaledTime() >= _nextCollision;
+}
+
 void GranularCoinPile::RefreshCollision() {
+    HandOverCollision();
     if (!_model || _collisionRevision == _model->Revision()) {
         return;
     }
+    StartCollision();
+    HandOverCollision();
+}
+
+void GranularCoinPile::StartCollision() {
     VELMORA_PROFILE("Velmora.Pile.Collision");
-    BuildPileCollision::Over(*_model, _triangleCoverage, _collisionVertices, _surfaceTriangles).Execute();
-    engine::MeshCollider& collider = SurfaceCollider();
-    if (_surfaceTriangles.empty()) {
-        collider.ClearMesh();
-    } else {
-        _colliderIndices.assign(_surfaceTriangles.begin(), _surfaceTriangles.end());
-        collider.SetMesh(_collisionVertices, _colliderIndices);
-    }
+    _collision.Start(*_model, GetTransform().LossyScale());
     _collisionRevision = _model->Revision();
     _nextCollision = engine::Time::unscaledTime() + CollisionInterval;
+}
+
+void GranularCoinPile::HandOverCollision() {
+    if (!_collision.Running()) {
+        return;
+    }
+    VELMORA_PROFILE("Velmora.Pile.Collision");
+    std::optional<engine::PreparedTriangleMesh> mesh = _collision.Finish();
+    engine::MeshCollider& collider = SurfaceCollider();
+    if (mesh) {
+        collider.SetMesh(std::move(*mesh));
+    } else {
+        collider.ClearMesh();
+    }
 }
 
 engine::Vector3 GranularCoinPile::Frame::ToWorld(const engine::Vector3& local) const {

@@ -6,6 +6,7 @@
 #include "coins/GranularPileDrawing.h"
 #include "coins/GranularPileModel.h"
 #include "coins/IPileWorldCasts.h"
+#include "coins/PileCollisionWorker.h"
 #include "coins/PileSupportGeometry.h"
 #include "coins/StaticBlocker.h"
 
@@ -34,7 +35,9 @@ namespace velmora {
 /// spaces of the pile's columns, owns the `GranularPileModel`, advances its flow in fixed steps of 1/30 s, keeps the
 /// walkable collision mesh of the coin surface on the object's mesh collider, and gives coins out (sphere scoops,
 /// beams, wall intakes, agitation and single visible coins). The model works in the pile's local space; the component
-/// converts with the pile object's transform. Everything runs on the main thread.
+/// converts with the pile object's transform. Everything runs on the main thread except the frame's collision
+/// rebuild, which a worker makes while the frame's poses, drawing, cameras and interface go on; the collider takes
+/// it when the frame is presented.
 ///
 /// Extractions clear the caller's feedback list and append the world poses of the first coins they remove (at most
 /// 24, 8 for a wall intake, 1 for a visible-coin pick); they never throw on ordinary input.
@@ -76,7 +79,8 @@ public:
 
     /// One simulation step of `dt` seconds with poses and collision refreshed (a driver outside the frame loop).
     void Simulate(float dt);
-    /// Rebuilds the collision mesh at once when the model's `Revision` changed since the last build.
+    /// Rebuilds the collision mesh at once when the model's `Revision` changed since the last build (a rebuild the
+    /// frame started is handed over first).
     void RefreshCollision();
     /// Brings the drawn instance and batch lists up to date with the poses and the pile's placement; every change of
     /// the pile outside the frame step calls it (loads, migrations, single coins, the final coin, the ending refill).
@@ -206,6 +210,10 @@ private:
     void Step(float dt, bool refresh);
     void LateRefresh();
     void RefreshPendingChanges(float poseTime);
+    void RefreshPoses(float poseTime);
+    bool CollisionDue() const;
+    void StartCollision();
+    void HandOverCollision();
     void ShutdownModel();
     void DrawEndingRain(engine::Camera* camera);
     GranularPileModel* Live();
@@ -241,13 +249,11 @@ private:
     float _endingFraction = -1.0f;
     std::optional<PileSupportGeometry> _presentationGeometry;
     std::unique_ptr<GranularPileModel> _model;
+    // After the model, so that a build still reading the model is waited for before the model goes.
+    PileCollisionWorker _collision;
     std::unique_ptr<IPileWorldCasts> _exposedVisibility;
     std::vector<ExposedPickupCandidate> _nearbyExposed;
     int _exposedSearchCursor = 0;
-    std::vector<int> _surfaceTriangles;
-    std::vector<std::uint32_t> _colliderIndices;
-    std::vector<engine::Vector3> _collisionVertices;
-    std::vector<int> _triangleCoverage;
     std::vector<engine::Weak<engine::Collider>> _staticColliders;
     std::vector<StaticBlocker> _pickupBlockers;
     std::vector<StaticBlocker> _columnBlockers;
@@ -263,6 +269,7 @@ private:
     bool _manualRendering = false;
     GranularPileDrawing _drawing;
     engine::Subscription _lateRefresh;
+    engine::Subscription _collisionHandOver;
 };
 
 } // namespace velmora

@@ -15,6 +15,8 @@ struct PilePatchInstances {
     std::vector<GranularCoinPose> Shown;
     /// Their world instances, sorted by `Group` (stable in build order).
     std::vector<PileRenderInstance> Instances;
+    /// The same instances in build order, one per entry of `Shown`, so the next build keeps those whose pose stayed.
+    std::vector<PileRenderInstance> Placed;
     /// The batches over `Instances`, `Start` counted from the patch's first instance.
     std::vector<PileRenderBatch> Batches;
     /// Whether the last build placed the patch again (its shown poses changed), so its drawn coins must be uploaded.

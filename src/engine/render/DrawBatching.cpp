@@ -3,6 +3,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace engine {
@@ -16,19 +17,44 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
 } // namespace
 
 void SortDraws(std::vector<DrawItem>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.state.queue != b.state.queue) {
-            return a.state.queue < b.state.queue;
+    // An item is a few hundred bytes and its keys lie behind its material and mesh, so the keys are read once and
+    // sorted with the item's place, and the items are then moved once. The keys compare as the items did and the
+    // sort is the same stable sort, so the order is the one sorting the items themselves gives.
+    using Batch = std::tuple<std::uint64_t, const Material*, std::uint64_t, int, bool, bool>;
+    struct Key {
+        int queue;
+        bool transparent;
+        float viewDistance;
+        // Read for the opaque queues only, which order by it.
+        Batch batch;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool transparent = item.state.IsTransparent();
+        keys.push_back({item.state.queue, transparent, item.viewDistance,
+                        transparent ? Batch{}
+                                    : Batch{item.material->GetShader()->GpuId(), item.material, item.mesh->GpuId(),
+                                            item.subMesh, !item.IsMergeable(), item.receiveShadows},
+                        i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
         }
-        if (a.state.IsTransparent()) {
+        if (a.transparent) {
             return a.viewDistance > b.viewDistance;
         }
-        const auto key = [](const DrawItem& item) {
-            return std::make_tuple(item.material->GetShader()->GpuId(), item.material, item.mesh->GpuId(), item.subMesh,
-                                   !item.IsMergeable(), item.receiveShadows);
-        };
-        return key(a) < key(b);
+        return a.batch < b.batch;
     });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (const Key& key : keys) {
+        sorted.push_back(std::move(items[key.index]));
+    }
+    items.swap(sorted);
 }
 
 std::vector<DrawBatch> BatchDraws(std::span<const DrawItem> items, int maxInstances) {
