@@ -72,8 +72,13 @@ function(velmora_screenshot_test target)
 endfunction()
 
 # velmora_bench(<target> [SCENES] SOURCES ... DEPS ...): a Google Benchmark program under bench/. SCENES gives it the
-# main of programs that load game scenes, which unloads them before the process tears down.
+# main of programs that load game scenes, which unloads them before the process tears down. Every program is named
+# velmora_<subsystem>_bench, the name scripts/bench finds them by.
 function(velmora_bench target)
+  if(NOT target MATCHES "^velmora_[a-z0-9_]+_bench$")
+    message(FATAL_ERROR "The benchmark program ${target} must be named velmora_<subsystem>_bench (scripts/bench "
+                        "runs the programs of that name).")
+  endif()
   cmake_parse_arguments(ARG "SCENES" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SCENES)
     add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/SceneBenchMain.cpp)
