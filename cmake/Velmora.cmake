@@ -45,19 +45,21 @@ endfunction()
 
 # velmora_screenshot_test(<target> NAME <test> SCREEN <width>x<height> TIMEOUT <seconds> SOURCES ... DEPS ...
 #                         [ENVIRONMENT ...]): one GoogleTest program that draws with OpenGL in a real window, run as
-# the single CTest case <test> inside a virtual X display with Mesa's software renderer; without xvfb-run (or a
-# display) its cases skip themselves. The cases share one display lock. The X, D-Bus and Mesa libraries keep
-# allocations to the end of the process, which the sanitizer build's leak checker would report, so it is off here;
-# the drawn code is leak-checked by the headless tests. ENVIRONMENT adds variables to the case's environment.
+# the single CTest case <test> on a virtual X server of its own (cmake/run-under-xvfb) with Mesa's software renderer;
+# without Xvfb (or a display) its cases skip themselves. With a server each, these cases run side by side with the
+# rest of the suite, each counted as two of CTest's jobs (the program and its server); they are the suite's longest,
+# so their cost (their timeout) has CTest start them first. The X, D-Bus and Mesa libraries keep allocations to the
+# end of the process, which the sanitizer build's leak checker would report, so it is off here; the drawn code is
+# leak-checked by the headless tests. ENVIRONMENT adds variables to the case's environment.
 function(velmora_screenshot_test target)
   cmake_parse_arguments(ARG "" "NAME;SCREEN;TIMEOUT" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} velmora_screenshot_support velmora_test_support GTest::gtest)
-  find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    set(command ${XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24" $<TARGET_FILE:${target}>)
+  find_program(XVFB Xvfb)
+  if(XVFB)
+    set(command ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb ${ARG_SCREEN}x24 $<TARGET_FILE:${target}>)
   else()
     set(command $<TARGET_FILE:${target}>)
   endif()
@@ -68,12 +70,18 @@ function(velmora_screenshot_test target)
     ASAN_OPTIONS=detect_leaks=0
     ${ARG_ENVIRONMENT})
   add_test(NAME ${ARG_NAME} COMMAND ${command})
-  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK xvfb ENVIRONMENT "${environment}")
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} PROCESSORS 2
+                                             ENVIRONMENT "${environment}")
 endfunction()
 
 # velmora_bench(<target> [SCENES] SOURCES ... DEPS ...): a Google Benchmark program under bench/. SCENES gives it the
-# main of programs that load game scenes, which unloads them before the process tears down.
+# main of programs that load game scenes, which unloads them before the process tears down. Every program is named
+# velmora_<subsystem>_bench, the name scripts/bench finds them by.
 function(velmora_bench target)
+  if(NOT target MATCHES "^velmora_[a-z0-9_]+_bench$")
+    message(FATAL_ERROR "The benchmark program ${target} must be named velmora_<subsystem>_bench (scripts/bench "
+                        "runs the programs of that name).")
+  endif()
   cmake_parse_arguments(ARG "SCENES" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SCENES)
     add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/SceneBenchMain.cpp)
