@@ -279,8 +279,8 @@ std::string GameProgressManager::SkillDescription(const SkillDefinition& skill, 
 }
 
 std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId tool) const {
-    const ToolDefinition now = ApplyToolSkills(BaseToolRow(tool), 0, false, nullptr, false, true);
-    const ToolDefinition next = ApplyToolSkills(BaseToolRow(tool), 0, false, &skill, false, true);
+    const ToolDefinition now = _tools.ApplyToolSkills(BaseToolRow(tool), 0, false, nullptr, false, true);
+    const ToolDefinition next = _tools.ApplyToolSkills(BaseToolRow(tool), 0, false, &skill, false, true);
     const SkillBonuses& s = skill.Bonuses();
     const std::int32_t id = ToInt(skill.Id());
     const bool shovel = tool == ToolId::Shovel;
@@ -297,7 +297,7 @@ std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId t
     const bool radiusSkill =
         s.ShovelRadiusCap + s.HandRadiusGrowth + s.ShovelRadius + s.PoweredRadius != 0.0f || In(id, {1012, 1016, 1518});
     const float heavyGain = s.HeavyChance + s.EffectChance;
-    const float heavyBase = HeavyStrikeBaseChance(tool);
+    const float heavyBase = _tools.HeavyStrikeBaseChance(tool);
     const float chainGain = s.ChainChance + s.EffectChance;
     const float wide = _skillBonuses.ChainChance + 0.32f + _skillBonuses.EffectChance;
     const float chainBase = std::clamp(wide, 0.0f, 0.75f);
@@ -307,10 +307,10 @@ std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId t
         {next.radius >= radiusCap - 1e-5f && radiusSkill, "Pickup radius", now.radius, next.radius, " m"},
         {shovel && next.reach >= 5.0f && (s.HandReach + s.Reach != 0.0f || In(id, {1518, 1528})), "Reach", now.reach,
          next.reach, " m"},
-        {heavyGain != 0.0f && HeavyStrikeUnlocked() && heavyBase + heavyGain > 0.75f, "Heavy Strike base chance",
+        {heavyGain != 0.0f && _tools.HeavyStrikeUnlocked() && heavyBase + heavyGain > 0.75f, "Heavy Strike base chance",
          heavyBase * 100.0f, 75.0f, "%"},
-        {chainGain != 0.0f && StaticDischargeUnlocked() && chainGain + chainBase > 0.75f, "Lightning base chance",
-         chainBase * 100.0f, std::clamp(chainGain + wide, 0.0f, 0.75f) * 100.0f, "%"},
+        {chainGain != 0.0f && _tools.StaticDischargeUnlocked() && chainGain + chainBase > 0.75f,
+         "Lightning base chance", chainBase * 100.0f, std::clamp(chainGain + wide, 0.0f, 0.75f) * 100.0f, "%"},
     }};
     std::string notes;
     std::int32_t written = 0;
@@ -376,16 +376,16 @@ std::string GameProgressManager::ClearSkillDescription(const SkillDefinition& sk
         } else if (id == 1400) {
             compare = ShovelUnlocked();
         } else if (In(id, {1402, 1406, 1408})) {
-            compare = HeavyStrikeUnlocked();
+            compare = _tools.HeavyStrikeUnlocked();
         } else if (id == 1411) {
             compare = Has(Node::PowerScoop);
         } else if (In(id, {1502, 1506, 1508})) {
-            compare = StaticDischargeUnlocked();
+            compare = _tools.StaticDischargeUnlocked();
         }
     }
 
     std::vector<std::string> lines;
-    for (const Line& line : RowGroup(id, PersistentMasterGrip())) {
+    for (const Line& line : RowGroup(id, _tools.PersistentMasterGrip())) {
         if (line.key.empty()) {
             lines.emplace_back(line.label);
             continue;

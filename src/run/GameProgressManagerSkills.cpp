@@ -297,9 +297,8 @@ void GameProgressManager::ClearSkillTimers() {
     _chuteOverdriveUntil = 0.0f;
     _chuteOverdriveReady = 0.0f;
     _cashFlowUntil = 0.0f;
-    _masterGripSuccesses = 0;
-    _handRhythmStacks = 0;
-    _handRhythmUntil = 0.0f;
+    _tools.ResetMasterGrip();
+    _tools.ResetHandRhythm();
     _bankedChargeUntil = 0.0f;
 }
 

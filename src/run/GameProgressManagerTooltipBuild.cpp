@@ -38,7 +38,7 @@ GameProgressManager::TooltipBuild GameProgressManager::CaptureTooltipBuild(const
     }
     const auto own = [&](std::int32_t id) { return Has(id) || (extra != nullptr && ToInt(extra->Id()) == id); };
     const auto tool = [&](ToolId id, bool excludeHelperRadius) {
-        return ApplyToolSkills(BaseToolRow(id), 0, false, extra, excludeHelperRadius, true);
+        return _tools.ApplyToolSkills(BaseToolRow(id), 0, false, extra, excludeHelperRadius, true);
     };
     const ToolDefinition sel = tool(selected, false);
     const ToolDefinition hands = tool(ToolId::Hands, false);
@@ -141,13 +141,14 @@ GameProgressManager::TooltipBuild GameProgressManager::CaptureTooltipBuild(const
     f["slamCooldown"] = own(Node::JackhammerPowerSecond) ? 7.0f : own(Node::JackhammerRefit) ? 9.0f : 12.0f;
     f["heavyCoins"] = heavyCoins(sel);
     f["heavyRadius"] = heavyRadius(sel);
-    f["heavyChance"] = EffectRollChance(heavyBase, sel, false, shovelSel) * 100.0f;
-    f["heavyGuarantee"] = Count(EffectGuarantee(shovelSel ? heavyUses / 2 : heavyUses, sel, false, shovelSel));
+    f["heavyChance"] = ToolSkills::EffectRollChance(heavyBase, sel, false, shovelSel) * 100.0f;
+    f["heavyGuarantee"] =
+        Count(ToolSkills::EffectGuarantee(shovelSel ? heavyUses / 2 : heavyUses, sel, false, shovelSel));
     f["heavyCooldown"] = (own(Node::WorldBreaker) ? 0.85f : 1.2f) * std::exp(-b.EffectRecoveryGrowth);
     f["chainCoins"] = chainCoins(sel);
     f["chainRadius"] = chainRadius(sel);
-    f["chainChance"] = EffectRollChance(chainBase, sel, true, false) * 100.0f;
-    f["chainGuarantee"] = Count(EffectGuarantee(own(Node::ChainStorm) ? 3 : 6, sel, true, false));
+    f["chainChance"] = ToolSkills::EffectRollChance(chainBase, sel, true, false) * 100.0f;
+    f["chainGuarantee"] = Count(ToolSkills::EffectGuarantee(own(Node::ChainStorm) ? 3 : 6, sel, true, false));
     f["chainCooldown"] = (own(Node::ChainStorm) ? 0.4f : 0.85f) * std::exp(-b.EffectRecoveryGrowth);
     f["chainBounces"] = Count(bounces);
     f["chainRange"] = chainRangeBase;

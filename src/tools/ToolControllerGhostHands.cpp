@@ -8,6 +8,7 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,10 +26,10 @@ namespace velmora {
 
 int ToolController::TickGhostHands(float now, bool collecting) {
     _lastGhostCoins = 0;
-    const bool active = collecting && _progress != nullptr && _progress->GhostHandsUnlocked() && !_tools.empty() &&
-                        CurrentTool().id != ToolId::Cyclone && !ToolUseBlockedByDeposit() && _camera != nullptr &&
-                        _coinField != nullptr && _coinField->UsesGranularPile();
-    const int count = active ? std::clamp(_progress->GhostHandCount(), 0, GhostSlots) : 0;
+    const bool active = collecting && _progress != nullptr && _progress->Tools().GhostHandsUnlocked() &&
+                        !_tools.empty() && CurrentTool().id != ToolId::Cyclone && !ToolUseBlockedByDeposit() &&
+                        _camera != nullptr && _coinField != nullptr && _coinField->UsesGranularPile();
+    const int count = active ? std::clamp(_progress->Tools().GhostHandCount(), 0, GhostSlots) : 0;
     for (int slot = 0; slot < GhostSlots; ++slot) {
         GhostGloveVisual* glove = _ghosts[static_cast<std::size_t>(slot)].Get();
         if (glove == nullptr) {
@@ -49,7 +50,7 @@ int ToolController::TickGhostHands(float now, bool collecting) {
     if (count <= 0 || now < _ghostReady) {
         return _lastGhostCoins;
     }
-    _ghostReady = now + GameProgressManager::GhostGrabInterval / static_cast<float>(count);
+    _ghostReady = now + ToolSkills::GhostGrabInterval / static_cast<float>(count);
     const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
     const engine::Vector3 eye = _camera->GetTransform().Position();
     const engine::Ray aim = Aim();
@@ -57,7 +58,7 @@ int ToolController::TickGhostHands(float now, bool collecting) {
     engine::Vector3 center;
     if (_worldRay.CastPickup(GetTransform(), aim, tool.reach, hit)) {
         center = hit.point + hit.normal * 0.04f;
-    } else if (_progress->GhostHandsSearch()) {
+    } else if (_progress->Tools().GhostHandsSearch()) {
         center = aim.GetPoint(std::min(tool.reach, 2.0f));
     } else {
         return _lastGhostCoins;
@@ -65,7 +66,7 @@ int ToolController::TickGhostHands(float now, bool collecting) {
     if (_progress->IsCarryFull() && !CanGhostDeliver()) {
         return _lastGhostCoins;
     }
-    const float range = _progress->GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
+    const float range = _progress->Tools().GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
     for (int k = 0; k < count; ++k) {
         const int slot = (k + _nextGhost) % count;
         const auto index = static_cast<std::size_t>(slot);
@@ -102,7 +103,7 @@ bool ToolController::TryRandomGhostTarget(int slot, int count, engine::Vector3& 
         return false;
     }
     const ToolDefinition tool = GetEffectiveTool(CurrentTool().id);
-    const float spacing = _progress->GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
+    const float spacing = _progress->Tools().GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
     // Every column is looked at: the pile's placement is taken once and distances are compared squared.
     const engine::Matrix4x4 toWorld = pile->GetTransform().LocalToWorldMatrix();
     const auto top = [&](int column) {
@@ -157,7 +158,7 @@ int ToolController::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
     if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach || !ClearPath(eye, glove.Target())) {
         return 0;
     }
-    const int budget = _progress->GhostCoinsPerGrab(tool);
+    const int budget = _progress->Tools().GhostCoinsPerGrab(tool);
     _specialVisuals = 0;
     int collected = 0;
     if (CanGhostDeliver()) {

@@ -133,7 +133,7 @@ TEST_F(DescriptionTest, ThePulseKeepsEightBouncesUntilTheChainsReachTwelve) {
 TEST_F(DescriptionTest, TheToolFiguresAreTheToolsOwnRows) {
     LearnWithPrerequisites({1411, 1522});
     for (const ToolId tool : {ToolId::Hands, ToolId::Shovel, ToolId::Magnet}) {
-        const ToolDefinition row = run().ApplyToolSkills(BaseToolRow(tool));
+        const ToolDefinition row = run().Tools().ApplyToolSkills(BaseToolRow(tool));
         const Build f = run().CaptureTooltipBuild(nullptr, tool);
         EXPECT_FLOAT_EQ(f.at("toolCoins"), static_cast<float>(row.strength));
         EXPECT_FLOAT_EQ(f.at("toolInterval"), row.interval);

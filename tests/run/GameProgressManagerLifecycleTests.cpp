@@ -251,7 +251,7 @@ TEST_F(LifecycleTest, SkillsThatGrowTheBagMultiplyItsCapacity) {
     LearnWithPrerequisites({1101});
     EXPECT_EQ(run().CarryCapacity(), 100);
     EXPECT_FLOAT_EQ(run().SkillCarryMultiplier(), 4.0f);
-    EXPECT_EQ(run().MasterGripCarryLimit(), 150);
+    EXPECT_EQ(run().Tools().MasterGripCarryLimit(), 150);
 }
 
 TEST_F(LifecycleTest, DiscoveringTheShopIsAnnouncedOnce) {

@@ -101,7 +101,7 @@ TEST_F(LightningVolleys, AVolleyKeepsOneLabelWhoseTotalGrowsAndEveryCoinArrives)
 
 TEST_F(LightningVolleys, TheMagnetPulseStartsOnThePressAndLeavesTheInputToTheOrdinaryPull) {
     EXPECT_FALSE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_NEAR(tools->MagnetPulseReadyAt(), 10.0f + run().MagnetPulseCooldown(), 1e-4f);
+    EXPECT_NEAR(tools->MagnetPulseReadyAt(), 10.0f + run().Tools().MagnetPulseCooldown(), 1e-4f);
     EXPECT_GT(ActivePaths(0, 127), 0);
 }
 

@@ -69,7 +69,7 @@ TEST_F(ToolFrame, PlainHandPickupsRollThePickupEffectsUntilTheGuaranteedHeavyStr
     Learn({RunSkillNodes::HeavyStrike, HeavyNeverRollsNode});
     Stand(1.0f, ToolId::Hands);
     AimAt(PileTop(PileSize / 2, 3));
-    const int guarantee = run().HeavyStrikeReadyCollections(tools->GetEffectiveTool(ToolId::Hands));
+    const int guarantee = run().Tools().HeavyStrikeReadyCollections(tools->GetEffectiveTool(ToolId::Hands));
     ASSERT_GT(guarantee, 1);
     for (int click = 0; click < guarantee * 4 && tools->ProcWidgets().empty(); ++click) {
         engine::ScriptedInput::PressMouseButton("leftButton");
