@@ -6,6 +6,7 @@
 #include "run/LevelDefinition.h"
 #include "run/RestoredRun.h"
 #include "run/SkillAvailability.h"
+#include "run/SkillDescriptions.h"
 #include "run/SpilledGold.h"
 #include "run/ToolSkills.h"
 
@@ -25,7 +26,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,7 +39,8 @@ namespace velmora {
 /// The run state of one level scene and the single authority over every coin of the run: the bag and its
 /// reservations, the bank, the trap, the spills, the pocket bank, the final coin, play time, eligibility, the level
 /// and ruleset, the learned skills with their points, and the values the learned skills give the bag, the stations,
-/// the chutes and the pocket bank. What they give the tools is its part `Tools`.
+/// the chutes and the pocket bank. What they give the tools is its part `Tools`, the
+/// skill texts its part `Descriptions`.
 ///
 /// Coin counts are ints in 0..1,000,000. The ordinary operations never let `CollectedCoins` plus the reserved bag
 /// space pass 999,999; only `CollectFinalCoin` adds the 1,000,000th coin. Every change is announced synchronously
@@ -175,7 +176,7 @@ public:
     /// request or no space).
     std::int32_t ReserveCarrySpace(std::int32_t requested);
     /// `ReserveCarrySpace` for the two-handed grab: with persistent master grip the bag may fill to
-    /// `MasterGripCarryLimit`, as long as it had ordinary room.
+    /// `ToolSkills::MasterGripCarryLimit`, as long as it had ordinary room.
     std::int32_t ReserveTwoHandedCarrySpace(std::int32_t requested);
     /// Ends a reservation with the coins actually taken; returns the coins added to the bag. The rest of the
     /// reservation is freed; a negative `collected` adds nothing.
@@ -379,6 +380,9 @@ public:
     std::vector<SkillId> SkillLearningQueue(SkillId target) const;
     /// Learns the first skill of the quick-buy queue.
     bool TryLearnPinnedSkill();
+    /// The first node that blocks `id`: an unlearned requirement, the unlearned branch root, or the parent when
+    /// neither it nor a connection is learned; none for a learned node or an id outside the tree.
+    std::optional<SkillId> MissingPrerequisite(SkillId id) const;
 
     /// The learned skills in the order of the run's tree.
     std::vector<SkillId> CaptureSkills() const;
@@ -390,28 +394,6 @@ public:
     /// Switching it off re-learns only what the real points pay for. Refused (false, warning) outside the editor.
     bool SetTestingLoadout(bool active);
     bool TestingLoadoutActive() const { return _testingLoadoutActive; }
-
-    // ----- Skill descriptions ------------------------------------------------------------------------------------
-
-    /// Figures of the build-dependent stat rows, by key ("gripCoins", "toolInterval", ...).
-    using TooltipBuild = std::map<std::string, float, std::less<>>;
-
-    /// The text a proficiency screen shows for `skill`: under vault-1.2 the clear form with stat rows, under
-    /// vault-1.1 a previewed node's cap notes, else the node's own description. Cached per skill and tool until
-    /// the learned skills change.
-    std::string SkillDescription(const SkillDefinition& skill, bool preview) const;
-    /// The vault-1.2 form: the description, then for a previewed node the stat rows of its group (before and
-    /// after learning it) and its bonus lines, in sections joined by a blank line.
-    std::string ClearSkillDescription(const SkillDefinition& skill, bool preview) const;
-    /// Appends the section of `skill`'s own bonuses, one line per non-zero bonus, when it has any.
-    void AddTooltipBonuses(std::vector<std::string>& sections, const SkillDefinition& skill) const;
-    /// The first node that blocks `id`: an unlearned requirement, the unlearned branch root, or the parent when
-    /// neither it nor a connection is learned; none for a learned node or an id outside the tree.
-    std::optional<SkillId> MissingPrerequisite(SkillId id) const;
-    /// `n` as "#,0.###" in the invariant culture.
-    static std::string TooltipNumber(float n);
-    /// The figures of the current build with `extra` previewed (null: none), for the tool `selected`.
-    TooltipBuild CaptureTooltipBuild(const SkillDefinition* extra, ToolId selected) const;
 
     // ----- Movement, bag and stations -----------------------------------------------------------------------------
 
@@ -493,6 +475,8 @@ public:
     /// What the learned skills make of the tools, with the live hand rhythm and master grip.
     ToolSkills& Tools() { return _tools; }
     const ToolSkills& Tools() const { return _tools; }
+    /// The texts the proficiency screens show for the skill nodes.
+    const SkillDescriptions& Descriptions() const { return _descriptions; }
 
     // ----- Saves --------------------------------------------------------------------------------------------------
 
@@ -517,6 +501,7 @@ public:
 
 private:
     // The parts of the run state read its learned skills, bonuses and clock.
+    friend class SkillDescriptions;
     friend class ToolSkills;
 
     void RestoreSpills(const RestoredRun& run);
@@ -540,8 +525,6 @@ private:
     void TrackNextUpgrade(const SkillDefinition& learned);
     void VisitLearningQueue(SkillId id, std::unordered_set<SkillId>& visited, std::vector<SkillId>& queue) const;
     void ClearSkillTimers();
-
-    std::string CapNotes(const SkillDefinition& skill, ToolId tool) const;
 
     static inline GameProgressManager* _instance = nullptr;
 
@@ -599,7 +582,6 @@ private:
     bool _vacuumUnlocked = false;
     ToolId _equippedTool = ToolId::Hands;
     std::vector<std::int32_t> _upgradeLevels;
-    mutable std::map<std::pair<SkillId, ToolId>, std::string> _skillDescriptionCache;
 
     double _exactPlayTimeSeconds = 0.0;
     std::int32_t _unstuckUses = 0;
@@ -614,6 +596,7 @@ private:
     bool _powerRoomDiscovered = false;
     engine::Weak<DepositStation> _activeDeposit;
     ToolSkills _tools{*this};
+    SkillDescriptions _descriptions{*this};
 };
 
 } // namespace velmora

@@ -198,7 +198,7 @@ bool GameProgressManager::TryLearnSkill(SkillId id) {
 }
 
 void GameProgressManager::ApplyLearnedReward(const SkillDefinition& skill) {
-    _skillDescriptionCache.clear();
+    _descriptions.ClearCache();
     _skillBonuses.Add(skill.Bonuses());
     if (skill.Reward()) {
         _ownedItems.insert(*skill.Reward());
@@ -304,7 +304,7 @@ void GameProgressManager::ClearSkillTimers() {
 
 void GameProgressManager::RestoreSkills(std::span<const SkillId> ids, bool preserveToolUnlocks,
                                         bool preserveOwnedAllocation) {
-    _skillDescriptionCache.clear();
+    _descriptions.ClearCache();
     _learnedSkills.clear();
     _skillBonuses = SkillBonuses{};
     _ownedItems.clear();
@@ -366,6 +366,30 @@ bool GameProgressManager::SetTestingLoadout(bool active) {
     }
     _progressChanged.Raise();
     return true;
+}
+
+std::optional<SkillId> GameProgressManager::MissingPrerequisite(SkillId id) const {
+    const SkillTreeDefinition& tree = SkillTree();
+    const SkillDefinition* skill = tree.Get(id);
+    if (skill == nullptr || HasSkill(id)) {
+        return std::nullopt;
+    }
+    for (const SkillId required : skill->Requires()) {
+        if (!HasSkill(required)) {
+            return required;
+        }
+    }
+    if (!skill->Parent()) {
+        return std::nullopt;
+    }
+    const SkillId root = tree.RootId(skill->Branch());
+    if (!HasSkill(root)) {
+        return root;
+    }
+    if (!ParentOrConnectionLearned(*skill)) {
+        return skill->Parent();
+    }
+    return std::nullopt;
 }
 
 } // namespace velmora
