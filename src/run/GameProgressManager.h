@@ -6,9 +6,7 @@
 #include "run/LevelDefinition.h"
 #include "run/RestoredRun.h"
 #include "run/SkillAvailability.h"
-#include "run/SkillDescriptions.h"
 #include "run/SpilledGold.h"
-#include "run/ToolSkills.h"
 
 #include "progression/InfrastructureUpgradeId.h"
 #include "progression/ItemId.h"
@@ -35,6 +33,9 @@
 #include <vector>
 
 namespace velmora {
+
+class SkillDescriptions;
+class ToolSkills;
 
 /// The run state of one level scene and the single authority over every coin of the run: the bag and its
 /// reservations, the bank, the trap, the spills, the pocket bank, the final coin, play time, eligibility, the level
@@ -473,10 +474,10 @@ public:
     // ----- Parts --------------------------------------------------------------------------------------------------
 
     /// What the learned skills make of the tools, with the live hand rhythm and master grip.
-    ToolSkills& Tools() { return _tools; }
-    const ToolSkills& Tools() const { return _tools; }
+    ToolSkills& Tools() { return *_tools; }
+    const ToolSkills& Tools() const { return *_tools; }
     /// The texts the proficiency screens show for the skill nodes.
-    const SkillDescriptions& Descriptions() const { return _descriptions; }
+    const SkillDescriptions& Descriptions() const { return *_descriptions; }
 
     // ----- Saves --------------------------------------------------------------------------------------------------
 
@@ -595,8 +596,9 @@ private:
     bool _shopDiscovered = false;
     bool _powerRoomDiscovered = false;
     engine::Weak<DepositStation> _activeDeposit;
-    ToolSkills _tools{*this};
-    SkillDescriptions _descriptions{*this};
+    // Held by pointer so that a file needing only the ledger does not see the parts.
+    std::unique_ptr<ToolSkills> _tools;
+    std::unique_ptr<SkillDescriptions> _descriptions;
 };
 
 } // namespace velmora

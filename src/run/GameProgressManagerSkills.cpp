@@ -1,6 +1,8 @@
 #include "run/GameProgressManager.h"
 
 #include "progression/SkillCatalog.h"
+#include "run/SkillDescriptions.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -198,7 +200,7 @@ bool GameProgressManager::TryLearnSkill(SkillId id) {
 }
 
 void GameProgressManager::ApplyLearnedReward(const SkillDefinition& skill) {
-    _descriptions.ClearCache();
+    _descriptions->ClearCache();
     _skillBonuses.Add(skill.Bonuses());
     if (skill.Reward()) {
         _ownedItems.insert(*skill.Reward());
@@ -297,14 +299,14 @@ void GameProgressManager::ClearSkillTimers() {
     _chuteOverdriveUntil = 0.0f;
     _chuteOverdriveReady = 0.0f;
     _cashFlowUntil = 0.0f;
-    _tools.ResetMasterGrip();
-    _tools.ResetHandRhythm();
+    _tools->ResetMasterGrip();
+    _tools->ResetHandRhythm();
     _bankedChargeUntil = 0.0f;
 }
 
 void GameProgressManager::RestoreSkills(std::span<const SkillId> ids, bool preserveToolUnlocks,
                                         bool preserveOwnedAllocation) {
-    _descriptions.ClearCache();
+    _descriptions->ClearCache();
     _learnedSkills.clear();
     _skillBonuses = SkillBonuses{};
     _ownedItems.clear();

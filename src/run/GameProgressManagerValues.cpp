@@ -3,6 +3,7 @@
 #include "run/BaseToolRows.h"
 #include "run/ProficiencyBrowser.h"
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 #include "progression/ItemCatalog.h"
 #include "progression/SkillId.h"
@@ -77,7 +78,7 @@ float GameProgressManager::ShoeInterval() const {
 }
 
 std::int32_t GameProgressManager::ShoeBatch() const {
-    const ToolDefinition row = _tools.ApplyToolSkills(BaseToolRow(_equippedTool));
+    const ToolDefinition row = _tools->ApplyToolSkills(BaseToolRow(_equippedTool));
     const float rate = static_cast<float>(row.strength) / std::max(0.02f, row.interval);
     return std::max(1, engine::Mathf::FloorToInt(rate * 0.2f * ShoeInterval()));
 }

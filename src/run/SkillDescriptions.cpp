@@ -3,6 +3,7 @@
 #include "run/BaseToolRows.h"
 #include "run/GameProgressManager.h"
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 #include "progression/SkillCatalog.h"
 #include "progression/SkillDefinition.h"

@@ -3,6 +3,7 @@
 #include "run/BaseToolRows.h"
 #include "run/GameProgressManager.h"
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 #include "progression/SkillDefinition.h"
 #include "progression/UpgradeId.h"

@@ -2,6 +2,7 @@
 
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"

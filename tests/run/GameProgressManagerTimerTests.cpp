@@ -1,5 +1,7 @@
 #include "RunTestSupport.h"
 
+#include "run/ToolSkills.h"
+
 #include <limits>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "RunTestSupport.h"
 
 #include "run/BaseToolRows.h"
+#include "run/SkillDescriptions.h"
+#include "run/ToolSkills.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "RunTestSupport.h"
 
 #include "run/BaseToolRows.h"
+#include "run/ToolSkills.h"
 
 #include <cmath>
 #include <string>

@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/GhostGloveVisual.h"
 
 #include "engine/core/GameObject.h"

@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "engine/core/Stopwatch.h"
 
 #include <string>

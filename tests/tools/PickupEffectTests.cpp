@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/visuals/WorldProcLabels.h"
 
 #include "engine/gui/canvas/Shadow.h"

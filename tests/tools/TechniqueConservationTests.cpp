@@ -3,6 +3,8 @@
 // always add up to the coins there were, and no bag reservation outlives a step.
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/SeededRandom.h"
 

@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/GranularCoinPile.h"

@@ -2,6 +2,8 @@
 // and keys, and whole frames of the player loop.
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/GhostGloveVisual.h"
 
 #include "engine/input/ScriptedInput.h"

@@ -3,6 +3,7 @@
 #include "screens/hud/ToolReadoutStack.h"
 
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 namespace velmora::test {
 namespace {
