@@ -1,7 +1,7 @@
 #include "run/GameProgressManager.h"
-#include "run/ToolSkills.h"
 
 #include "run/RunTestSupport.h"
+#include "run/ToolSkills.h"
 
 #include "progression/SkillCatalog.h"
 
