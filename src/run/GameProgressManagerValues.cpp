@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
-// Every capacity, rate, cooldown, chance and radius that the learned skills give, computed on each read from the
-// learned set, the summed bonus record and the timers.
+// The capacities, rates and radii that the learned skills give the bag, the stations, the chutes and the pocket
+// bank, computed on each read from the learned set, the summed bonus record and the timers.
 
 namespace velmora {
 
