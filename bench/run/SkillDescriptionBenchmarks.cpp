@@ -2,6 +2,7 @@
 // and the bonus lines) and the layout of each ruleset's full tree, which the screens build once per tree.
 #include "run/GameProgressManager.h"
 #include "run/LevelDefinition.h"
+#include "run/SkillDescriptions.h"
 
 #include "progression/SkillTreeLayout.h"
 
@@ -47,7 +48,7 @@ void UncachedSkillDescription(benchmark::State& state) {
         state.PauseTiming();
         run.RestoreSkills(learned, true, true); // empties the description cache
         state.ResumeTiming();
-        benchmark::DoNotOptimize(run.SkillDescription(*skill, true));
+        benchmark::DoNotOptimize(run.Descriptions().SkillDescription(*skill, true));
     }
 }
 BENCHMARK(UncachedSkillDescription)->Unit(benchmark::kMicrosecond);

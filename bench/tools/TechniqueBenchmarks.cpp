@@ -15,6 +15,7 @@
 #include "run/GameProgressManager.h"
 #include "run/PickupEffectStats.h"
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -57,7 +58,7 @@ void BM_PassiveVolleyFrame(benchmark::State& state) {
     scene.LearnAlso({RunSkillNodes::StaticDischarge, RunSkillNodes::ExtendedChain, RunSkillNodes::Superconductor,
                      RunSkillNodes::ChainStorm});
     const ToolDefinition magnet = scene.tools->GetEffectiveTool(ToolId::Magnet);
-    const PickupEffectStats effects = scene.run->PickupEffectsForStats(magnet, 0, true);
+    const PickupEffectStats effects = scene.run->Tools().PickupEffectsForStats(magnet, 0, true);
     const engine::Vector3 top = scene.Top(24, 24);
     TimeUses(
         state,
@@ -79,7 +80,7 @@ void BM_HeavyStrike(benchmark::State& state) {
         {RunSkillNodes::HeavyStrike, RunSkillNodes::Aftershock, ToolBenchScene::HeavyStrikesByGuaranteeNode});
     Hold(ToolId::Shovel);
     const ToolDefinition shovel = scene.tools->GetEffectiveTool(ToolId::Shovel);
-    const int guarantee = scene.run->HeavyStrikeReadyCollections(shovel);
+    const int guarantee = scene.run->Tools().HeavyStrikeReadyCollections(shovel);
     engine::Vector3 point{0.0f};
     float now = 0.0f;
     TimeUses(
@@ -124,9 +125,9 @@ void BM_LargestJackhammerCrater(benchmark::State& state) {
         },
         [&] { scene.tools->ResolveJackhammerImpact(top, now + 1.0f, Drop); });
     scene.body->CancelToolMotion();
-    state.counters["radius"] = scene.run->JackhammerRadius(shovel, Drop);
-    state.counters["depth"] = scene.run->JackhammerDepth(Drop);
-    state.counters["budget"] = scene.run->JackhammerCoinBudget(shovel, Drop);
+    state.counters["radius"] = scene.run->Tools().JackhammerRadius(shovel, Drop);
+    state.counters["depth"] = scene.run->Tools().JackhammerDepth(Drop);
+    state.counters["budget"] = scene.run->Tools().JackhammerCoinBudget(shovel, Drop);
     state.counters["bag"] = scene.run->CarryCapacity();
     scene.KeepOnlyTools();
 }

@@ -15,6 +15,7 @@
 #include "input/GameInput.h"
 #include "run/GameProgressManager.h"
 #include "run/LevelDefinition.h"
+#include "run/ToolSkills.h"
 
 #include "progression/ItemCatalog.h"
 
@@ -64,7 +65,7 @@ void MineLevelController::Configure(GameProgressManager* state, MineCoinField* c
 }
 
 ToolDefinition MineLevelController::HandTuning() const {
-    return _progress != nullptr ? _progress->ApplyToolSkills(_baseHands) : _baseHands;
+    return _progress != nullptr ? _progress->Tools().ApplyToolSkills(_baseHands) : _baseHands;
 }
 
 void MineLevelController::Start() {

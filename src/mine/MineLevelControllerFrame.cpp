@@ -14,6 +14,7 @@
 #include "presentation/GameNavigation.h"
 #include "presentation/audio/MenuAudio.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,7 +45,7 @@ void MineLevelController::Frame(float deltaSeconds, float now, double unscaledNo
     const bool blocked = BlocksGameplay();
     if (blocked) {
         _depositCredit = 0.0f;
-        _progress->InterruptHandRhythm();
+        _progress->Tools().InterruptHandRhythm();
     } else {
         _nearCart = FindNearCart();
         const engine::Transform& eye = _view->GetTransform();
@@ -134,7 +135,7 @@ void MineLevelController::UpdatePrompt(bool blocked) {
 
 int MineLevelController::TickHandInput(float now, const engine::Ray& ray, bool primaryHeld) {
     if (!primaryHeld) {
-        _progress->InterruptHandRhythm();
+        _progress->Tools().InterruptHandRhythm();
         return 0;
     }
     if (!_ready || BlocksGameplay() || _progress->IsBagFull() || now < _nextUseTime) {
@@ -144,7 +145,7 @@ int MineLevelController::TickHandInput(float now, const engine::Ray& ray, bool p
     _nextUseTime = now + std::max(ShortestHandInterval, hands.interval);
     const int taken = Collect(ray, hands.radius, hands.strength);
     if (taken > 0) {
-        _progress->RecordHandPickup(taken, now, hands.interval);
+        _progress->Tools().RecordHandPickup(taken, now, hands.interval);
     }
     return taken;
 }

@@ -16,7 +16,6 @@
 
 #include "run/BankingCloudResult.h"
 #include "run/BankingProfiles.h"
-#include "run/GameProgressManager.h"
 #include "run/ISteamBanking.h"
 #include "run/ISteamOverlay.h"
 #include "run/LevelDefinition.h"
@@ -36,6 +35,8 @@
 #include <vector>
 
 namespace velmora {
+
+class GameProgressManager;
 
 /// The one persistent component that connects the game to Steam where a client runs: it starts the client, keeps
 /// the signed-in user and his name, follows the overlay, pumps the client's callbacks once a frame and then drives,

@@ -3,6 +3,7 @@
 #include "online/banking/SteamBankingCloud.h"
 
 #include "run/BankingCloudSync.h"
+#include "run/GameProgressManager.h"
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
 #include "run/SaveManager.h"

@@ -2,6 +2,8 @@
 
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
+#include "run/SkillDescriptions.h"
+#include "run/ToolSkills.h"
 #include "run/VaultRulesets.h"
 
 #include "progression/ItemCatalog.h"
@@ -34,7 +36,8 @@ const SkillTreeDefinition& EmptyTree() {
 
 GameProgressManager::GameProgressManager()
     : _vaultRuleset(VaultRulesets::Default), _nextSkillPointCost(SkillCatalog::CoinsForNextPoint(0)),
-      _upgradeLevels(UpgradeCatalog::Defaults().size(), 0) {}
+      _upgradeLevels(UpgradeCatalog::Defaults().size(), 0), _tools(std::make_unique<ToolSkills>(*this)),
+      _descriptions(std::make_unique<SkillDescriptions>(*this)) {}
 
 GameProgressManager::~GameProgressManager() {
     if (_instance == this) {

@@ -4,7 +4,6 @@
 #include "run/FinalCoinStage.h"
 #include "run/GameSaveData.h"
 #include "run/LevelDefinition.h"
-#include "run/PickupEffectStats.h"
 #include "run/RestoredRun.h"
 #include "run/SkillAvailability.h"
 #include "run/SpilledGold.h"
@@ -15,7 +14,6 @@
 #include "progression/SkillDefinition.h"
 #include "progression/SkillId.h"
 #include "progression/SkillTreeDefinition.h"
-#include "progression/ToolDefinition.h"
 #include "progression/ToolId.h"
 #include "progression/UpgradeId.h"
 
@@ -26,7 +24,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,9 +34,14 @@
 
 namespace velmora {
 
+class SkillDescriptions;
+class ToolSkills;
+
 /// The run state of one level scene and the single authority over every coin of the run: the bag and its
 /// reservations, the bank, the trap, the spills, the pocket bank, the final coin, play time, eligibility, the level
-/// and ruleset, the learned skills with their points, and every value the learned skills give.
+/// and ruleset, the learned skills with their points, and the values the learned skills give the bag, the stations,
+/// the chutes and the pocket bank. What they give the tools is its part `Tools`, the
+/// skill texts its part `Descriptions`.
 ///
 /// Coin counts are ints in 0..1,000,000. The ordinary operations never let `CollectedCoins` plus the reserved bag
 /// space pass 999,999; only `CollectFinalCoin` adds the 1,000,000th coin. Every change is announced synchronously
@@ -69,20 +71,6 @@ public:
     static constexpr float OverflowPumpCooldown = 60.0f;
     /// Coins per second of one chute rank.
     static constexpr float BaseChuteRate = 1.0f;
-    static constexpr float GhostGrabInterval = 0.6f;
-    static constexpr std::int32_t V12ShovelStrength = 5;
-    static constexpr float V12PowerScoopCoins = 5.0f;
-    static constexpr float V12PowerScoopCooldown = 4.0f;
-    static constexpr float V12JackhammerCooldown = 12.0f;
-    static constexpr float V12PistonCooldown = 9.0f;
-    static constexpr float V12SeismicCooldown = 7.0f;
-    static constexpr float V12HammerSweepMultiplier = 1.25f;
-    /// Metres.
-    static constexpr float MaximumJackhammerRadius = 15.0f;
-    /// Metres.
-    static constexpr float JackhammerLeapRange = 25.0f;
-    /// Metres.
-    static constexpr float JackhammerTargetRange = 100.0f;
     /// Coins per second.
     static constexpr float V12PocketBankBaseRate = 8.0f;
     /// Coins per second.
@@ -95,20 +83,6 @@ public:
     static constexpr float V12PocketBankLocalRadius = 9.0f;
     /// Metres.
     static constexpr float V12PocketBankFinalRadius = 12.0f;
-    /// Seconds.
-    static constexpr float BaseTwoHandedSweetStart = 0.68f;
-    /// Seconds.
-    static constexpr float BaseTwoHandedSweetWindow = 0.14f;
-    /// Seconds.
-    static constexpr float TwoHandedTimingTail = 0.3f;
-    /// Seconds.
-    static constexpr float TwoHandedStreakWindow = 7.0f;
-    /// Seconds of sweet window lost per master-grip level.
-    static constexpr float MasterGripWindowReductionPerLevel = 0.01f;
-    static constexpr std::int32_t MaximumHandRhythmStacks = 20;
-    static constexpr float HandRhythmSpeedPerStack = 0.03f;
-    static constexpr float HandFlowBatchPerStack = 0.05f;
-    static constexpr float HandFlowRadiusPerStack = 0.01f;
     static constexpr std::int32_t ToolTrialPointBudget = 12;
 
     /// A fresh run: ruleset "vault-1.2", eligible for rankings and achievements, everything else zero or empty.
@@ -203,7 +177,7 @@ public:
     /// request or no space).
     std::int32_t ReserveCarrySpace(std::int32_t requested);
     /// `ReserveCarrySpace` for the two-handed grab: with persistent master grip the bag may fill to
-    /// `MasterGripCarryLimit`, as long as it had ordinary room.
+    /// `ToolSkills::MasterGripCarryLimit`, as long as it had ordinary room.
     std::int32_t ReserveTwoHandedCarrySpace(std::int32_t requested);
     /// Ends a reservation with the coins actually taken; returns the coins added to the bag. The rest of the
     /// reservation is freed; a negative `collected` adds nothing.
@@ -407,6 +381,9 @@ public:
     std::vector<SkillId> SkillLearningQueue(SkillId target) const;
     /// Learns the first skill of the quick-buy queue.
     bool TryLearnPinnedSkill();
+    /// The first node that blocks `id`: an unlearned requirement, the unlearned branch root, or the parent when
+    /// neither it nor a connection is learned; none for a learned node or an id outside the tree.
+    std::optional<SkillId> MissingPrerequisite(SkillId id) const;
 
     /// The learned skills in the order of the run's tree.
     std::vector<SkillId> CaptureSkills() const;
@@ -418,28 +395,6 @@ public:
     /// Switching it off re-learns only what the real points pay for. Refused (false, warning) outside the editor.
     bool SetTestingLoadout(bool active);
     bool TestingLoadoutActive() const { return _testingLoadoutActive; }
-
-    // ----- Skill descriptions ------------------------------------------------------------------------------------
-
-    /// Figures of the build-dependent stat rows, by key ("gripCoins", "toolInterval", ...).
-    using TooltipBuild = std::map<std::string, float, std::less<>>;
-
-    /// The text a proficiency screen shows for `skill`: under vault-1.2 the clear form with stat rows, under
-    /// vault-1.1 a previewed node's cap notes, else the node's own description. Cached per skill and tool until
-    /// the learned skills change.
-    std::string SkillDescription(const SkillDefinition& skill, bool preview) const;
-    /// The vault-1.2 form: the description, then for a previewed node the stat rows of its group (before and
-    /// after learning it) and its bonus lines, in sections joined by a blank line.
-    std::string ClearSkillDescription(const SkillDefinition& skill, bool preview) const;
-    /// Appends the section of `skill`'s own bonuses, one line per non-zero bonus, when it has any.
-    void AddTooltipBonuses(std::vector<std::string>& sections, const SkillDefinition& skill) const;
-    /// The first node that blocks `id`: an unlearned requirement, the unlearned branch root, or the parent when
-    /// neither it nor a connection is learned; none for a learned node or an id outside the tree.
-    std::optional<SkillId> MissingPrerequisite(SkillId id) const;
-    /// `n` as "#,0.###" in the invariant culture.
-    static std::string TooltipNumber(float n);
-    /// The figures of the current build with `extra` previewed (null: none), for the tool `selected`.
-    TooltipBuild CaptureTooltipBuild(const SkillDefinition* extra, ToolId selected) const;
 
     // ----- Movement, bag and stations -----------------------------------------------------------------------------
 
@@ -513,140 +468,16 @@ public:
     bool ExpressCounterUnlocked() const;
     float PocketDepositSpeedFraction() const;
     bool GhostDelivery() const;
-
-    // ----- Ghost hands and hand rhythm ----------------------------------------------------------------------------
-
-    bool GhostHandsUnlocked() const;
-    bool GhostHandsSearch() const;
-    std::int32_t GhostHandCount() const;
-    /// Coins one ghost hand grabs with the tool row `hands`.
-    std::int32_t GhostCoinsPerGrab(const ToolDefinition& hands) const;
-    bool FlowStateUnlocked() const;
-    /// Live hand-rhythm stacks, 0..20.
-    std::int32_t HandRhythmStacks() const;
-    float CurrentHandRhythmSpeedPerStack() const;
-    bool KeepRollingUnlocked() const;
-    /// Speed bonus fraction of `tool` at `stacks` stacks.
-    float FlowSpeedBonus(ToolId tool, std::int32_t stacks) const;
-    /// A hand pickup of `amount` coins at game time `now` with the tool's `pickupInterval` seconds builds rhythm.
-    void RecordHandPickup(std::int32_t amount, float now, float pickupInterval);
-    /// Clears the rhythm unless keep rolling is learned.
-    void InterruptHandRhythm();
-    /// Clears the rhythm.
-    void ResetHandRhythm();
-
-    // ----- Two-handed grab and master grip ------------------------------------------------------------------------
-
-    bool TwoHandedTechniqueUnlocked() const;
-    /// Seconds.
-    float TwoHandedSweetStart() const;
-    /// Seconds.
-    float TwoHandedSweetWindow() const;
-    /// Seconds.
-    float TwoHandedSweetEnd() const;
-    float TwoHandedBagFraction() const;
-    /// Seconds.
-    float TwoHandedRecovery() const;
-    /// Seconds.
-    float TwoHandedCooldown() const;
-    /// Seconds.
-    float TwoHandedFumbleCooldown() const;
-    float TwoHandedComboBonus() const;
-    bool PersistentMasterGrip() const;
-    std::int32_t MasterGripMaximumLevel() const;
-    std::int32_t MasterGripBonusLevel() const;
-    float MasterGripMultiplier() const;
-    float MasterGripRadiusMultiplier() const;
-    /// The most coins the bag may hold after a master-grip pull.
-    std::int32_t MasterGripCarryLimit() const;
-    /// Metres.
-    float TwoHandedPickupRadius() const;
-    /// Coins one two-handed pull may take with the row `hands` after `streak` perfect pulls.
-    std::int32_t TwoHandedCoinBudget(const ToolDefinition& hands, std::int32_t streak) const;
-    /// Raises the master-grip level up to its maximum (with persistent master grip only).
-    void RecordMasterGripSuccess();
-    void ResetMasterGrip();
-
-    // ----- Power scoop, jackhammer, magnet pulse ------------------------------------------------------------------
-
-    bool PowerScoopUnlocked() const;
-    /// Seconds.
-    float PowerScoopChargeTime() const { return 0.65f; }
-    /// Seconds.
-    float PowerScoopCooldown() const;
-    /// Seconds.
-    float PowerScoopRecovery() const { return 1.0f; }
-    /// Metres.
-    float PowerScoopWidth() const { return 1.5f; }
-    float PowerScoopCoins() const;
-    bool JackhammerUnlocked() const;
-    /// Seconds.
-    float JackhammerCooldown() const;
-    float JackhammerPower() const;
-    /// Metres.
-    float JackhammerLayerDepth() const;
-    bool MagnetPulseUnlocked() const;
-    std::int32_t MagnetPulseBatches() const;
-    /// Metres.
-    float MagnetPulseRadius() const;
-    /// Seconds.
-    float MagnetPulseCooldown() const;
-    bool MagneticAnchorUnlocked() const { return false; }
+    /// A station deposit's banked charge is live.
     bool BankedChargeActive() const;
 
-    // ----- Heavy strike and lightning -----------------------------------------------------------------------------
+    // ----- Parts --------------------------------------------------------------------------------------------------
 
-    bool HeavyStrikeUnlocked() const;
-    bool AftershockUnlocked() const;
-    bool DeepImpactUnlocked() const;
-    bool WorldBreakerUnlocked() const;
-    bool StaticDischargeUnlocked() const;
-    bool ExtendedChainUnlocked() const;
-    bool SuperconductorUnlocked() const;
-    bool ChainStormUnlocked() const;
-    /// Chance per ready pickup, 0..0.75.
-    float LightningChance() const;
-    float ChainContinueChance() const;
-    std::int32_t ChainJumps() const;
-    std::int32_t ChainForks() const;
-    /// Ready pickups within which lightning is certain.
-    std::int32_t ChainGuarantee() const;
-    /// Seconds; `temporaryBonuses` counts an active banked charge.
-    float ChainRecoveryForStats(bool temporaryBonuses) const;
-    /// Metres.
-    float ShovelScoopRadiusCap() const;
-
-    // ----- Tool skills and pickup effects -------------------------------------------------------------------------
-
-    /// The tool row for play now: base overrides, learned speed, coin, radius and reach effects, live rhythm.
-    ToolDefinition ApplyToolSkills(const ToolDefinition& tool) const;
-    /// The tool row for the stats page, at a full streak when `fullStreak` and flow state is learned.
-    ToolDefinition ToolForStats(const ToolDefinition& tool, bool fullStreak) const;
-    /// Heavy strike and lightning of a row after the tool-skill pass; `temporaryBonuses` counts timed boosts.
-    /// `stacks` has no effect.
-    PickupEffectStats PickupEffectsForStats(const ToolDefinition& tool, std::int32_t stacks,
-                                            bool temporaryBonuses) const;
-    /// The magnet pulse's chain values for a row after the tool-skill pass.
-    PickupEffectStats MagnetPulseEffects(const ToolDefinition& tool) const;
-    /// Heavy-strike chance per ready pickup of `tool`, 0..0.75.
-    float HeavyStrikeBaseChance(ToolId tool) const;
-    /// Heavy-strike chance per use of the row.
-    float HeavyStrikeRollChance(const ToolDefinition& tool) const;
-    /// Uses of the row within which heavy strike is certain.
-    std::int32_t HeavyStrikeReadyCollections(const ToolDefinition& tool) const;
-    /// A chance per ready pickup as a chance per use at the row's interval.
-    static float EffectRollChance(float chance, const ToolDefinition& tool, bool lightning, bool partialSpeed);
-    /// A count of ready pickups as a count of uses at the row's interval, at least 1.
-    static std::int32_t EffectGuarantee(std::int32_t uses, const ToolDefinition& tool, bool lightning,
-                                        bool partialSpeed);
-    /// 1 up to a 3 m drop, rising logarithmically (3 at 43 m); `drop` in metres.
-    static float JackhammerFallMultiplier(float drop);
-    /// Coins one jackhammer landing may take after a `drop` in metres.
-    std::int32_t JackhammerCoinBudget(const ToolDefinition& tool, float drop) const;
-    /// Metres, at most 15.
-    float JackhammerRadius(const ToolDefinition& tool, float drop) const;
-    /// Metres, at most 4.5.
-    float JackhammerDepth(float drop) const;
+    /// What the learned skills make of the tools, with the live hand rhythm and master grip.
+    ToolSkills& Tools() { return *_tools; }
+    const ToolSkills& Tools() const { return *_tools; }
+    /// The texts the proficiency screens show for the skill nodes.
+    const SkillDescriptions& Descriptions() const { return *_descriptions; }
 
     // ----- Saves --------------------------------------------------------------------------------------------------
 
@@ -670,6 +501,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The parts of the run state read its learned skills, bonuses and clock.
+    friend class SkillDescriptions;
+    friend class ToolSkills;
+
     void RestoreSpills(const RestoredRun& run);
     void RestoreLearnedState(const RestoredRun& run);
 
@@ -691,11 +526,6 @@ private:
     void TrackNextUpgrade(const SkillDefinition& learned);
     void VisitLearningQueue(SkillId id, std::unordered_set<SkillId>& visited, std::vector<SkillId>& queue) const;
     void ClearSkillTimers();
-
-    ToolDefinition ApplyToolSkills(const ToolDefinition& tool, std::int32_t stacks, bool halfFull,
-                                   const SkillDefinition* preview, bool excludeHelperRadius,
-                                   bool temporaryBankBonus) const;
-    std::string CapNotes(const SkillDefinition& skill, ToolId tool) const;
 
     static inline GameProgressManager* _instance = nullptr;
 
@@ -736,9 +566,6 @@ private:
     float _rushReady = 0.0f;
     float _bankedChargeUntil = 0.0f;
     std::int32_t _bankedSinceEmpty = 0;
-    std::int32_t _masterGripSuccesses = 0;
-    std::int32_t _handRhythmStacks = 0;
-    float _handRhythmUntil = 0.0f;
 
     std::unordered_set<SkillId> _learnedSkills;
     SkillBonuses _skillBonuses{};
@@ -756,7 +583,6 @@ private:
     bool _vacuumUnlocked = false;
     ToolId _equippedTool = ToolId::Hands;
     std::vector<std::int32_t> _upgradeLevels;
-    mutable std::map<std::pair<SkillId, ToolId>, std::string> _skillDescriptionCache;
 
     double _exactPlayTimeSeconds = 0.0;
     std::int32_t _unstuckUses = 0;
@@ -770,6 +596,9 @@ private:
     bool _shopDiscovered = false;
     bool _powerRoomDiscovered = false;
     engine::Weak<DepositStation> _activeDeposit;
+    // Held by pointer so that a file needing only the ledger does not see the parts.
+    std::unique_ptr<ToolSkills> _tools;
+    std::unique_ptr<SkillDescriptions> _descriptions;
 };
 
 } // namespace velmora

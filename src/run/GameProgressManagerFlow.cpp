@@ -1,6 +1,7 @@
 #include "run/GameProgressManager.h"
 
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 #include "engine/math/Mathf.h"
 
@@ -22,7 +23,7 @@ std::int32_t GameProgressManager::ReserveCarrySpace(std::int32_t requested) {
 }
 
 std::int32_t GameProgressManager::ReserveTwoHandedCarrySpace(std::int32_t requested) {
-    if (!PersistentMasterGrip()) {
+    if (!_tools->PersistentMasterGrip()) {
         return ReserveCarrySpace(requested);
     }
     const std::int32_t unclaimed = OrdinaryCoinGoal - _collectedCoins - _reservedCarryCoins;
@@ -30,7 +31,7 @@ std::int32_t GameProgressManager::ReserveTwoHandedCarrySpace(std::int32_t reques
         return 0;
     }
     const std::int32_t space =
-        std::max(0, std::min(MasterGripCarryLimit() - _carriedCoins - _reservedCarryCoins, unclaimed));
+        std::max(0, std::min(_tools->MasterGripCarryLimit() - _carriedCoins - _reservedCarryCoins, unclaimed));
     const std::int32_t reserved = requested < 0 ? 0 : std::min(requested, space);
     _reservedCarryCoins += reserved;
     return reserved;

@@ -3,6 +3,7 @@
 #include "run/LevelCatalog.h"
 #include "run/SaveMigrations.h"
 #include "run/SaveRecordChecks.h"
+#include "run/ToolSkills.h"
 
 #include "progression/InfrastructureCatalog.h"
 #include "progression/UpgradeCatalog.h"
@@ -29,7 +30,7 @@ GameSaveData GameProgressManager::Capture(const std::string& fieldData) {
     data.collectedCoins = _collectedCoins;
     data.money = _money;
     data.carriedCoins = _carriedCoins;
-    data.masterGripSuccesses = PersistentMasterGrip() ? _masterGripSuccesses : 0;
+    data.masterGripSuccesses = _tools->MasterGripBonusLevel();
     data.pendingChuteCoins = _pendingChuteCoins;
     data.finalCoinStage = _finalCoinStage;
     data.endingCurseSeen = _endingCurseSeen;
@@ -120,8 +121,7 @@ void GameProgressManager::RestoreLearnedState(const RestoredRun& run) {
     // kept only as far as the skills learned again allow them.
     _legacySkillPointCredit = run.legacySkillPointCredit;
     RestoreSkills(run.skills, true, run.preserveOwnedAllocation);
-    _masterGripSuccesses =
-        PersistentMasterGrip() ? std::clamp(run.masterGripSuccesses, 0, MasterGripMaximumLevel()) : 0;
+    _tools->RestoreMasterGrip(run.masterGripSuccesses);
     _pendingChuteCoins = CoinChuteRank() > 0 ? run.pendingChuteCoins : 0.0;
 
     _pinnedSkill.reset();

@@ -1,6 +1,8 @@
 #include "run/GameProgressManager.h"
 
 #include "progression/SkillCatalog.h"
+#include "run/SkillDescriptions.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -198,7 +200,7 @@ bool GameProgressManager::TryLearnSkill(SkillId id) {
 }
 
 void GameProgressManager::ApplyLearnedReward(const SkillDefinition& skill) {
-    _skillDescriptionCache.clear();
+    _descriptions->ClearCache();
     _skillBonuses.Add(skill.Bonuses());
     if (skill.Reward()) {
         _ownedItems.insert(*skill.Reward());
@@ -297,15 +299,14 @@ void GameProgressManager::ClearSkillTimers() {
     _chuteOverdriveUntil = 0.0f;
     _chuteOverdriveReady = 0.0f;
     _cashFlowUntil = 0.0f;
-    _masterGripSuccesses = 0;
-    _handRhythmStacks = 0;
-    _handRhythmUntil = 0.0f;
+    _tools->ResetMasterGrip();
+    _tools->ResetHandRhythm();
     _bankedChargeUntil = 0.0f;
 }
 
 void GameProgressManager::RestoreSkills(std::span<const SkillId> ids, bool preserveToolUnlocks,
                                         bool preserveOwnedAllocation) {
-    _skillDescriptionCache.clear();
+    _descriptions->ClearCache();
     _learnedSkills.clear();
     _skillBonuses = SkillBonuses{};
     _ownedItems.clear();
@@ -367,6 +368,30 @@ bool GameProgressManager::SetTestingLoadout(bool active) {
     }
     _progressChanged.Raise();
     return true;
+}
+
+std::optional<SkillId> GameProgressManager::MissingPrerequisite(SkillId id) const {
+    const SkillTreeDefinition& tree = SkillTree();
+    const SkillDefinition* skill = tree.Get(id);
+    if (skill == nullptr || HasSkill(id)) {
+        return std::nullopt;
+    }
+    for (const SkillId required : skill->Requires()) {
+        if (!HasSkill(required)) {
+            return required;
+        }
+    }
+    if (!skill->Parent()) {
+        return std::nullopt;
+    }
+    const SkillId root = tree.RootId(skill->Branch());
+    if (!HasSkill(root)) {
+        return root;
+    }
+    if (!ParentOrConnectionLearned(*skill)) {
+        return skill->Parent();
+    }
+    return std::nullopt;
 }
 
 } // namespace velmora

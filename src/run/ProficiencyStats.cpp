@@ -2,6 +2,7 @@
 
 #include "run/BaseToolRows.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/io/InvariantFormat.h"
 #include "engine/math/Mathf.h"
@@ -56,11 +57,11 @@ ProficiencyStats ProficiencyStats::Capture(const GameProgressManager& progress, 
         selected = ToolId::Hands;
     }
     ProficiencyStats stats;
-    stats.FullStreak = fullStreak && progress.FlowStateUnlocked();
+    stats.FullStreak = fullStreak && progress.Tools().FlowStateUnlocked();
     stats.StartingTool = BaseToolRow(selected);
-    stats.SelectedTool = progress.ToolForStats(stats.StartingTool, stats.FullStreak);
-    const PickupEffectStats effects = progress.PickupEffectsForStats(
-        stats.SelectedTool, stats.FullStreak ? GameProgressManager::MaximumHandRhythmStacks : 0, false);
+    stats.SelectedTool = progress.Tools().ToolForStats(stats.StartingTool, stats.FullStreak);
+    const PickupEffectStats effects = progress.Tools().PickupEffectsForStats(
+        stats.SelectedTool, stats.FullStreak ? ToolSkills::MaximumHandRhythmStacks : 0, false);
 
     const ToolDefinition& now = stats.SelectedTool;
     const ToolDefinition& start = stats.StartingTool;
@@ -95,10 +96,10 @@ ProficiencyStats ProficiencyStats::Capture(const GameProgressManager& progress, 
          "m / sec", "faster", "How fast you move.", true},
         {"heavy.coins", "Heavy-strike strength", static_cast<float>(effects.HeavyCoins), heavyStart, "coins",
          "more coins", "Maximum coins per impact with this tool; shovel has full heavy-strike strength.",
-         progress.HeavyStrikeUnlocked()},
+         progress.Tools().HeavyStrikeUnlocked()},
         {"chain.coins", "Lightning strength", static_cast<float>(effects.ChainCoins), chainStart, "coins", "more coins",
          "Coin budget per bounce, shared across simultaneous chains; magnet has full lightning strength.",
-         progress.StaticDischargeUnlocked()},
+         progress.Tools().StaticDischargeUnlocked()},
     };
     for (const RowSpec& row : rows) {
         stats.Rows.push_back(MakeRow(row));

@@ -9,6 +9,7 @@
 #include "progression/ItemCatalog.h"
 #include "run/DepositStation.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -117,7 +118,7 @@ ToolDefinition ToolController::GetEffectiveTool(ToolId id) const {
     if (row == _tools.end()) {
         return ToolDefinition{};
     }
-    return _progress != nullptr ? _progress->ApplyToolSkills(*row) : *row;
+    return _progress != nullptr ? _progress->Tools().ApplyToolSkills(*row) : *row;
 }
 
 bool ToolController::ToolUseBlockedByDeposit() const {

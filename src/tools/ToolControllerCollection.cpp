@@ -10,6 +10,7 @@
 #include "presentation/audio/GameAudio.h"
 #include "progression/ItemCatalog.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/Transform.h"
 
@@ -39,7 +40,7 @@ int ToolController::CollectActiveGranularFromRay(const engine::Ray& ray, const T
     if (_progress == nullptr) {
         return amount;
     }
-    _progress->RecordHandPickup(amount, now, tool.interval);
+    _progress->Tools().RecordHandPickup(amount, now, tool.interval);
     // The shovel's plain scoop rolls no pickup effects; its techniques roll their own.
     return tool.id == ToolId::Shovel ? amount : amount + ResolvePickupEffects(point, tool, amount, now);
 }
@@ -51,7 +52,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     ToolDefinition shovel = tool;
     if (tool.id == ToolId::Shovel) {
         shovel.reach = std::min(shovel.reach, ShovelReachCap);
-        shovel.radius = std::min(shovel.radius, _progress->ShovelScoopRadiusCap());
+        shovel.radius = std::min(shovel.radius, _progress->Tools().ShovelScoopRadiusCap());
     }
     const engine::Transform& player = GetTransform();
     engine::RaycastHit hit;

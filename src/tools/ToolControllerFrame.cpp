@@ -10,6 +10,7 @@
 #include "presentation/audio/MenuAudio.h"
 #include "progression/ItemCatalog.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "coins/CoinFieldManager.h"
 
@@ -85,7 +86,7 @@ void ToolController::Update() {
     }
     const ToolDefinition tool = CurrentTool();
     if (!held) {
-        _progress->InterruptHandRhythm();
+        _progress->Tools().InterruptHandRhythm();
     }
     if (HandleDistinctInput(pressed, held, GameInput::Released("Primary"))) {
         return;
@@ -184,13 +185,13 @@ void ToolController::UseTool(const ToolDefinition& tool) {
     }
     if (!IsScoopTool(tool.id)) {
         // Special tools keep their own gates and cooldowns.
-        UseSpecialTool(_progress->ApplyToolSkills(tool));
+        UseSpecialTool(_progress->Tools().ApplyToolSkills(tool));
         return;
     }
     if (_progress->IsCarryFull()) {
         return;
     }
-    const ToolDefinition effective = _progress->ApplyToolSkills(tool);
+    const ToolDefinition effective = _progress->Tools().ApplyToolSkills(tool);
     RecordToolAction(effective.id);
     const float now = Now();
     // The cooldown starts before any coin moves and holds even when nothing is collected.

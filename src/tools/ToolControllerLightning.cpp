@@ -11,6 +11,7 @@
 #include "coins/CoinFieldManager.h"
 #include "presentation/audio/GameAudio.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -39,7 +40,7 @@ const engine::Color PassiveLabelColor{0.4f, 0.93f, 1.0f, 1.0f};
 
 bool ToolController::TryMagnetPulse(float now) {
     if (_progress == nullptr || _camera == nullptr || _coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Magnet || !_progress->MagnetPulseUnlocked() || now < _magnetPulseReady ||
+        CurrentTool().id != ToolId::Magnet || !_progress->Tools().MagnetPulseUnlocked() || now < _magnetPulseReady ||
         _progress->IsCarryFull() || ToolUseBlockedByDeposit()) {
         return false;
     }
@@ -52,10 +53,10 @@ bool ToolController::TryMagnetPulse(float now) {
     if (!ClearPath(_camera->GetTransform().Position(), target)) {
         return false;
     }
-    if (!ScheduleLightning(target, magnet, _progress->MagnetPulseEffects(magnet), true)) {
+    if (!ScheduleLightning(target, magnet, _progress->Tools().MagnetPulseEffects(magnet), true)) {
         return false;
     }
-    _magnetPulseReady = now + _progress->MagnetPulseCooldown();
+    _magnetPulseReady = now + _progress->Tools().MagnetPulseCooldown();
     RecordToolAction(ToolId::Magnet);
     if (_display != nullptr) {
         _display->PlayScoop();
@@ -73,7 +74,7 @@ bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolD
     if (forks <= 0 || free < forks) {
         return false;
     }
-    const float spacing = _progress != nullptr && _progress->SuperconductorUnlocked() ? 1.5f : 0.65f;
+    const float spacing = _progress != nullptr && _progress->Tools().SuperconductorUnlocked() ? 1.5f : 0.65f;
     bool found = false;
     engine::Vector3 probe;
     for (int fork = 0; fork < forks && !found; ++fork) {
@@ -87,7 +88,7 @@ bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolD
     volley->WidgetId = ++_nextProcWidgetId;
     volley->Origin = point;
     int jumps = effects.ChainJumps;
-    const float carryOn = _progress != nullptr ? _progress->ChainContinueChance() : 0.0f;
+    const float carryOn = _progress != nullptr ? _progress->Tools().ChainContinueChance() : 0.0f;
     while (jumps < LightningPath::MaximumJumps && engine::Random::Value() < carryOn) {
         ++jumps;
     }

@@ -10,6 +10,7 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -46,7 +47,7 @@ int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDe
     const int removed = _coinField->ExtractGranular(point, radius, carry.Reserved(), _granularFeedback, false,
                                                     _jackhammerFloor, std::nullopt, Infinity);
     if (masterGrip && removed > 0) {
-        _progress->RecordMasterGripSuccess();
+        _progress->Tools().RecordMasterGripSuccess();
     }
     FlySpecialFeedback(tool, intake != nullptr ? intake : ToolIntake(tool.id),
                        excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
@@ -66,14 +67,15 @@ int ToolController::ResolvePickupEffects(const engine::Vector3& point, const Too
         return 0;
     }
     _specialVisuals = 0;
-    const PickupEffectStats effects = _progress->PickupEffectsForStats(tool, _progress->HandRhythmStacks(), true);
-    if (_progress->HeavyStrikeUnlocked() && now >= _heavyReady) {
+    const PickupEffectStats effects =
+        _progress->Tools().PickupEffectsForStats(tool, _progress->Tools().HandRhythmStacks(), true);
+    if (_progress->Tools().HeavyStrikeUnlocked() && now >= _heavyReady) {
         RollHeavyStrike(point, tool, effects, now);
     }
-    if (_progress->StaticDischargeUnlocked() && !_progress->IsCarryFull() && now >= _chainReady) {
-        const int guarantee = GameProgressManager::EffectGuarantee(_progress->ChainGuarantee(), tool, true, false);
+    if (_progress->Tools().StaticDischargeUnlocked() && !_progress->IsCarryFull() && now >= _chainReady) {
+        const int guarantee = ToolSkills::EffectGuarantee(_progress->Tools().ChainGuarantee(), tool, true, false);
         _chainPicks = std::min(guarantee, _chainPicks + 1);
-        const float chance = GameProgressManager::EffectRollChance(_progress->LightningChance(), tool, true, false);
+        const float chance = ToolSkills::EffectRollChance(_progress->Tools().LightningChance(), tool, true, false);
         if ((engine::Random::Value() < chance || _chainPicks >= guarantee) &&
             ScheduleLightning(point, tool, effects, false)) {
             _chainPicks = 0;
@@ -90,16 +92,16 @@ int ToolController::ResolvePickupEffects(const engine::Vector3& point, const Too
 
 void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool,
                                      const PickupEffectStats& effects, float now) {
-    const int guarantee = _progress->HeavyStrikeReadyCollections(tool);
+    const int guarantee = _progress->Tools().HeavyStrikeReadyCollections(tool);
     _heavyPicks = std::min(guarantee, _heavyPicks + 1);
-    if (engine::Random::Value() >= _progress->HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
+    if (engine::Random::Value() >= _progress->Tools().HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
         return;
     }
     _heavyPicks = 0;
     _heavyReady = now + effects.HeavyRecovery;
     const int budget = VaryPassiveBudget(effects.HeavyCoins);
     _lastHeavyCoins = CollectProcPocket(point, tool, effects.HeavyRadius, budget, nullptr, true, false);
-    if (_progress->AftershockUnlocked() && !_progress->IsCarryFull()) {
+    if (_progress->Tools().AftershockUnlocked() && !_progress->IsCarryFull()) {
         engine::Vector3 ahead = _camera->GetTransform().Forward();
         ahead.y = 0.0f;
         ahead = engine::Vec3::SqrMagnitude(ahead) < 0.1f ? engine::Vec3::Forward : engine::Vec3::Normalize(ahead);
@@ -109,7 +111,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
             const int aftershock = CollectProcPocket(shock, tool, effects.HeavyRadius, budget, nullptr, true, false);
             if (aftershock >= 1) {
                 ShowPickupArc(point, shock, true, false);
-                MasteryParticles().Excavation(shock, effects.HeavyRadius, _progress->WorldBreakerUnlocked());
+                MasteryParticles().Excavation(shock, effects.HeavyRadius, _progress->Tools().WorldBreakerUnlocked());
             }
             _lastHeavyCoins += aftershock;
         }
@@ -118,7 +120,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
         return;
     }
     ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
-    MasteryParticles().Excavation(point, effects.HeavyRadius, _progress->WorldBreakerUnlocked());
+    MasteryParticles().Excavation(point, effects.HeavyRadius, _progress->Tools().WorldBreakerUnlocked());
     if (_display != nullptr) {
         _display->PlayScoop();
     }
@@ -137,7 +139,7 @@ bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::V
         return false;
     }
     if (spacing <= 0.0f) {
-        spacing = _progress != nullptr && _progress->SuperconductorUnlocked() ? 1.5f : 0.65f;
+        spacing = _progress != nullptr && _progress->Tools().SuperconductorUnlocked() ? 1.5f : 0.65f;
     }
     const std::span<const int> counts = model->LayerCounts();
     float best = range * range;

@@ -6,6 +6,7 @@
 #include "tools/player/FirstPersonController.h"
 
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -37,7 +38,7 @@ ToolReadoutState ToolController::ReadoutState() const {
     FillReadoutState(state);
     state.effectiveTools.reserve(_tools.size());
     for (const ToolDefinition& row : _tools) {
-        state.effectiveTools.push_back(_progress != nullptr ? _progress->ApplyToolSkills(row) : row);
+        state.effectiveTools.push_back(_progress != nullptr ? _progress->Tools().ApplyToolSkills(row) : row);
     }
     return state;
 }
@@ -63,13 +64,13 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
         state.expressCounterUnlocked = _progress->ExpressCounterUnlocked();
         state.cashFlowActive = _progress->CashFlowActive();
         state.cashFlowSeconds = _progress->CashFlowSeconds();
-        state.magnetPulseUnlocked = _progress->MagnetPulseUnlocked();
-        state.magnetPulseCooldown = _progress->MagnetPulseCooldown();
-        state.jackhammerUnlocked = _progress->JackhammerUnlocked();
-        state.jackhammerCooldown = _progress->JackhammerCooldown();
-        state.powerScoopUnlocked = _progress->PowerScoopUnlocked();
-        state.powerScoopChargeTime = _progress->PowerScoopChargeTime();
-        state.twoHandedUnlocked = _progress->TwoHandedTechniqueUnlocked();
+        state.magnetPulseUnlocked = _progress->Tools().MagnetPulseUnlocked();
+        state.magnetPulseCooldown = _progress->Tools().MagnetPulseCooldown();
+        state.jackhammerUnlocked = _progress->Tools().JackhammerUnlocked();
+        state.jackhammerCooldown = _progress->Tools().JackhammerCooldown();
+        state.powerScoopUnlocked = _progress->Tools().PowerScoopUnlocked();
+        state.powerScoopChargeTime = _progress->Tools().PowerScoopChargeTime();
+        state.twoHandedUnlocked = _progress->Tools().TwoHandedTechniqueUnlocked();
     }
     state.blockedByDeposit = ToolUseBlockedByDeposit();
     state.equipmentMessage = _equipmentMessage;
@@ -128,7 +129,8 @@ ToolMotionState ToolController::MotionState(ItemId item, bool deployed, bool tri
     const ToolId id = static_cast<ToolId>(item);
     for (const ToolDefinition& row : _motionRows) {
         if (row.id == id) {
-            _motionReadout.effectiveTools.push_back(_progress != nullptr ? _progress->ApplyToolSkills(row) : row);
+            _motionReadout.effectiveTools.push_back(_progress != nullptr ? _progress->Tools().ApplyToolSkills(row)
+                                                                         : row);
         }
     }
     return BuildMotionState(_motionReadout, item, deployed, triggerHeld);
@@ -145,8 +147,8 @@ void ToolController::RefreshCoinTarget() {
         _worldRay.CastPickup(GetTransform(), Aim(), reach, hit) && PlayerWorldRaycast::IsCoin(*hit.collider);
     _bankPackable = CanPackPocketBank();
     engine::Vector3 gripTarget;
-    _twoHandedTargetAimed = _coinTargetInRange && _progress != nullptr && _progress->TwoHandedTechniqueUnlocked() &&
-                            TryGetTwoHandedTarget(gripTarget);
+    _twoHandedTargetAimed = _coinTargetInRange && _progress != nullptr &&
+                            _progress->Tools().TwoHandedTechniqueUnlocked() && TryGetTwoHandedTarget(gripTarget);
 }
 
 } // namespace velmora

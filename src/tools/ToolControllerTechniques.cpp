@@ -15,6 +15,7 @@
 #include "presentation/audio/GameAudio.h"
 #include "presentation/audio/MenuAudio.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -52,7 +53,7 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
         return false;
     }
     const ToolId tool = CurrentTool().id;
-    if (tool == ToolId::Hands && _progress->TwoHandedTechniqueUnlocked()) {
+    if (tool == ToolId::Hands && _progress->Tools().TwoHandedTechniqueUnlocked()) {
         return HandleTwoHandedTechnique(now, pressed, held, released);
     }
     if (tool == ToolId::Magnet && pressed) {
@@ -62,10 +63,10 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     if (tool != ToolId::Shovel) {
         return false;
     }
-    if (_progress->JackhammerUnlocked()) {
+    if (_progress->Tools().JackhammerUnlocked()) {
         return HandleJackhammer(now, pressed, held, released);
     }
-    if (!_progress->PowerScoopUnlocked()) {
+    if (!_progress->Tools().PowerScoopUnlocked()) {
         return false;
     }
     if (pressed && now >= _powerScoopReady && now >= _nextUseTime && !_progress->IsCarryFull()) {
@@ -77,7 +78,7 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     }
     if (released) {
         _powerCharging = false;
-        if (now - _powerChargeStarted + TimingTolerance >= _progress->PowerScoopChargeTime()) {
+        if (now - _powerChargeStarted + TimingTolerance >= _progress->Tools().PowerScoopChargeTime()) {
             FirePowerScoop(now);
         } else {
             SetEquipmentMessage("Power scoop cancelled: released before full charge");
@@ -132,14 +133,16 @@ bool ToolController::TryGetTwoHandedTarget(engine::Vector3& target) {
 }
 
 void ToolController::StartTwoHandedCooldown(float now, bool fumbled) {
-    const float duration = fumbled ? _progress->TwoHandedFumbleCooldown() : _progress->TwoHandedCooldown();
+    const float duration =
+        fumbled ? _progress->Tools().TwoHandedFumbleCooldown() : _progress->Tools().TwoHandedCooldown();
     _twoHandedCooldownDuration = duration;
     _twoHandedReady = now + duration;
 }
 
 bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released) {
     if (_progress == nullptr || _camera == nullptr || _coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Hands || !_progress->TwoHandedTechniqueUnlocked() || ToolUseBlockedByDeposit()) {
+        CurrentTool().id != ToolId::Hands || !_progress->Tools().TwoHandedTechniqueUnlocked() ||
+        ToolUseBlockedByDeposit()) {
         return false;
     }
     if (pressed && now >= _twoHandedReady && now >= _nextUseTime && !_progress->IsCarryFull()) {
@@ -169,7 +172,7 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
         dropStreak();
         StartTwoHandedCooldown(now, true);
         SetEquipmentMessage("Two-handed grip lost");
-        _progress->ResetMasterGrip();
+        _progress->Tools().ResetMasterGrip();
         return true;
     }
     if (!released) {
@@ -177,47 +180,46 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
     }
     _twoHandedCharging = false;
     const float elapsed = now - _twoHandedStarted;
-    if (elapsed + TimingTolerance < _progress->TwoHandedSweetStart() ||
-        elapsed > _progress->TwoHandedSweetEnd() + TimingTolerance) {
-        _progress->ResetMasterGrip();
+    if (elapsed + TimingTolerance < _progress->Tools().TwoHandedSweetStart() ||
+        elapsed > _progress->Tools().TwoHandedSweetEnd() + TimingTolerance) {
+        _progress->Tools().ResetMasterGrip();
         dropStreak();
         StartTwoHandedCooldown(now, true);
         _nextUseTime = std::max(_nextUseTime, now + MissLockout);
         MenuAudio::Error();
         return true;
     }
-    const bool persistent = _progress->PersistentMasterGrip();
+    const bool persistent = _progress->Tools().PersistentMasterGrip();
     if (persistent) {
-        _twoHandedStreak = _progress->MasterGripBonusLevel();
-    } else if (_progress->TwoHandedComboBonus() > 0.0f) {
-        _twoHandedStreak = now - _twoHandedLastSuccess <= GameProgressManager::TwoHandedStreakWindow
-                               ? std::min(_twoHandedStreak + 1, 3)
-                               : 0;
+        _twoHandedStreak = _progress->Tools().MasterGripBonusLevel();
+    } else if (_progress->Tools().TwoHandedComboBonus() > 0.0f) {
+        _twoHandedStreak =
+            now - _twoHandedLastSuccess <= ToolSkills::TwoHandedStreakWindow ? std::min(_twoHandedStreak + 1, 3) : 0;
         _twoHandedLastSuccess = now;
     }
-    const float radius = _progress->TwoHandedPickupRadius();
-    const int budget = _progress->TwoHandedCoinBudget(hands, _twoHandedStreak);
+    const float radius = _progress->Tools().TwoHandedPickupRadius();
+    const int budget = _progress->Tools().TwoHandedCoinBudget(hands, _twoHandedStreak);
     ToolDefinition grip = hands;
     grip.radius = radius;
     _specialVisuals = 0;
     _lastTwoHandedCoins = CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
     StartTwoHandedCooldown(now, false);
-    const float recovery = _progress->TwoHandedRecovery();
+    const float recovery = _progress->Tools().TwoHandedRecovery();
     _nextUseTime = std::max(_nextUseTime, now + recovery);
     RecordToolAction(ToolId::Hands);
     if (_display != nullptr) {
         _display->PlayScoop();
     }
     if (_lastTwoHandedCoins == 0) {
-        _progress->ResetMasterGrip();
+        _progress->Tools().ResetMasterGrip();
         return true;
     }
     MasteryParticles().Excavation(_twoHandedTarget, radius, true);
     ShowGroundShockwave(_twoHandedTarget, radius);
-    _progress->RecordHandPickup(_lastTwoHandedCoins, now, recovery);
+    _progress->Tools().RecordHandPickup(_lastTwoHandedCoins, now, recovery);
     ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
     const int level =
-        persistent ? _progress->MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
+        persistent ? _progress->Tools().MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
     const std::string streak = level > 0 ? engine::Invariant::Format(" · STREAK {0}", level) : std::string();
     ShowProcWidget(engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins), _twoHandedTarget,
                    GripLabelColor, now, 0);
@@ -229,10 +231,10 @@ bool ToolController::TryGetTwoHandedTiming(float& needle, float& sweetStart, flo
     if (!_twoHandedCharging || _progress == nullptr || _tools.empty() || CurrentTool().id != ToolId::Hands) {
         return false;
     }
-    const float span = _progress->TwoHandedSweetEnd() + GameProgressManager::TwoHandedTimingTail;
+    const float span = _progress->Tools().TwoHandedSweetEnd() + ToolSkills::TwoHandedTimingTail;
     needle = engine::Mathf::Clamp01((Now() - _twoHandedStarted) / span);
-    sweetStart = engine::Mathf::Clamp01(_progress->TwoHandedSweetStart() / span);
-    sweetEnd = engine::Mathf::Clamp01(_progress->TwoHandedSweetEnd() / span);
+    sweetStart = engine::Mathf::Clamp01(_progress->Tools().TwoHandedSweetStart() / span);
+    sweetEnd = engine::Mathf::Clamp01(_progress->Tools().TwoHandedSweetEnd() / span);
     return true;
 }
 
@@ -241,11 +243,11 @@ int ToolController::FirePowerScoop(float now) {
         return 0;
     }
     const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
-    _powerScoopReady = now + _progress->PowerScoopCooldown();
-    _nextUseTime = now + _progress->PowerScoopRecovery() * shovel.interval;
-    const int budget =
-        std::max(1, engine::Mathf::RoundToInt(_progress->PowerScoopCoins() * static_cast<float>(shovel.strength)));
-    const float width = _progress->PowerScoopWidth();
+    _powerScoopReady = now + _progress->Tools().PowerScoopCooldown();
+    _nextUseTime = now + _progress->Tools().PowerScoopRecovery() * shovel.interval;
+    const int budget = std::max(
+        1, engine::Mathf::RoundToInt(_progress->Tools().PowerScoopCoins() * static_cast<float>(shovel.strength)));
+    const float width = _progress->Tools().PowerScoopWidth();
     _specialVisuals = 0;
     RecordToolAction(ToolId::Shovel);
     if (_display != nullptr) {
@@ -262,7 +264,7 @@ int ToolController::FirePowerScoop(float now) {
         MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius, false);
     }
     const engine::Vector3 point = aimed ? hit.point + hit.normal * 0.025f : aim.GetPoint(shovel.reach);
-    _progress->RecordHandPickup(coins, now, shovel.interval);
+    _progress->Tools().RecordHandPickup(coins, now, shovel.interval);
     ResolvePickupEffects(point, shovel, coins, now);
     return coins;
 }
@@ -315,7 +317,7 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
                   eye.Position().z + LeapMissDistance * forward.z};
     }
     _jackhammerRunning = true;
-    _jackhammerReady = now + _progress->JackhammerCooldown();
+    _jackhammerReady = now + _progress->Tools().JackhammerCooldown();
     _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
     FirstPersonController* body = Body();
     if (body == nullptr) {
@@ -338,9 +340,9 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     }
     const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
     _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
-    const int budget = _progress->JackhammerCoinBudget(shovel, _lastJackhammerDrop);
-    const float radius = _progress->JackhammerRadius(shovel, _lastJackhammerDrop);
-    const float depth = _progress->JackhammerDepth(_lastJackhammerDrop);
+    const int budget = _progress->Tools().JackhammerCoinBudget(shovel, _lastJackhammerDrop);
+    const float radius = _progress->Tools().JackhammerRadius(shovel, _lastJackhammerDrop);
+    const float depth = _progress->Tools().JackhammerDepth(_lastJackhammerDrop);
     _specialVisuals = 0;
     const CraterFloorScope floor(_jackhammerFloor, point.y - 0.04f - depth);
     engine::Vector3 labelPoint = point;
@@ -359,7 +361,7 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     }
     MasteryParticles().Excavation(point, radius, true);
     ShowGroundShockwave(point, radius);
-    const float multiplier = GameProgressManager::JackhammerFallMultiplier(_lastJackhammerDrop);
+    const float multiplier = ToolSkills::JackhammerFallMultiplier(_lastJackhammerDrop);
     if (FirstPersonController* body = Body()) {
         body->PlaySlamImpact(0.55f + 0.2f * (multiplier - 1.0f));
     }
@@ -369,7 +371,7 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     if (_lastJackhammerCoins < 1) {
         return;
     }
-    _progress->RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
+    _progress->Tools().RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
     ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
     const std::string caption =
         multiplier > 1.05f ? engine::Invariant::Format("JACKHAMMER · {0:0.0}x DROP", multiplier) : "JACKHAMMER";
@@ -389,7 +391,7 @@ void ToolController::CancelProficiencyGestures() {
     _lastTwoHandedCoins = 0;
     CancelSignatureActions();
     if (_progress != nullptr) {
-        _progress->ResetHandRhythm();
+        _progress->Tools().ResetHandRhythm();
     }
 }
 
@@ -408,7 +410,7 @@ float ToolController::PowerScoopCharge() const {
     if (!_powerCharging || _progress == nullptr) {
         return 0.0f;
     }
-    return engine::Mathf::Clamp01((Now() - _powerChargeStarted) / _progress->PowerScoopChargeTime());
+    return engine::Mathf::Clamp01((Now() - _powerChargeStarted) / _progress->Tools().PowerScoopChargeTime());
 }
 
 float ToolController::JackhammerCooldownRemaining() const {

@@ -2,6 +2,7 @@
 
 #include "run/LevelCatalog.h"
 #include "run/RunServices.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"
@@ -251,7 +252,7 @@ TEST_F(LifecycleTest, SkillsThatGrowTheBagMultiplyItsCapacity) {
     LearnWithPrerequisites({1101});
     EXPECT_EQ(run().CarryCapacity(), 100);
     EXPECT_FLOAT_EQ(run().SkillCarryMultiplier(), 4.0f);
-    EXPECT_EQ(run().MasterGripCarryLimit(), 150);
+    EXPECT_EQ(run().Tools().MasterGripCarryLimit(), 150);
 }
 
 TEST_F(LifecycleTest, DiscoveringTheShopIsAnnouncedOnce) {

@@ -1,6 +1,7 @@
 #include "run/GameProgressManager.h"
 
 #include "run/RunTestSupport.h"
+#include "run/ToolSkills.h"
 
 #include "progression/SkillCatalog.h"
 
@@ -104,7 +105,7 @@ TEST_F(SaveTest, ChuteCreditAndMasterGripNeedTheirSkillsLearnedAgain) {
     RestoreText(VaultSave(41, R"(,"collectedCoins":100,"money":100,"pendingChuteCoins":12.5,)"
                               R"("masterGripSuccesses":3)"));
     EXPECT_DOUBLE_EQ(run().PendingChuteCoins(), 0.0);
-    EXPECT_EQ(run().MasterGripBonusLevel(), 0);
+    EXPECT_EQ(run().Tools().MasterGripBonusLevel(), 0);
 
     const std::string skills = WayTo(1601, "vault-1.2");
     FreshRun();

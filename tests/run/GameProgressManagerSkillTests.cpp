@@ -95,6 +95,17 @@ TEST_F(VaultPointsTest, AGainAcrossTwoThresholdsEarnsTwoPointsBeforeProgressIsAn
     EXPECT_EQ(events, (std::vector<std::string>{"progress"}));
 }
 
+TEST_F(VaultPointsTest, TheBlockingNodeIsTheRootBeforeTheParent) {
+    StartRun(CatalogVaultLevel(), "vault-1.2");
+    EXPECT_EQ(run().MissingPrerequisite(ToSkillId(1014)), ToSkillId(1000));
+    EXPECT_EQ(run().MissingPrerequisite(ToSkillId(1000)), std::nullopt);
+    EXPECT_EQ(run().MissingPrerequisite(ToSkillId(4242)), std::nullopt);
+    LearnWithPrerequisites({1000});
+    const std::optional<SkillId> blocking = run().MissingPrerequisite(ToSkillId(1014));
+    ASSERT_TRUE(blocking);
+    EXPECT_EQ(blocking, run().SkillTree().Get(ToSkillId(1014))->Parent());
+}
+
 class SkillTest : public RunTest {
 protected:
     void SetUp() override {

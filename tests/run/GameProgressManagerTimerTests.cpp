@@ -1,5 +1,7 @@
 #include "RunTestSupport.h"
 
+#include "run/ToolSkills.h"
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -84,8 +86,8 @@ TEST_F(TimerTest, BankedChargeFollowsAQualifyingStationDepositForEightSeconds) {
     Carry(3);
     run().DepositCoins(3, false);
     EXPECT_TRUE(run().BankedChargeActive());
-    EXPECT_FLOAT_EQ(run().ChainRecoveryForStats(true), 0.85f * 0.5f);
-    EXPECT_FLOAT_EQ(run().ChainRecoveryForStats(false), 0.85f);
+    EXPECT_FLOAT_EQ(run().Tools().ChainRecoveryForStats(true), 0.85f * 0.5f);
+    EXPECT_FLOAT_EQ(run().Tools().ChainRecoveryForStats(false), 0.85f);
     now += 8.0f;
     EXPECT_FALSE(run().BankedChargeActive());
 }
@@ -191,65 +193,11 @@ TEST_F(TimerTest, OverdriveNeedsItsNodeAndAnIncompleteRun) {
     EXPECT_EQ(run().PendingChuteCoins(), 0.0);
 }
 
-TEST_F(TimerTest, HandRhythmBuildsToTwentyStacksWithinItsWindow) {
-    run().RecordHandPickup(1, now, 1.0f);
-    EXPECT_EQ(run().HandRhythmStacks(), 0);
-    LearnWithPrerequisites({1002});
-    const float start = now;
-    for (int pickup = 0; pickup < 21; ++pickup) {
-        now = start + static_cast<float>(pickup);
-        run().RecordHandPickup(1, now, 1.0f);
-    }
-    EXPECT_EQ(run().HandRhythmStacks(), 20);
-    const float last = now;
-    now = last + 1.4f; // the window: the interval plus a 0.5 s grace
-    EXPECT_EQ(run().HandRhythmStacks(), 20);
-    now = last + 1.5f;
-    EXPECT_EQ(run().HandRhythmStacks(), 0);
-    run().RecordHandPickup(1, now, 1.0f);
-    EXPECT_EQ(run().HandRhythmStacks(), 1);
-}
-
-struct RhythmCase {
-    const char* name;
-    bool keepRolling;
-    std::int32_t amount;
-    bool interrupt;
-    std::int32_t stacks;
-};
-
-TEST_F(TimerTest, EmptyPickupsAndInterruptionsKeepTheRhythmOnlyWithKeepRolling) {
-    const RhythmCase cases[] = {
-        {"an empty pickup", false, 0, false, 0},
-        {"an empty pickup with keep rolling", true, 0, false, 3},
-        {"an interruption", false, 1, true, 0},
-        {"an interruption with keep rolling", true, 1, true, 4},
-    };
-    for (const RhythmCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshRun();
-        LearnWithPrerequisites({1002});
-        if (c.keepRolling) {
-            LearnWithPrerequisites({1006});
-        }
-        for (int pickup = 0; pickup < 3; ++pickup) {
-            run().RecordHandPickup(1, now, 0.5f);
-        }
-        run().RecordHandPickup(c.amount, now, 0.5f);
-        if (c.interrupt) {
-            run().InterruptHandRhythm();
-        }
-        EXPECT_EQ(run().HandRhythmStacks(), c.stacks);
-        run().ResetHandRhythm();
-        EXPECT_EQ(run().HandRhythmStacks(), 0);
-    }
-}
-
 TEST_F(TimerTest, ReplacingTheLearnedSkillsClearsEveryTimer) {
     LearnWithPrerequisites({1621, 1208, 1002});
     run().TryActivateChuteOverdrive();
     run().AccrueChuteDrain(1.5f);
-    run().RecordHandPickup(1, now, 1.0f);
+    run().Tools().RecordHandPickup(1, now, 1.0f);
     Carry(3);
     run().DepositCoins(3, false);
     ASSERT_TRUE(run().GoldRushActive());
@@ -258,7 +206,7 @@ TEST_F(TimerTest, ReplacingTheLearnedSkillsClearsEveryTimer) {
     EXPECT_FALSE(run().ChuteOverdriveActive());
     EXPECT_TRUE(run().ChuteOverdriveReady());
     EXPECT_EQ(run().PendingChuteCoins(), 0.0);
-    EXPECT_EQ(run().HandRhythmStacks(), 0);
+    EXPECT_EQ(run().Tools().HandRhythmStacks(), 0);
 }
 
 TEST_F(TimerTest, CashFlowNeedsAQuarterOfTheOpeningBagUpToTenThousandCoins) {

@@ -1,6 +1,6 @@
 #include "RunTestSupport.h"
 
-#include "run/BaseToolRows.h"
+#include "run/ToolSkills.h"
 
 #include "engine/math/Mathf.h"
 
@@ -44,16 +44,16 @@ TEST_F(ValueTest, AFreshRunStartsFromTheBaseValuesOfItsRuleset) {
         {"vault-1.0", {}, VALUE(PocketBankBaseCollectionRate()), 30.0f},
         {"vault-1.2", {}, VALUE(PocketBankRange()), 6.0f},
         {"vault-1.1", {}, VALUE(PocketBankRange()), 12.0f},
-        {"vault-1.2", {}, VALUE(PowerScoopCooldown()), 4.0f},
-        {"vault-1.1", {}, VALUE(PowerScoopCooldown()), 6.0f},
-        {"vault-1.2", {}, VALUE(PowerScoopCoins()), 5.0f},
-        {"vault-1.0", {}, VALUE(PowerScoopCoins()), 3.0f},
-        {"vault-1.2", {}, VALUE(JackhammerCooldown()), 12.0f},
-        {"vault-1.0", {}, VALUE(JackhammerCooldown()), 14.0f},
-        {"vault-1.2", {}, VALUE(JackhammerPower()), 20.0f},
-        {"vault-1.2", {}, VALUE(JackhammerLayerDepth()), 0.8f},
+        {"vault-1.2", {}, VALUE(Tools().PowerScoopCooldown()), 4.0f},
+        {"vault-1.1", {}, VALUE(Tools().PowerScoopCooldown()), 6.0f},
+        {"vault-1.2", {}, VALUE(Tools().PowerScoopCoins()), 5.0f},
+        {"vault-1.0", {}, VALUE(Tools().PowerScoopCoins()), 3.0f},
+        {"vault-1.2", {}, VALUE(Tools().JackhammerCooldown()), 12.0f},
+        {"vault-1.0", {}, VALUE(Tools().JackhammerCooldown()), 14.0f},
+        {"vault-1.2", {}, VALUE(Tools().JackhammerPower()), 20.0f},
+        {"vault-1.2", {}, VALUE(Tools().JackhammerLayerDepth()), 0.8f},
         {"vault-1.2", {}, VALUE(CarryCapacity()), 25.0f},
-        {"vault-1.2", {}, VALUE(MasterGripCarryLimit()), 37.0f},
+        {"vault-1.2", {}, VALUE(Tools().MasterGripCarryLimit()), 37.0f},
         {"vault-1.2", {}, VALUE(BagPumpBatch()), 1.0f},
         {"vault-1.2", {}, VALUE(BagPumpInterval()), 20.0f},
         {"vault-1.2", {}, VALUE(ShoeInterval()), 0.75f},
@@ -61,28 +61,28 @@ TEST_F(ValueTest, AFreshRunStartsFromTheBaseValuesOfItsRuleset) {
         {"vault-1.2", {}, VALUE(DepositStationTier()), 1.0f},
         {"vault-1.2", {}, VALUE(DepositIntakeRadius()), 4.0f},
         {"vault-1.2", {}, VALUE(DepositSpeedMultiplier()), 1.0f},
-        {"vault-1.2", {}, VALUE(GhostHandCount()), 0.0f},
+        {"vault-1.2", {}, VALUE(Tools().GhostHandCount()), 0.0f},
         {"vault-1.2", {}, VALUE(CoinChuteRank()), 0.0f},
-        {"vault-1.2", {}, VALUE(TwoHandedBagFraction()), 0.0f},
-        {"vault-1.2", {}, VALUE(TwoHandedSweetStart()), 0.68f},
-        {"vault-1.2", {}, VALUE(TwoHandedSweetEnd()), 0.82f},
-        {"vault-1.2", {}, VALUE(TwoHandedCooldown()), 4.5f},
-        {"vault-1.2", {}, VALUE(TwoHandedFumbleCooldown()), 1.5f},
-        {"vault-1.2", {}, VALUE(LightningChance()), 0.32f},
-        {"vault-1.2", {}, VALUE(ChainContinueChance()), 0.25f},
-        {"vault-1.2", {}, VALUE(ChainJumps()), 5.0f},
-        {"vault-1.2", {}, VALUE(ChainForks()), 1.0f},
-        {"vault-1.2", {}, VALUE(ChainGuarantee()), 6.0f},
-        {"vault-1.2", {}, VALUE(MagnetPulseBatches()), 4.0f},
-        {"vault-1.2", {}, VALUE(MagnetPulseRadius()), 2.0f},
-        {"vault-1.2", {}, VALUE(MagnetPulseCooldown()), 6.0f},
-        {"vault-1.2", {}, VALUE(ShovelScoopRadiusCap()), 1.5f},
+        {"vault-1.2", {}, VALUE(Tools().TwoHandedBagFraction()), 0.0f},
+        {"vault-1.2", {}, VALUE(Tools().TwoHandedSweetStart()), 0.68f},
+        {"vault-1.2", {}, VALUE(Tools().TwoHandedSweetEnd()), 0.82f},
+        {"vault-1.2", {}, VALUE(Tools().TwoHandedCooldown()), 4.5f},
+        {"vault-1.2", {}, VALUE(Tools().TwoHandedFumbleCooldown()), 1.5f},
+        {"vault-1.2", {}, VALUE(Tools().LightningChance()), 0.32f},
+        {"vault-1.2", {}, VALUE(Tools().ChainContinueChance()), 0.25f},
+        {"vault-1.2", {}, VALUE(Tools().ChainJumps()), 5.0f},
+        {"vault-1.2", {}, VALUE(Tools().ChainForks()), 1.0f},
+        {"vault-1.2", {}, VALUE(Tools().ChainGuarantee()), 6.0f},
+        {"vault-1.2", {}, VALUE(Tools().MagnetPulseBatches()), 4.0f},
+        {"vault-1.2", {}, VALUE(Tools().MagnetPulseRadius()), 2.0f},
+        {"vault-1.2", {}, VALUE(Tools().MagnetPulseCooldown()), 6.0f},
+        {"vault-1.2", {}, VALUE(Tools().ShovelScoopRadiusCap()), 1.5f},
         {"vault-1.2", {}, VALUE(ChuteFlushInterval()), 15.0f},
         {"vault-1.2", {}, VALUE(ChuteFlushBatch()), 0.0f},
         {"vault-1.0", {}, VALUE(ChuteFlushBatch()), 20.0f},
-        {"vault-1.2", {}, VALUE(HeavyStrikeBaseChance(ToolId::Shovel)), 0.4f},
-        {"vault-1.0", {}, VALUE(HeavyStrikeBaseChance(ToolId::Shovel)), 0.22f},
-        {"vault-1.2", {}, VALUE(HeavyStrikeBaseChance(ToolId::Magnet)), 0.22f},
+        {"vault-1.2", {}, VALUE(Tools().HeavyStrikeBaseChance(ToolId::Shovel)), 0.4f},
+        {"vault-1.0", {}, VALUE(Tools().HeavyStrikeBaseChance(ToolId::Shovel)), 0.22f},
+        {"vault-1.2", {}, VALUE(Tools().HeavyStrikeBaseChance(ToolId::Magnet)), 0.22f},
         {"vault-1.2", {}, VALUE(GetInfrastructureLevel(InfrastructureUpgradeId::CargoElevator)), 5.0f},
         {"vault-1.2", {}, VALUE(GetInfrastructureLevel(InfrastructureUpgradeId::ConveyorBelts)), 0.0f},
     };
@@ -93,21 +93,21 @@ TEST_F(ValueTest, AFreshRunStartsFromTheBaseValuesOfItsRuleset) {
 
 TEST_F(ValueTest, NodesChangeTheirValuesAtTheChosenBranchPoints) {
     const ValueCase cases[] = {
-        {"vault-1.0", {1414}, VALUE(JackhammerCooldown()), 11.0f},
-        {"vault-1.0", {30412}, VALUE(JackhammerCooldown()), 9.0f},
-        {"vault-1.2", {1414}, VALUE(JackhammerCooldown()), 9.0f},
-        {"vault-1.2", {30412}, VALUE(JackhammerCooldown()), 7.0f},
-        {"vault-1.2", {1414}, VALUE(JackhammerPower()), 40.0f},
-        {"vault-1.2", {30411}, VALUE(JackhammerPower()), 80.0f},
-        {"vault-1.1", {30412}, VALUE(JackhammerPower()), 120.0f},
-        {"vault-1.1", {30411}, VALUE(JackhammerLayerDepth()), 2.25f},
+        {"vault-1.0", {1414}, VALUE(Tools().JackhammerCooldown()), 11.0f},
+        {"vault-1.0", {30412}, VALUE(Tools().JackhammerCooldown()), 9.0f},
+        {"vault-1.2", {1414}, VALUE(Tools().JackhammerCooldown()), 9.0f},
+        {"vault-1.2", {30412}, VALUE(Tools().JackhammerCooldown()), 7.0f},
+        {"vault-1.2", {1414}, VALUE(Tools().JackhammerPower()), 40.0f},
+        {"vault-1.2", {30411}, VALUE(Tools().JackhammerPower()), 80.0f},
+        {"vault-1.1", {30412}, VALUE(Tools().JackhammerPower()), 120.0f},
+        {"vault-1.1", {30411}, VALUE(Tools().JackhammerLayerDepth()), 2.25f},
         {"vault-1.2", {1203}, VALUE(DepositStationTier()), 2.0f},
         {"vault-1.2", {1206}, VALUE(DepositStationTier()), 3.0f},
         {"vault-1.2", {1206}, VALUE(GetInfrastructureLevel(InfrastructureUpgradeId::DepositStation)), 2.0f},
-        {"vault-1.2", {1012}, VALUE(GhostHandCount()), 1.0f},
-        {"vault-1.2", {1014}, VALUE(GhostHandCount()), 3.0f},
-        {"vault-1.1", {1016}, VALUE(GhostHandCount()), 5.0f},
-        {"vault-1.2", {1018}, VALUE(GhostHandCount()), 5.0f},
+        {"vault-1.2", {1012}, VALUE(Tools().GhostHandCount()), 1.0f},
+        {"vault-1.2", {1014}, VALUE(Tools().GhostHandCount()), 3.0f},
+        {"vault-1.1", {1016}, VALUE(Tools().GhostHandCount()), 5.0f},
+        {"vault-1.2", {1018}, VALUE(Tools().GhostHandCount()), 5.0f},
         {"vault-1.2", {1224}, VALUE(PocketBankRange()), 9.0f},
         {"vault-1.2", {30222}, VALUE(PocketBankRange()), 12.0f},
         {"vault-1.1", {1224}, VALUE(PocketBankRange()), 16.0f},
@@ -117,21 +117,21 @@ TEST_F(ValueTest, NodesChangeTheirValuesAtTheChosenBranchPoints) {
         {"vault-1.2", {1226}, VALUE(PocketDepositSpeedFraction()), 0.75f},
         {"vault-1.1", {1226}, VALUE(PocketDepositSpeedFraction()), 0.5f},
         {"vault-1.1", {1226}, VALUE(GhostDelivery()), 1.0f},
-        {"vault-1.2", {1524}, VALUE(MagnetPulseBatches()), 10.0f},
-        {"vault-1.2", {30522}, VALUE(MagnetPulseBatches()), 14.0f},
-        {"vault-1.2", {30523}, VALUE(MagnetPulseBatches()), 20.0f},
-        {"vault-1.2", {1524}, VALUE(MagnetPulseRadius()), 2.5f},
-        {"vault-1.2", {30521}, VALUE(MagnetPulseRadius()), 3.125f},
-        {"vault-1.2", {1527}, VALUE(MagnetPulseCooldown()), 4.0f},
-        {"vault-1.2", {30523}, VALUE(MagnetPulseCooldown()), 3.0f},
-        {"vault-1.2", {1504}, VALUE(ChainContinueChance()), 0.45f},
-        {"vault-1.2", {1504}, VALUE(ChainJumps()), 7.0f},
-        {"vault-1.2", {1506}, VALUE(ChainForks()), 3.0f},
-        {"vault-1.2", {1508}, VALUE(ChainContinueChance()), 0.65f},
-        {"vault-1.2", {1508}, VALUE(ChainJumps()), 12.0f},
-        {"vault-1.2", {1508}, VALUE(ChainGuarantee()), 3.0f},
-        {"vault-1.2", {20502}, VALUE(ChainContinueChance()), 0.8f},
-        {"vault-1.2", {20502}, VALUE(ChainForks()), 8.0f},
+        {"vault-1.2", {1524}, VALUE(Tools().MagnetPulseBatches()), 10.0f},
+        {"vault-1.2", {30522}, VALUE(Tools().MagnetPulseBatches()), 14.0f},
+        {"vault-1.2", {30523}, VALUE(Tools().MagnetPulseBatches()), 20.0f},
+        {"vault-1.2", {1524}, VALUE(Tools().MagnetPulseRadius()), 2.5f},
+        {"vault-1.2", {30521}, VALUE(Tools().MagnetPulseRadius()), 3.125f},
+        {"vault-1.2", {1527}, VALUE(Tools().MagnetPulseCooldown()), 4.0f},
+        {"vault-1.2", {30523}, VALUE(Tools().MagnetPulseCooldown()), 3.0f},
+        {"vault-1.2", {1504}, VALUE(Tools().ChainContinueChance()), 0.45f},
+        {"vault-1.2", {1504}, VALUE(Tools().ChainJumps()), 7.0f},
+        {"vault-1.2", {1506}, VALUE(Tools().ChainForks()), 3.0f},
+        {"vault-1.2", {1508}, VALUE(Tools().ChainContinueChance()), 0.65f},
+        {"vault-1.2", {1508}, VALUE(Tools().ChainJumps()), 12.0f},
+        {"vault-1.2", {1508}, VALUE(Tools().ChainGuarantee()), 3.0f},
+        {"vault-1.2", {20502}, VALUE(Tools().ChainContinueChance()), 0.8f},
+        {"vault-1.2", {20502}, VALUE(Tools().ChainForks()), 8.0f},
         {"vault-1.2", {1600}, VALUE(CoinChuteRank()), 1.0f},
         {"vault-1.2", {1602}, VALUE(CoinChuteRank()), 3.0f},
         {"vault-1.2", {1621}, VALUE(CoinChuteRank()), 6.0f},
@@ -139,54 +139,23 @@ TEST_F(ValueTest, NodesChangeTheirValuesAtTheChosenBranchPoints) {
         {"vault-1.0", {1603}, VALUE(CoinChuteRank()), 4.0f},
         {"vault-1.0", {1611}, VALUE(CoinChuteRank()), 1.0f},
         {"vault-1.0", {1611}, VALUE(ChuteFlushUnlocked()), 1.0f},
-        {"vault-1.2", {30023}, VALUE(PersistentMasterGrip()), 1.0f},
-        {"vault-1.2", {30023}, VALUE(MasterGripMaximumLevel()), 3.0f},
-        {"vault-1.2", {30022}, VALUE(MasterGripMaximumLevel()), 6.0f},
-        {"vault-1.0", {30023}, VALUE(PersistentMasterGrip()), 0.0f},
+        {"vault-1.2", {30023}, VALUE(Tools().PersistentMasterGrip()), 1.0f},
+        {"vault-1.2", {30023}, VALUE(Tools().MasterGripMaximumLevel()), 3.0f},
+        {"vault-1.2", {30022}, VALUE(Tools().MasterGripMaximumLevel()), 6.0f},
+        {"vault-1.0", {30023}, VALUE(Tools().PersistentMasterGrip()), 0.0f},
         {"vault-1.2", {1308}, VALUE(MagneticShoesUnlocked()), 1.0f},
         {"vault-1.2", {1328}, VALUE(OverflowPumpUnlocked()), 1.0f},
         {"vault-1.2", {1217}, VALUE(AutoDepositEnabled()), 1.0f},
-        {"vault-1.2", {1408}, VALUE(WorldBreakerUnlocked()), 1.0f},
-        {"vault-1.2", {1002}, VALUE(FlowSpeedBonus(ToolId::Hands, 5)), 0.15f},
-        {"vault-1.1", {1002}, VALUE(FlowSpeedBonus(ToolId::Shovel, 10)), 0.15f},
-        {"vault-1.0", {1002}, VALUE(FlowSpeedBonus(ToolId::Shovel, 30)), 0.2f},
-        {"vault-1.2", {1002}, VALUE(FlowSpeedBonus(ToolId::Cyclone, 10)), 0.0f},
-        {"vault-1.2", {}, VALUE(FlowSpeedBonus(ToolId::Hands, 10)), 0.0f},
+        {"vault-1.2", {1408}, VALUE(Tools().WorldBreakerUnlocked()), 1.0f},
+        {"vault-1.2", {1002}, VALUE(Tools().FlowSpeedBonus(ToolId::Hands, 5)), 0.15f},
+        {"vault-1.1", {1002}, VALUE(Tools().FlowSpeedBonus(ToolId::Shovel, 10)), 0.15f},
+        {"vault-1.0", {1002}, VALUE(Tools().FlowSpeedBonus(ToolId::Shovel, 30)), 0.2f},
+        {"vault-1.2", {1002}, VALUE(Tools().FlowSpeedBonus(ToolId::Cyclone, 10)), 0.0f},
+        {"vault-1.2", {}, VALUE(Tools().FlowSpeedBonus(ToolId::Hands, 10)), 0.0f},
     };
     for (const ValueCase& c : cases) {
         Check(c);
     }
-}
-
-TEST_F(ValueTest, TheTwoHandedBagShareIsSmallInTheBalancedRulesets) {
-    struct ShareCase {
-        const char* ruleset;
-        float base;
-    };
-    for (const ShareCase& c :
-         {ShareCase{"vault-1.2", 0.025f}, ShareCase{"vault-1.1", 0.025f}, ShareCase{"vault-1.0", 0.25f}}) {
-        SCOPED_TRACE(c.ruleset);
-        FreshRun();
-        StartRun(CatalogVaultLevel(), c.ruleset);
-        LearnWithPrerequisites({1021});
-        float bonus = 0.0f;
-        for (SkillId id : run().CaptureSkills()) {
-            bonus += run().SkillTree().Get(id)->Bonuses().TwoHandedBagFraction;
-        }
-        EXPECT_FLOAT_EQ(run().TwoHandedBagFraction(), c.base + bonus);
-    }
-}
-
-TEST_F(ValueTest, TheSixthGhostHandNeedsAFullLiveRhythm) {
-    StartRun(CatalogVaultLevel());
-    LearnWithPrerequisites({1018, 1002});
-    for (int pickup = 0; pickup < 20; ++pickup) {
-        run().RecordHandPickup(1, now, 1.0f);
-    }
-    EXPECT_EQ(run().HandRhythmStacks(), 20);
-    EXPECT_EQ(run().GhostHandCount(), 6);
-    now += 10.0f;
-    EXPECT_EQ(run().GhostHandCount(), 5);
 }
 
 TEST_F(ValueTest, CashFlowRaisesThePocketBankRateForEightSeconds) {
@@ -223,25 +192,9 @@ TEST_F(ValueTest, ABagStillHoldingCoinsStartsNoCashFlow) {
     EXPECT_FALSE(run().CashFlowActive());
 }
 
-class MasterGripTest : public RunTest {
-protected:
-    void SetUp() override {
-        RunTest::SetUp();
-        StartRun(FixtureVaultLevel());
-        LearnWithPrerequisites({1021});
-    }
-};
-
-TEST_F(MasterGripTest, ATwoHandedPullPlaysItsStreakOnTopOfItsBudget) {
-    const ToolDefinition hands = run().ApplyToolSkills(BaseToolRow(ToolId::Hands));
-    EXPECT_EQ(run().TwoHandedCoinBudget(hands, 0), 10); // (8 + 2) coins beat 2.5% of the bag
-    EXPECT_EQ(run().TwoHandedCoinBudget(hands, 10), 10);
-    LearnWithPrerequisites({30023});
-    EXPECT_EQ(run().TwoHandedCoinBudget(hands, 2), 20);
-    EXPECT_EQ(run().TwoHandedCoinBudget(hands, 10), 37); // never past one and a half bags
-}
-
-TEST_F(MasterGripTest, PersistentMasterGripLetsTheBagHoldHalfAgainButOnlyFromOrdinaryRoom) {
+TEST_F(ValueTest, PersistentMasterGripLetsTheBagHoldHalfAgainButOnlyFromOrdinaryRoom) {
+    StartRun(FixtureVaultLevel());
+    LearnWithPrerequisites({1021});
     Carry(20);
     EXPECT_EQ(run().ReserveTwoHandedCarrySpace(50), 5);
     run().CancelCarryReservation(5);
@@ -252,21 +205,6 @@ TEST_F(MasterGripTest, PersistentMasterGripLetsTheBagHoldHalfAgainButOnlyFromOrd
     EXPECT_TRUE(run().IsBagFull());
     EXPECT_EQ(run().ReserveTwoHandedCarrySpace(50), 0);
     EXPECT_EQ(run().ReserveTwoHandedCarrySpace(-1), 0);
-}
-
-TEST_F(MasterGripTest, GripLevelsRiseToTheirMaximumAndNarrowTheSweetSpot) {
-    run().RecordMasterGripSuccess();
-    EXPECT_EQ(run().MasterGripBonusLevel(), 0);
-    LearnWithPrerequisites({30023});
-    for (int success = 0; success < 5; ++success) {
-        run().RecordMasterGripSuccess();
-    }
-    EXPECT_EQ(run().MasterGripBonusLevel(), 3);
-    EXPECT_FLOAT_EQ(run().MasterGripMultiplier(), 1.0f + 3.0f * 0.5f);
-    EXPECT_FLOAT_EQ(run().MasterGripRadiusMultiplier(), 1.15f);
-    EXPECT_FLOAT_EQ(run().TwoHandedSweetWindow(), 0.14f - 0.03f);
-    run().ResetMasterGrip();
-    EXPECT_EQ(run().MasterGripBonusLevel(), 0);
 }
 
 #undef VALUE

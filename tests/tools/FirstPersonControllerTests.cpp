@@ -5,7 +5,6 @@
 
 #include "presentation/PresentationSettings.h"
 #include "presentation/audio/SoundPaths.h"
-#include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerLoop.h"

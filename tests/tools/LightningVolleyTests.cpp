@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "engine/core/Stopwatch.h"
 
 #include <string>
@@ -101,7 +103,7 @@ TEST_F(LightningVolleys, AVolleyKeepsOneLabelWhoseTotalGrowsAndEveryCoinArrives)
 
 TEST_F(LightningVolleys, TheMagnetPulseStartsOnThePressAndLeavesTheInputToTheOrdinaryPull) {
     EXPECT_FALSE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_NEAR(tools->MagnetPulseReadyAt(), 10.0f + run().MagnetPulseCooldown(), 1e-4f);
+    EXPECT_NEAR(tools->MagnetPulseReadyAt(), 10.0f + run().Tools().MagnetPulseCooldown(), 1e-4f);
     EXPECT_GT(ActivePaths(0, 127), 0);
 }
 

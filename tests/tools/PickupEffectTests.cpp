@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/visuals/WorldProcLabels.h"
 
 #include "engine/gui/canvas/Shadow.h"
@@ -27,8 +29,8 @@ protected:
 };
 
 TEST_F(HeavyStrike, TheNthReadyPickupStrikesEvenThoughEveryRollFails) {
-    ASSERT_EQ(run().HeavyStrikeRollChance(hands), 0.0f);
-    const int guarantee = run().HeavyStrikeReadyCollections(hands);
+    ASSERT_EQ(run().Tools().HeavyStrikeRollChance(hands), 0.0f);
+    const int guarantee = run().Tools().HeavyStrikeReadyCollections(hands);
     ASSERT_GT(guarantee, 1);
     for (int pickup = 1; pickup < guarantee; ++pickup) {
         EXPECT_EQ(tools->ResolvePickupEffects(point, hands, 1, 10.0f), 0) << pickup;
@@ -44,7 +46,7 @@ TEST_F(HeavyStrike, TheNthReadyPickupStrikesEvenThoughEveryRollFails) {
 }
 
 TEST_F(HeavyStrike, AnEmptyPickupAFullBagOrABlockedLineStartsNothing) {
-    const int guarantee = run().HeavyStrikeReadyCollections(hands);
+    const int guarantee = run().Tools().HeavyStrikeReadyCollections(hands);
     for (int pickup = 1; pickup < guarantee; ++pickup) {
         tools->ResolvePickupEffects(point, hands, 1, 10.0f);
     }
@@ -57,7 +59,7 @@ TEST_F(HeavyStrike, AnEmptyPickupAFullBagOrABlockedLineStartsNothing) {
 }
 
 TEST_F(HeavyStrike, AFullBagStartsNothing) {
-    const int guarantee = run().HeavyStrikeReadyCollections(hands);
+    const int guarantee = run().Tools().HeavyStrikeReadyCollections(hands);
     for (int pickup = 1; pickup < guarantee; ++pickup) {
         tools->ResolvePickupEffects(point, hands, 1, 10.0f);
     }

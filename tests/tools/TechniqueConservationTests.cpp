@@ -3,6 +3,8 @@
 // always add up to the coins there were, and no bag reservation outlives a step.
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/SeededRandom.h"
 
@@ -84,17 +86,17 @@ protected:
 
 TEST_F(MasterGripConservation, PersistentMasterGripHitsFillTheBagPastItsCapacity) {
     Learn({RunSkillNodes::TwoHandedTechnique, RunSkillNodes::PersistentMasterGrip});
-    ASSERT_TRUE(run().PersistentMasterGrip());
+    ASSERT_TRUE(run().Tools().PersistentMasterGrip());
     Stand(1.0f, ToolId::Hands);
     CarryFromOutside(run().CarryCapacity() - 3);
     float start = 10.0f;
     for (int hit = 0; hit < 4; ++hit) {
         AimAt(PileTop(PileSize / 2 - 3 + 2 * hit, 2));
-        Grip(start, (run().TwoHandedSweetStart() + run().TwoHandedSweetEnd()) * 0.5f);
+        Grip(start, (run().Tools().TwoHandedSweetStart() + run().Tools().TwoHandedSweetEnd()) * 0.5f);
         start = tools->TwoHandedReadyAt() + 0.5f;
     }
     EXPECT_GT(run().CarriedCoins(), run().CarryCapacity()) << "the master grip's own carry limit";
-    EXPECT_GT(run().MasterGripBonusLevel(), 0);
+    EXPECT_GT(run().Tools().MasterGripBonusLevel(), 0);
 }
 
 TEST_F(TechniqueConservation, APowerScoopAndAReleaseBeforeItsCharge) {
@@ -139,7 +141,7 @@ TEST_F(TechniqueConservation, AGuaranteedHeavyStrikeWithItsAftershockAndAPassive
     Stand(1.0f, ToolId::Hands);
     const ToolDefinition hands = tools->GetEffectiveTool(ToolId::Hands);
     const engine::Vector3 point = PileTop(PileSize / 2, 3);
-    for (int pickup = 0; pickup < run().HeavyStrikeReadyCollections(hands); ++pickup) {
+    for (int pickup = 0; pickup < run().Tools().HeavyStrikeReadyCollections(hands); ++pickup) {
         CheckedSteps({10.0f}, [&](float now) { tools->ResolvePickupEffects(point, hands, 1, now); });
     }
     EXPECT_GT(tools->LastHeavyCoins(), 0);

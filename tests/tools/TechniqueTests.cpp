@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/GranularCoinPile.h"
@@ -41,7 +43,7 @@ TEST_F(TwoHandedGrip, ReleasesExactlyAtTheSweetWindowsEdgesAreHitsAndJustOutside
     for (const Case c : {Case{0.6798f, false}, Case{0.68f, true}, Case{0.82f, true}, Case{0.8202f, false}}) {
         ASSERT_TRUE(GripFor(start, c.elapsed));
         EXPECT_EQ(tools->LastTwoHandedCoins() > 0, c.hit) << c.elapsed << " s";
-        const float cooldown = c.hit ? run().TwoHandedCooldown() : run().TwoHandedFumbleCooldown();
+        const float cooldown = c.hit ? run().Tools().TwoHandedCooldown() : run().Tools().TwoHandedFumbleCooldown();
         EXPECT_NEAR(tools->TwoHandedReadyAt(), start + c.elapsed + cooldown, 1e-4f) << c.elapsed << " s";
         start += 20.0f;
     }
@@ -61,8 +63,10 @@ TEST_F(TwoHandedGrip, AMissPlaysTheErrorSoundAndLocksTheToolForAFifteenthOfASeco
     EXPECT_TRUE(MenuPlaying(Clip(SoundPaths::Error)));
     EXPECT_EQ(PileCoins(), startCoins);
     // The lockout also keeps a new grip from starting before 10.45 s, after the fumble cooldown has passed.
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.3f + run().TwoHandedFumbleCooldown() - 0.01f, true, true, false));
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.3f + run().TwoHandedFumbleCooldown() + 0.01f, true, true, false));
+    EXPECT_FALSE(
+        tools->HandleProficiencyInput(10.3f + run().Tools().TwoHandedFumbleCooldown() - 0.01f, true, true, false));
+    EXPECT_TRUE(
+        tools->HandleProficiencyInput(10.3f + run().Tools().TwoHandedFumbleCooldown() + 0.01f, true, true, false));
 }
 
 TEST_F(TwoHandedGrip, TheTimingGaugeSpansTheSweetEndAndThreeTenthsMoreOnlyWhileTheGripIsHeld) {
@@ -103,7 +107,7 @@ TEST_F(TwoHandedGrip, WalkingPastReachAndAQuarterLosesTheGripWithTheFumbleCooldo
     EXPECT_TRUE(tools->HandleProficiencyInput(10.2f, false, true, false));
     EXPECT_FALSE(tools->TwoHandedCharging());
     EXPECT_EQ(tools->Readout().Label, "Two-handed grip lost");
-    EXPECT_NEAR(tools->TwoHandedReadyAt(), 10.2f + run().TwoHandedFumbleCooldown(), 1e-4f);
+    EXPECT_NEAR(tools->TwoHandedReadyAt(), 10.2f + run().Tools().TwoHandedFumbleCooldown(), 1e-4f);
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
@@ -194,7 +198,7 @@ TEST_F(PowerScoop, ReleasedAtSixtyFiveHundredthsItFiresAWideScoopAndStartsItsCoo
     ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
     EXPECT_TRUE(tools->HandleProficiencyInput(10.65f, false, false, true));
     EXPECT_LT(PileCoins(), startCoins);
-    EXPECT_NEAR(tools->PowerScoopReadyAt(), 10.65f + run().PowerScoopCooldown(), 1e-4f);
+    EXPECT_NEAR(tools->PowerScoopReadyAt(), 10.65f + run().Tools().PowerScoopCooldown(), 1e-4f);
     ExpectConserved();
     // Cooling down: a new press starts no charge.
     EXPECT_FALSE(tools->HandleProficiencyInput(11.0f, true, true, false));
@@ -228,7 +232,7 @@ TEST_F(Jackhammer, WithoutABodyTheChargeLaunchesByItselfAndLandsAtOnce) {
     ASSERT_TRUE(tools->HandleProficiencyInput(10.65f, false, true, false));
     EXPECT_FALSE(tools->JackhammerRunning());
     EXPECT_GT(tools->LastJackhammerCoins(), 0);
-    EXPECT_NEAR(tools->JackhammerCooldownRemaining(), 10.65f + run().JackhammerCooldown(), 1e-3f)
+    EXPECT_NEAR(tools->JackhammerCooldownRemaining(), 10.65f + run().Tools().JackhammerCooldown(), 1e-3f)
         << "counted from the launch; the game clock stands at 0";
     ASSERT_FALSE(tools->ProcWidgets().empty());
     EXPECT_EQ(tools->ProcWidgets().back().Text, "JACKHAMMER\n+" + std::to_string(tools->LastJackhammerCoins()))
@@ -274,7 +278,7 @@ TEST_F(Jackhammer, TheCraterStopsAtItsFloor) {
         before.push_back(top(layer));
     }
     // A landing placed so that the crater's floor lies halfway down the pile.
-    const float depth = run().JackhammerDepth(0.0f);
+    const float depth = run().Tools().JackhammerDepth(0.0f);
     const float floorY = middle.y * 0.5f;
     tools->ResolveJackhammerImpact({middle.x, floorY + 0.04f + depth, middle.z}, 11.0f, 0.0f);
     ASSERT_GT(tools->LastJackhammerCoins(), 0);

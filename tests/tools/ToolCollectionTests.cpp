@@ -7,6 +7,7 @@
 #include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
 #include "run/GameSaveData.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -235,7 +236,7 @@ TEST_F(ToolScene, TheShovelsRadiusNeverExceedsTheRunsCap) {
     MakePlayer({aim.x - 1.2f, 0, aim.z}, false);
     Unlock({ItemId::Shovel});
     ToolDefinition shovel = tools->GetEffectiveTool(ToolId::Shovel);
-    ASSERT_FLOAT_EQ(run().ShovelScoopRadiusCap(), 1.5f);
+    ASSERT_FLOAT_EQ(run().Tools().ShovelScoopRadiusCap(), 1.5f);
     shovel.radius = 3.0f;
     shovel.strength = 20;
     const engine::Vector3 eye = camera->GetTransform().Position();

@@ -2,6 +2,8 @@
 // and keys, and whole frames of the player loop.
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/GhostGloveVisual.h"
 
 #include "engine/input/ScriptedInput.h"
@@ -69,7 +71,7 @@ TEST_F(ToolFrame, PlainHandPickupsRollThePickupEffectsUntilTheGuaranteedHeavyStr
     Learn({RunSkillNodes::HeavyStrike, HeavyNeverRollsNode});
     Stand(1.0f, ToolId::Hands);
     AimAt(PileTop(PileSize / 2, 3));
-    const int guarantee = run().HeavyStrikeReadyCollections(tools->GetEffectiveTool(ToolId::Hands));
+    const int guarantee = run().Tools().HeavyStrikeReadyCollections(tools->GetEffectiveTool(ToolId::Hands));
     ASSERT_GT(guarantee, 1);
     for (int click = 0; click < guarantee * 4 && tools->ProcWidgets().empty(); ++click) {
         engine::ScriptedInput::PressMouseButton("leftButton");

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "run/GameProgressManager.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Weak.h"
 
 namespace velmora {
+
+class GameProgressManager;
 
 /// The vault scene's achievement tracker: it evaluates the run into the achievement mask whenever the run changes
 /// and every 2 s of unscaled time, records the bits in the run and hands them to the Steam service when one exists.

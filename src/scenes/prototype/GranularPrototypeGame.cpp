@@ -21,6 +21,7 @@
 #include "presentation/audio/GameAudio.h"
 #include "progression/ItemCatalog.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Cursor.h"
@@ -297,7 +298,7 @@ void GranularPrototypeGame::UseTool(const engine::Ray& view, bool interacting) {
     if (now < _nextPickup) {
         return;
     }
-    const ToolDefinition skilled = progress.ApplyToolSkills(tool);
+    const ToolDefinition skilled = progress.Tools().ApplyToolSkills(tool);
     _nextPickup = now + skilled.interval;
     if (full) {
         _hint = "CARRY FULL  \u2022  RETURN TO A HOPPER";
@@ -381,7 +382,7 @@ int GranularPrototypeGame::TryCollectFromRay(const engine::Ray& ray, const ToolD
     if (_parts.movement == nullptr || _parts.progress == nullptr) {
         return 0;
     }
-    const ToolDefinition skilled = _parts.progress->ApplyToolSkills(tool);
+    const ToolDefinition skilled = _parts.progress->Tools().ApplyToolSkills(tool);
     engine::RaycastHit hit;
     if (!_caster->CastPickup(_parts.movement->GetTransform(), ray, skilled.reach, hit) || hit.collider == nullptr ||
         !BelongsTo(*hit.collider, _parts.pile)) {
@@ -396,7 +397,7 @@ int GranularPrototypeGame::Collect(const engine::Vector3& point, const ToolDefin
     if (progress == nullptr || pile == nullptr) {
         return 0;
     }
-    const ToolDefinition skilled = progress->ApplyToolSkills(tool);
+    const ToolDefinition skilled = progress->Tools().ApplyToolSkills(tool);
     const std::int32_t reserved = progress->ReserveCarrySpace(skilled.strength);
     if (reserved <= 0) {
         return 0;

@@ -11,6 +11,7 @@
 #include "presentation/ui/VaultUI.h"
 #include "progression/ItemCatalog.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 #include "tools/ToolController.h"
 
 #include "engine/core/Time.h"
@@ -60,32 +61,34 @@ std::string ScoopText(const ItemDefinition& item, const ToolDefinition& row, con
              : Invariant::Format("{0} coins/click", row.strength);
     std::string text = Invariant::Format("{0}    /    {1:0.#}m reach\n{2} left mouse to collect", rate, row.reach,
                                          held ? "Hold" : "Click");
-    if (progress.FlowStateUnlocked()) {
-        const auto percent = static_cast<int>(std::nearbyint(2000.0f * progress.CurrentHandRhythmSpeedPerStack()));
+    if (progress.Tools().FlowStateUnlocked()) {
+        const auto percent =
+            static_cast<int>(std::nearbyint(2000.0f * progress.Tools().CurrentHandRhythmSpeedPerStack()));
         text += Invariant::Format("\nGlobal momentum: up to +{0}% tool speed.", percent);
     }
-    if (progress.HeavyStrikeUnlocked()) {
+    if (progress.Tools().HeavyStrikeUnlocked()) {
         text += "\nHeavy strikes can trigger with this tool.";
     }
-    if (progress.StaticDischargeUnlocked()) {
+    if (progress.Tools().StaticDischargeUnlocked()) {
         text += "\nChain lightning can trigger with this tool.";
     }
-    if (item.Id() == ItemId::Hands && progress.TwoHandedTechniqueUnlocked()) {
+    if (item.Id() == ItemId::Hands && progress.Tools().TwoHandedTechniqueUnlocked()) {
         text += Invariant::Format(
             "\nHold right mouse on gold, then release in the sweet spot: two-handed grip. Up to {0:N0} coins; {1:0.##} "
             "m "
             "grip radius, limited by reachable gold and bag space; {2:0.#}s cooldown; {3:0.#}s after a miss. Both "
             "cooldowns shorten with purchased pickup speed (up to 33%); Flow speed does not affect them.",
-            progress.TwoHandedCoinBudget(row, progress.MasterGripBonusLevel()), progress.TwoHandedPickupRadius(),
-            progress.TwoHandedCooldown(), progress.TwoHandedFumbleCooldown());
+            progress.Tools().TwoHandedCoinBudget(row, progress.Tools().MasterGripBonusLevel()),
+            progress.Tools().TwoHandedPickupRadius(), progress.Tools().TwoHandedCooldown(),
+            progress.Tools().TwoHandedFumbleCooldown());
     } else if (item.Id() == ItemId::Shovel) {
-        if (progress.JackhammerUnlocked()) {
+        if (progress.Tools().JackhammerUnlocked()) {
             text += "\nHold right mouse: Jackhammer.";
-        } else if (progress.PowerScoopUnlocked()) {
+        } else if (progress.Tools().PowerScoopUnlocked()) {
             text += Invariant::Format("\nHold right mouse {0:0.##}s, then release: power scoop.",
-                                      progress.PowerScoopChargeTime());
+                                      progress.Tools().PowerScoopChargeTime());
         }
-    } else if (item.Id() == ItemId::Magnet && progress.MagnetPulseUnlocked()) {
+    } else if (item.Id() == ItemId::Magnet && progress.Tools().MagnetPulseUnlocked()) {
         text += "\nRight mouse: pulse around the point you aim at.";
     }
     return text;

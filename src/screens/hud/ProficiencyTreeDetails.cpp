@@ -12,6 +12,7 @@
 #include "presentation/ui/VaultUI.h"
 #include "progression/SkillCatalog.h"
 #include "run/GameProgressManager.h"
+#include "run/SkillDescriptions.h"
 
 #include "engine/core/Application.h"
 
@@ -63,7 +64,7 @@ void ProficiencyTreeScreen::DrawSkillDetails(const SkillDefinition& skill) {
     if (skill.IsMilestone()) {
         body = std::string(skill.MilestoneLabel()) + "\n\n";
     }
-    body += InputPrompts::FormatText(_progress->SkillDescription(skill, true));
+    body += InputPrompts::FormatText(_progress->Descriptions().SkillDescription(skill, true));
     if (skill.Excludes()) {
         if (const SkillDefinition* excluded = tree.Get(*skill.Excludes())) {
             body += "\n\nLocks " + excluded->Name() + " for this run.";

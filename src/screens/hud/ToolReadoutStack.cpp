@@ -7,6 +7,7 @@
 #include "presentation/text/LocalizedGUI.h"
 #include "presentation/ui/VaultUI.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/io/InvariantFormat.h"
 
@@ -82,11 +83,11 @@ void ToolReadoutStack::DrawStack(const ToolReadoutSnapshot& tools, const GamePro
                                  bool shopPreview) {
     EnsureStyles();
     DrawEquipment(tools, shopPreview);
-    const bool flowShown = progress != nullptr && progress->FlowStateUnlocked();
+    const bool flowShown = progress != nullptr && progress->Tools().FlowStateUnlocked();
     if (flowShown) {
         DrawFlow(*progress);
     }
-    if (progress != nullptr && progress->MasterGripBonusLevel() > 0) {
+    if (progress != nullptr && progress->Tools().MasterGripBonusLevel() > 0) {
         DrawMasterGrip(*progress, flowShown);
     }
     for (const auto& orb : tools.Orbs) {
@@ -147,14 +148,14 @@ void ToolReadoutStack::DrawEquipment(const ToolReadoutSnapshot& tools, bool shop
 }
 
 void ToolReadoutStack::DrawFlow(const GameProgressManager& progress) {
-    const int stacks = std::clamp(progress.HandRhythmStacks(), 0, 20);
+    const int stacks = std::clamp(progress.Tools().HandRhythmStacks(), 0, 20);
     const Color stackColor = stacks >= 20 ? VaultTheme::GoldLight : VaultUI::Gold;
     const Rect plate{_width / 2.0f - 112.0f, _height - 158.0f, 224.0f, 46.0f};
     _platesTop = std::min(_platesTop, plate.y);
     HudDrawing::QuietPlate(plate);
     HudDrawing::ShadowLabel(Rect{plate.x + 12.0f, plate.y + 5.0f, 85.0f, 22.0f}, stacks >= 20 ? "FULL FLOW" : "FLOW",
                             *_flowLabel, stacks == 0 ? VaultUI::Muted : stackColor);
-    const float bonus = 100.0f * progress.FlowSpeedBonus(progress.EquippedTool(), stacks);
+    const float bonus = 100.0f * progress.Tools().FlowSpeedBonus(progress.EquippedTool(), stacks);
     HudDrawing::ShadowLabel(Rect{plate.x + 90.0f, plate.y + 5.0f, 122.0f, 22.0f},
                             engine::Invariant::Format("+{0:0}% speed", bonus), *_flowValue,
                             stacks == 0 ? VaultUI::Muted : VaultUI::Cream);
@@ -170,7 +171,8 @@ void ToolReadoutStack::DrawMasterGrip(const GameProgressManager& progress, bool 
     _platesTop = std::min(_platesTop, plate.y);
     HudDrawing::QuietPlate(plate);
     HudDrawing::ShadowLabel(Rect{plate.x + 8.0f, plate.y + 3.0f, 208.0f, 24.0f},
-                            "Master grip ×" + engine::Invariant::ToString(progress.MasterGripMultiplier(), "0.#"),
+                            "Master grip ×" +
+                                engine::Invariant::ToString(progress.Tools().MasterGripMultiplier(), "0.#"),
                             *_masterGripLabel, VaultTheme::GoldLight);
 }
 

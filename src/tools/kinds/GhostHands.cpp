@@ -10,6 +10,7 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "run/GameProgressManager.h"
+#include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,11 +26,11 @@ namespace velmora {
 
 int GhostHands::TickGhostHands(float now, bool collecting) {
     _lastGhostCoins = 0;
-    const bool active = collecting && _context.run != nullptr && _context.run->GhostHandsUnlocked() &&
+    const bool active = collecting && _context.run != nullptr && _context.run->Tools().GhostHandsUnlocked() &&
                         !_context.tools.ToolTuning().empty() && _context.tools.CurrentTool().id != ToolId::Cyclone &&
                         !_context.tools.ToolUseBlockedByDeposit() && _context.camera != nullptr &&
                         _context.coinField != nullptr && _context.coinField->UsesGranularPile();
-    const int count = active ? std::clamp(_context.run->GhostHandCount(), 0, GhostSlots) : 0;
+    const int count = active ? std::clamp(_context.run->Tools().GhostHandCount(), 0, GhostSlots) : 0;
     for (int slot = 0; slot < GhostSlots; ++slot) {
         GhostGloveVisual* glove = _ghosts[static_cast<std::size_t>(slot)].Get();
         if (glove == nullptr) {
@@ -50,7 +51,7 @@ int GhostHands::TickGhostHands(float now, bool collecting) {
     if (count <= 0 || now < _ghostReady) {
         return _lastGhostCoins;
     }
-    _ghostReady = now + GameProgressManager::GhostGrabInterval / static_cast<float>(count);
+    _ghostReady = now + ToolSkills::GhostGrabInterval / static_cast<float>(count);
     const ToolDefinition tool = _context.tools.GetEffectiveTool(_context.tools.CurrentTool().id);
     const engine::Vector3 eye = _context.camera->GetTransform().Position();
     const engine::Ray aim = _context.Aim();
@@ -58,7 +59,7 @@ int GhostHands::TickGhostHands(float now, bool collecting) {
     engine::Vector3 center;
     if (_context.casts->CastPickup(_context.Body(), aim, tool.reach, hit)) {
         center = hit.point + hit.normal * 0.04f;
-    } else if (_context.run->GhostHandsSearch()) {
+    } else if (_context.run->Tools().GhostHandsSearch()) {
         center = aim.GetPoint(std::min(tool.reach, 2.0f));
     } else {
         return _lastGhostCoins;
@@ -66,7 +67,7 @@ int GhostHands::TickGhostHands(float now, bool collecting) {
     if (_context.run->IsCarryFull() && !CanGhostDeliver()) {
         return _lastGhostCoins;
     }
-    const float range = _context.run->GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
+    const float range = _context.run->Tools().GhostHandsSearch() ? std::min(tool.reach, 5.0f) : 2.5f;
     for (int k = 0; k < count; ++k) {
         const int slot = (k + _nextGhost) % count;
         const auto index = static_cast<std::size_t>(slot);
@@ -103,7 +104,7 @@ bool GhostHands::TryRandomGhostTarget(int slot, int count, engine::Vector3& targ
         return false;
     }
     const ToolDefinition tool = _context.tools.GetEffectiveTool(_context.tools.CurrentTool().id);
-    const float spacing = _context.run->GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
+    const float spacing = _context.run->Tools().GhostHandsSearch() ? std::clamp(tool.radius, 0.65f, 2.0f) : 0.4f;
     // Every column is looked at: the pile's placement is taken once and distances are compared squared.
     const engine::Matrix4x4 toWorld = pile->GetTransform().LocalToWorldMatrix();
     const auto top = [&](int column) {
@@ -158,7 +159,7 @@ int GhostHands::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
     if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach || !_context.tools.ClearPath(eye, glove.Target())) {
         return 0;
     }
-    const int budget = _context.run->GhostCoinsPerGrab(tool);
+    const int budget = _context.run->Tools().GhostCoinsPerGrab(tool);
     _context.tools.StartUseFeedback();
     int collected = 0;
     if (CanGhostDeliver()) {

@@ -3,6 +3,7 @@
 #include "screens/hud/ToolReadoutStack.h"
 
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 namespace velmora::test {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(ToolReadoutStackTests, AShopPreviewHidesANonWarningReadoutButNotTheFlowPl
     const std::vector<SkillId> way = run->SkillLearningQueue(ToSkillId(RunSkillNodes::FlowState));
     skills.insert(skills.end(), way.begin(), way.end());
     run->RestoreSkills(skills, true, true);
-    ASSERT_TRUE(run->FlowStateUnlocked());
+    ASSERT_TRUE(run->Tools().FlowStateUnlocked());
     Paint(Held("Dig", "E", 0.5f), true);
     EXPECT_FALSE(Shows("Dig"));
     EXPECT_FLOAT_EQ(stack.Cursor(), 446.0f);

@@ -1,5 +1,7 @@
 #include "tools/TechniqueScene.h"
 
+#include "run/ToolSkills.h"
+
 #include "tools/GhostGloveVisual.h"
 
 #include "engine/core/GameObject.h"
@@ -38,7 +40,7 @@ protected:
 
 TEST_F(GhostHands, WithThreeGlovesOneIsSentEveryFifthOfASecondInTurn) {
     Start({RunSkillNodes::GhostHands, RunSkillNodes::ThreeGhostHands});
-    ASSERT_EQ(run().GhostHandCount(), 3);
+    ASSERT_EQ(run().Tools().GhostHandCount(), 3);
     tools->Ghosts().TickGhostHands(10.0f, true);
     EXPECT_EQ(Busy(10.0f), 1);
     tools->Ghosts().TickGhostHands(10.19f, true);
@@ -84,7 +86,7 @@ TEST_F(GhostHands, BusyGlovesAimAtLeastFortyCentimetresApartWithoutTheSearch) {
 
 TEST_F(GhostHands, WithEveryCoinHiddenFromTheEyeNoGloveGoesAndTheNextWaitsItsInterval) {
     Start({RunSkillNodes::GhostHands, RunSkillNodes::ThreeGhostHands, RunSkillNodes::GhostHandsSearch});
-    ASSERT_EQ(run().GhostHandCount(), 5);
+    ASSERT_EQ(run().Tools().GhostHandCount(), 5);
     // A pane just in front of the eye hides the whole pile; the aim's cast meets the pane.
     engine::GameObject& pane = MakeBox("Pane", Eye() + camera->GetTransform().Forward() * 0.3f, {6.0f, 6.0f, 0.05f});
     tools->Ghosts().TickGhostHands(10.0f, true);

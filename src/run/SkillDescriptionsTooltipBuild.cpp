@@ -1,8 +1,11 @@
-#include "run/GameProgressManager.h"
+#include "run/SkillDescriptions.h"
 
 #include "run/BaseToolRows.h"
+#include "run/GameProgressManager.h"
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
+#include "progression/SkillDefinition.h"
 #include "progression/UpgradeId.h"
 
 #include "engine/math/Mathf.h"
@@ -29,16 +32,16 @@ float Count(std::int32_t n) {
 
 } // namespace
 
-GameProgressManager::TooltipBuild GameProgressManager::CaptureTooltipBuild(const SkillDefinition* extra,
-                                                                           ToolId selected) const {
-    SkillBonuses b = _skillBonuses;
-    const bool previewing = extra != nullptr && !HasSkill(extra->Id());
+SkillDescriptions::TooltipBuild SkillDescriptions::CaptureTooltipBuild(const SkillDefinition* extra,
+                                                                       ToolId selected) const {
+    SkillBonuses b = _run._skillBonuses;
+    const bool previewing = extra != nullptr && !_run.HasSkill(extra->Id());
     if (previewing) {
         b.Add(extra->Bonuses());
     }
-    const auto own = [&](std::int32_t id) { return Has(id) || (extra != nullptr && ToInt(extra->Id()) == id); };
+    const auto own = [&](std::int32_t id) { return _run.Has(id) || (extra != nullptr && ToInt(extra->Id()) == id); };
     const auto tool = [&](ToolId id, bool excludeHelperRadius) {
-        return ApplyToolSkills(BaseToolRow(id), 0, false, extra, excludeHelperRadius, true);
+        return _run.Tools().ApplyToolSkills(BaseToolRow(id), 0, false, extra, excludeHelperRadius, true);
     };
     const ToolDefinition sel = tool(selected, false);
     const ToolDefinition hands = tool(ToolId::Hands, false);
@@ -47,8 +50,9 @@ GameProgressManager::TooltipBuild GameProgressManager::CaptureTooltipBuild(const
     const ToolDefinition grip = tool(ToolId::Hands, true);
     const bool shovelSel = selected == ToolId::Shovel;
 
-    const float upgrade = Count(GetUpgradeLevel(UpgradeId::CarryCapacity));
-    const float bag = RoundEven(std::exp(b.CarryGrowth) * ((upgrade * 0.2f + 1.0f) * (Count(StorageBonus()) + 25.0f)));
+    const float upgrade = Count(_run.GetUpgradeLevel(UpgradeId::CarryCapacity));
+    const float bag =
+        RoundEven(std::exp(b.CarryGrowth) * ((upgrade * 0.2f + 1.0f) * (Count(_run.StorageBonus()) + 25.0f)));
     const float gripLimit =
         std::max((b.TwoHandedPower + 8.0f) * Count(hands.strength), (b.TwoHandedBagFraction + 0.025f) * bag);
     const std::int32_t levels = own(Node::PersistentMasterGrip) ? (own(Node::MasterGripDepth) ? 6 : 3) : 0;
@@ -141,13 +145,14 @@ GameProgressManager::TooltipBuild GameProgressManager::CaptureTooltipBuild(const
     f["slamCooldown"] = own(Node::JackhammerPowerSecond) ? 7.0f : own(Node::JackhammerRefit) ? 9.0f : 12.0f;
     f["heavyCoins"] = heavyCoins(sel);
     f["heavyRadius"] = heavyRadius(sel);
-    f["heavyChance"] = EffectRollChance(heavyBase, sel, false, shovelSel) * 100.0f;
-    f["heavyGuarantee"] = Count(EffectGuarantee(shovelSel ? heavyUses / 2 : heavyUses, sel, false, shovelSel));
+    f["heavyChance"] = ToolSkills::EffectRollChance(heavyBase, sel, false, shovelSel) * 100.0f;
+    f["heavyGuarantee"] =
+        Count(ToolSkills::EffectGuarantee(shovelSel ? heavyUses / 2 : heavyUses, sel, false, shovelSel));
     f["heavyCooldown"] = (own(Node::WorldBreaker) ? 0.85f : 1.2f) * std::exp(-b.EffectRecoveryGrowth);
     f["chainCoins"] = chainCoins(sel);
     f["chainRadius"] = chainRadius(sel);
-    f["chainChance"] = EffectRollChance(chainBase, sel, true, false) * 100.0f;
-    f["chainGuarantee"] = Count(EffectGuarantee(own(Node::ChainStorm) ? 3 : 6, sel, true, false));
+    f["chainChance"] = ToolSkills::EffectRollChance(chainBase, sel, true, false) * 100.0f;
+    f["chainGuarantee"] = Count(ToolSkills::EffectGuarantee(own(Node::ChainStorm) ? 3 : 6, sel, true, false));
     f["chainCooldown"] = (own(Node::ChainStorm) ? 0.4f : 0.85f) * std::exp(-b.EffectRecoveryGrowth);
     f["chainBounces"] = Count(bounces);
     f["chainRange"] = chainRangeBase;
@@ -169,7 +174,7 @@ GameProgressManager::TooltipBuild GameProgressManager::CaptureTooltipBuild(const
     f["bankRate"] = bankBase;
     f["bankCap"] = std::exp(b.PocketBankGrowth) * 60.0f;
     f["bankUnloadPercent"] = own(Node::PocketBankDelivery) ? 75.0f : 50.0f;
-    f["cashFlowMinimum"] = Count(CashFlowRequiredDeposit(engine::Mathf::RoundToInt(bag)));
+    f["cashFlowMinimum"] = Count(GameProgressManager::CashFlowRequiredDeposit(engine::Mathf::RoundToInt(bag)));
     f["cashFlowRate"] = RoundEven((own(Node::PocketBankBoost) ? 1.5f : 1.0f) * bankBase);
     f["bankRange"] = own(Node::PocketBankFinalRange) ? 12.0f : own(Node::PocketBankDeposits) ? 9.0f : 6.0f;
     f["rushDuration"] = b.RushDuration + 20.0f;

@@ -1,6 +1,8 @@
 #include "RunTestSupport.h"
 
 #include "run/BaseToolRows.h"
+#include "run/SkillDescriptions.h"
+#include "run/ToolSkills.h"
 
 #include <string>
 
@@ -26,7 +28,7 @@ protected:
 
 TEST_F(DescriptionTest, ALearnedNodeShowsItsValuesWithoutArrows) {
     LearnWithPrerequisites({1012});
-    const std::string text = run().SkillDescription(Skill(1012), true);
+    const std::string text = run().Descriptions().SkillDescription(Skill(1012), true);
     EXPECT_EQ(text.find("\u2192"), std::string::npos) << text;
     // The ghost hands add 0.28 m to the hands' 0.22 m.
     EXPECT_NE(text.find("Hands \u2022 with your upgrades\nCoins per ghost grab: "), std::string::npos) << text;
@@ -40,7 +42,7 @@ TEST_F(DescriptionTest, ALearnedNodeShowsItsValuesWithoutArrows) {
 TEST_F(DescriptionTest, PreviewingThePowerScoopShowsItsRowsWithoutArrows) {
     LearnUpTo(1411);
     // The scoop takes five shovel scoops: 5 coins raised by the node's own +18.41% to 6, so 30.
-    EXPECT_EQ(run().SkillDescription(Skill(1411), true),
+    EXPECT_EQ(run().Descriptions().SkillDescription(Skill(1411), true),
               Skill(1411).Description() +
                   "\n\nShovel \u2022 with your upgrades\nScoop coin limit: 30\nScoop radius: 1.88 m\nCooldown: 4s\n"
                   "Normal scoops resume after 1s\n\nAll tool coins per pickup +18.41%");
@@ -49,11 +51,11 @@ TEST_F(DescriptionTest, PreviewingThePowerScoopShowsItsRowsWithoutArrows) {
 TEST_F(DescriptionTest, WithTheFeatureActiveAChangedRowReadsBeforeAndAfter) {
     LearnUpTo(1014);
     ASSERT_TRUE(run().HasSkill(ToSkillId(1012)));
-    const std::string preview = run().SkillDescription(Skill(1014), true);
+    const std::string preview = run().Descriptions().SkillDescription(Skill(1014), true);
     EXPECT_NE(preview.find("\nTime between grabs: 0.6 \u2192 0.2s"), std::string::npos) << preview;
 
     LearnWithPrerequisites({1014});
-    const std::string learned = run().SkillDescription(Skill(1014), true);
+    const std::string learned = run().Descriptions().SkillDescription(Skill(1014), true);
     EXPECT_NE(learned, preview);
     EXPECT_NE(learned.find("\nTime between grabs: 0.2s"), std::string::npos) << learned;
 }
@@ -61,23 +63,13 @@ TEST_F(DescriptionTest, WithTheFeatureActiveAChangedRowReadsBeforeAndAfter) {
 TEST_F(DescriptionTest, MissingPrerequisitesHideTheFiguresButKeepTheBonuses) {
     const SkillDefinition& ghosts = Skill(1014);
     std::vector<std::string> bonus;
-    run().AddTooltipBonuses(bonus, ghosts);
+    run().Descriptions().AddTooltipBonuses(bonus, ghosts);
     ASSERT_EQ(bonus.size(), 1u);
-    EXPECT_EQ(run().SkillDescription(ghosts, true),
+    EXPECT_EQ(run().Descriptions().SkillDescription(ghosts, true),
               ghosts.Description() + "\n\nLearn prerequisites to see your stat changes.\n\n" + bonus.front());
-    EXPECT_EQ(run().SkillDescription(Skill(1508), true),
+    EXPECT_EQ(run().Descriptions().SkillDescription(Skill(1508), true),
               Skill(1508).Description() + "\n\nLearn prerequisites to see your stat changes.");
-    EXPECT_EQ(run().SkillDescription(ghosts, false), ghosts.Description());
-}
-
-TEST_F(DescriptionTest, TheBlockingNodeIsTheRootBeforeTheParent) {
-    EXPECT_EQ(run().MissingPrerequisite(ToSkillId(1014)), ToSkillId(1000));
-    EXPECT_EQ(run().MissingPrerequisite(ToSkillId(1000)), std::nullopt);
-    EXPECT_EQ(run().MissingPrerequisite(ToSkillId(4242)), std::nullopt);
-    LearnWithPrerequisites({1000});
-    const std::optional<SkillId> blocking = run().MissingPrerequisite(ToSkillId(1014));
-    ASSERT_TRUE(blocking);
-    EXPECT_EQ(blocking, Skill(1014).Parent());
+    EXPECT_EQ(run().Descriptions().SkillDescription(ghosts, false), ghosts.Description());
 }
 
 TEST_F(DescriptionTest, BonusLinesPrintGrowthsAsPercentages) {
@@ -89,17 +81,17 @@ TEST_F(DescriptionTest, BonusLinesPrintGrowthsAsPercentages) {
     draft.bonuses.ChainRangeGrowth = 1e-7f;
     const SkillDefinition skill(draft);
     std::vector<std::string> sections;
-    run().AddTooltipBonuses(sections, skill);
+    run().Descriptions().AddTooltipBonuses(sections, skill);
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections.front(), "Bag capacity +100%\nDeposit speed -50%\nTool reach +25% of base");
-    EXPECT_EQ(GameProgressManager::TooltipNumber(1234.5f), "1,234.5");
-    EXPECT_EQ(GameProgressManager::TooltipNumber(0.0625f), "0.063");
+    EXPECT_EQ(SkillDescriptions::TooltipNumber(1234.5f), "1,234.5");
+    EXPECT_EQ(SkillDescriptions::TooltipNumber(0.0625f), "0.063");
 }
 
-using Build = GameProgressManager::TooltipBuild;
+using Build = SkillDescriptions::TooltipBuild;
 
 TEST_F(DescriptionTest, WithoutSkillsTheGripFiguresAreTheBaseTimings) {
-    const Build f = run().CaptureTooltipBuild(nullptr, ToolId::Hands);
+    const Build f = run().Descriptions().CaptureTooltipBuild(nullptr, ToolId::Hands);
     EXPECT_FLOAT_EQ(f.at("gripStart"), 0.68f);
     EXPECT_FLOAT_EQ(f.at("gripWindow"), 0.14f);
     EXPECT_FLOAT_EQ(f.at("gripRecovery"), 0.8f);
@@ -113,28 +105,28 @@ TEST_F(DescriptionTest, WithoutSkillsTheGripFiguresAreTheBaseTimings) {
 }
 
 TEST_F(DescriptionTest, HeavyStrikeStartsHigherWithTheShovelAndStopsAtThreeQuarters) {
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(nullptr, ToolId::Shovel).at("heavyChance"), 40.0f);
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(nullptr, ToolId::Hands).at("heavyChance"), 22.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(nullptr, ToolId::Shovel).at("heavyChance"), 40.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(nullptr, ToolId::Hands).at("heavyChance"), 22.0f);
     SkillDraft draft = Skill(1402).ToDraft();
     draft.bonuses = SkillBonuses{};
     draft.bonuses.HeavyChance = 1.0f;
     const SkillDefinition lucky(draft);
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(&lucky, ToolId::Shovel).at("heavyChance"), 75.0f);
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(&lucky, ToolId::Hands).at("heavyChance"), 75.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(&lucky, ToolId::Shovel).at("heavyChance"), 75.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(&lucky, ToolId::Hands).at("heavyChance"), 75.0f);
 }
 
 TEST_F(DescriptionTest, ThePulseKeepsEightBouncesUntilTheChainsReachTwelve) {
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(nullptr, ToolId::Magnet).at("pulseBounces"), 8.0f);
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(&Skill(1504), ToolId::Magnet).at("pulseBounces"), 8.0f);
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(&Skill(1504), ToolId::Magnet).at("chainBounces"), 7.0f);
-    EXPECT_FLOAT_EQ(run().CaptureTooltipBuild(&Skill(1508), ToolId::Magnet).at("pulseBounces"), 12.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(nullptr, ToolId::Magnet).at("pulseBounces"), 8.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(&Skill(1504), ToolId::Magnet).at("pulseBounces"), 8.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(&Skill(1504), ToolId::Magnet).at("chainBounces"), 7.0f);
+    EXPECT_FLOAT_EQ(run().Descriptions().CaptureTooltipBuild(&Skill(1508), ToolId::Magnet).at("pulseBounces"), 12.0f);
 }
 
 TEST_F(DescriptionTest, TheToolFiguresAreTheToolsOwnRows) {
     LearnWithPrerequisites({1411, 1522});
     for (const ToolId tool : {ToolId::Hands, ToolId::Shovel, ToolId::Magnet}) {
-        const ToolDefinition row = run().ApplyToolSkills(BaseToolRow(tool));
-        const Build f = run().CaptureTooltipBuild(nullptr, tool);
+        const ToolDefinition row = run().Tools().ApplyToolSkills(BaseToolRow(tool));
+        const Build f = run().Descriptions().CaptureTooltipBuild(nullptr, tool);
         EXPECT_FLOAT_EQ(f.at("toolCoins"), static_cast<float>(row.strength));
         EXPECT_FLOAT_EQ(f.at("toolInterval"), row.interval);
         EXPECT_FLOAT_EQ(f.at("toolReach"), row.reach);
@@ -155,7 +147,7 @@ protected:
         draft.bonuses = bonuses;
         const SkillDefinition node(draft);
         EXPECT_FALSE(run().HasSkill(node.Id()));
-        return run().SkillDescription(node, true).substr(node.Description().size());
+        return run().Descriptions().SkillDescription(node, true).substr(node.Description().size());
     }
 };
 
@@ -189,7 +181,7 @@ TEST_F(DescriptionTest, PercentagesPrintWithoutFloatNoise) {
     };
     for (const Case& c : {Case{0.15f * 100.0f, "15"}, Case{0.35f * 100.0f, "35"}, Case{1234.5678f, "1,234.568"},
                           Case{0.1f + 0.2f, "0.3"}}) {
-        EXPECT_EQ(GameProgressManager::TooltipNumber(c.number), c.text) << c.number;
+        EXPECT_EQ(SkillDescriptions::TooltipNumber(c.number), c.text) << c.number;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RunTestSupport.h"
 
 #include "run/BaseToolRows.h"
+#include "run/ToolSkills.h"
 
 #include <cmath>
 #include <string>
@@ -45,7 +46,7 @@ TEST_F(ToolSkillTest, TheBaseToolsPlayTheirRulesetsRowsWithoutSkills) {
         SCOPED_TRACE(std::string(c.ruleset) + " tool " + std::to_string(static_cast<int>(c.row.tool)));
         FreshRun();
         StartRun(CatalogVaultLevel(), c.ruleset);
-        const ToolDefinition row = run().ApplyToolSkills(BaseToolRow(c.row.tool));
+        const ToolDefinition row = run().Tools().ApplyToolSkills(BaseToolRow(c.row.tool));
         ExpectRow(row, c.row);
         EXPECT_EQ(row.displayName, BaseToolRow(c.row.tool).displayName);
         EXPECT_EQ(row.continuous, BaseToolRow(c.row.tool).continuous);
@@ -83,14 +84,14 @@ TEST_F(ToolSkillTest, ChosenSkillsChangeSpeedCoinsRadiusAndReachWithinTheirCaps)
         for (std::int32_t skill : c.learned) {
             LearnWithPrerequisites({skill});
         }
-        ExpectRow(run().ApplyToolSkills(BaseToolRow(c.row.tool)), c.row);
+        ExpectRow(run().Tools().ApplyToolSkills(BaseToolRow(c.row.tool)), c.row);
     }
 }
 
 TEST_F(ToolSkillTest, ThePocketBankRowIgnoresEverySpeedAndCoinSkill) {
     StartRun(FixtureVaultLevel());
     LearnWithPrerequisites({1441, 1442, 1443});
-    const ToolDefinition row = run().ApplyToolSkills(BaseToolRow(ToolId::Cyclone));
+    const ToolDefinition row = run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Cyclone));
     EXPECT_FLOAT_EQ(row.radius, 6.0f);
     EXPECT_EQ(row.strength, 8);
     EXPECT_FLOAT_EQ(row.interval, 1.0f);
@@ -102,24 +103,24 @@ TEST_F(ToolSkillTest, LiveRhythmSpeedsTheHandsAndAHalfFullBagAddsAQuarter) {
     StartRun(FixtureVaultLevel());
     LearnWithPrerequisites({1002, 1026});
     for (int pickup = 0; pickup < 4; ++pickup) {
-        run().RecordHandPickup(1, now, 1.0f);
+        run().Tools().RecordHandPickup(1, now, 1.0f);
     }
     // Four stacks at 3% each; the bag is not yet half full.
-    EXPECT_FLOAT_EQ(run().ApplyToolSkills(BaseToolRow(ToolId::Hands)).interval, 1.0f / 1.12f);
+    EXPECT_FLOAT_EQ(run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Hands)).interval, 1.0f / 1.12f);
     Carry(13);
-    EXPECT_FLOAT_EQ(run().ApplyToolSkills(BaseToolRow(ToolId::Hands)).interval, 1.0f / (1.12f * 1.25f));
+    EXPECT_FLOAT_EQ(run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Hands)).interval, 1.0f / (1.12f * 1.25f));
     // The stats page shows no live rhythm.
-    EXPECT_FLOAT_EQ(run().ToolForStats(BaseToolRow(ToolId::Hands), false).interval, 1.0f);
-    EXPECT_FLOAT_EQ(run().ToolForStats(BaseToolRow(ToolId::Hands), true).interval, 1.0f / 1.6f);
+    EXPECT_FLOAT_EQ(run().Tools().ToolForStats(BaseToolRow(ToolId::Hands), false).interval, 1.0f);
+    EXPECT_FLOAT_EQ(run().Tools().ToolForStats(BaseToolRow(ToolId::Hands), true).interval, 1.0f / 1.6f);
 }
 
 TEST_F(ToolSkillTest, FlowBatchAddsCoinsAndWidthPerStack) {
     StartRun(FixtureVaultLevel());
     LearnWithPrerequisites({1008});
     for (int pickup = 0; pickup < 10; ++pickup) {
-        run().RecordHandPickup(1, now, 1.0f);
+        run().Tools().RecordHandPickup(1, now, 1.0f);
     }
-    const ToolDefinition hands = run().ApplyToolSkills(BaseToolRow(ToolId::Hands));
+    const ToolDefinition hands = run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Hands));
     EXPECT_EQ(hands.strength, 2); // 1.5 coins, halves to even
     EXPECT_FLOAT_EQ(hands.radius, 0.22f * 1.1f);
 }
@@ -127,19 +128,19 @@ TEST_F(ToolSkillTest, FlowBatchAddsCoinsAndWidthPerStack) {
 TEST_F(ToolSkillTest, TheTwoHandedPullLeavesOutTheGhostHandReachInTheNewestRuleset) {
     StartRun(FixtureVaultLevel());
     LearnWithPrerequisites({1012});
-    EXPECT_FLOAT_EQ(run().ApplyToolSkills(BaseToolRow(ToolId::Hands)).radius, 0.5f);
-    EXPECT_FLOAT_EQ(run().TwoHandedPickupRadius(), 0.22f * 10.0f);
+    EXPECT_FLOAT_EQ(run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Hands)).radius, 0.5f);
+    EXPECT_FLOAT_EQ(run().Tools().TwoHandedPickupRadius(), 0.22f * 10.0f);
 }
 
 TEST_F(ToolSkillTest, GhostHandsGrabAShareOfTheRowsRate) {
     StartRun(CatalogVaultLevel());
-    EXPECT_EQ(run().GhostCoinsPerGrab(run().ApplyToolSkills(BaseToolRow(ToolId::Hands))), 1);
+    EXPECT_EQ(run().Tools().GhostCoinsPerGrab(run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Hands))), 1);
     // floor(5 x 1.2 x 0.7 x 0.6 / sqrt(1.2)) for the newest shovel.
-    EXPECT_EQ(run().GhostCoinsPerGrab(run().ApplyToolSkills(BaseToolRow(ToolId::Shovel))), 2);
+    EXPECT_EQ(run().Tools().GhostCoinsPerGrab(run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Shovel))), 2);
     ToolDefinition strong = BaseToolRow(ToolId::Hands);
     strong.strength = 100;
     strong.interval = 0.25f;
-    EXPECT_EQ(run().GhostCoinsPerGrab(strong), 144);
+    EXPECT_EQ(run().Tools().GhostCoinsPerGrab(strong), 144);
 }
 
 struct EffectCase {
@@ -160,8 +161,8 @@ TEST_F(ToolSkillTest, PickupEffectsOfTheBaseToolsWithoutSkills) {
         SCOPED_TRACE(std::string(c.ruleset) + " tool " + std::to_string(static_cast<int>(c.tool)));
         FreshRun();
         StartRun(CatalogVaultLevel(), c.ruleset);
-        const ToolDefinition row = run().ApplyToolSkills(BaseToolRow(c.tool));
-        const PickupEffectStats stats = run().PickupEffectsForStats(row, 0, true);
+        const ToolDefinition row = run().Tools().ApplyToolSkills(BaseToolRow(c.tool));
+        const PickupEffectStats stats = run().Tools().PickupEffectsForStats(row, 0, true);
         EXPECT_EQ(stats.HeavyCoins, c.expected.HeavyCoins);
         EXPECT_EQ(stats.ChainCoins, c.expected.ChainCoins);
         EXPECT_EQ(stats.ChainJumps, c.expected.ChainJumps);
@@ -176,7 +177,8 @@ TEST_F(ToolSkillTest, PickupEffectsOfTheBaseToolsWithoutSkills) {
 
 TEST_F(ToolSkillTest, TheMagnetPulseWidensAndMultipliesTheChain) {
     StartRun(CatalogVaultLevel());
-    const PickupEffectStats pulse = run().MagnetPulseEffects(run().ApplyToolSkills(BaseToolRow(ToolId::Magnet)));
+    const PickupEffectStats pulse =
+        run().Tools().MagnetPulseEffects(run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Magnet)));
     EXPECT_EQ(pulse.ChainCoins, 12); // 3 coins x 4 batches beats round(2.4 x 4)
     EXPECT_EQ(pulse.ChainJumps, 8);
     EXPECT_EQ(pulse.ChainForks, 3);
@@ -212,8 +214,8 @@ TEST_F(ToolSkillTest, PerPickupChancesBecomePerUseChancesAtTheToolsCadence) {
     };
     for (const ChanceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FLOAT_EQ(GameProgressManager::EffectRollChance(0.3f, c.row, c.lightning, false), c.chance);
-        EXPECT_EQ(GameProgressManager::EffectGuarantee(6, c.row, c.lightning, false), c.guarantee);
+        EXPECT_FLOAT_EQ(ToolSkills::EffectRollChance(0.3f, c.row, c.lightning, false), c.chance);
+        EXPECT_EQ(ToolSkills::EffectGuarantee(6, c.row, c.lightning, false), c.guarantee);
     }
 }
 
@@ -233,9 +235,9 @@ TEST_F(ToolSkillTest, HeavyStrikeOfTheShovelRollsAtPartialSpeedInTheBalancedRule
         SCOPED_TRACE(c.ruleset);
         FreshRun();
         StartRun(CatalogVaultLevel(), c.ruleset);
-        const ToolDefinition row = run().ApplyToolSkills(BaseToolRow(c.tool));
-        EXPECT_FLOAT_EQ(run().HeavyStrikeRollChance(row), c.chance);
-        EXPECT_EQ(run().HeavyStrikeReadyCollections(row), c.ready);
+        const ToolDefinition row = run().Tools().ApplyToolSkills(BaseToolRow(c.tool));
+        EXPECT_FLOAT_EQ(run().Tools().HeavyStrikeRollChance(row), c.chance);
+        EXPECT_EQ(run().Tools().HeavyStrikeReadyCollections(row), c.ready);
     }
 }
 
@@ -247,25 +249,26 @@ TEST_F(ToolSkillTest, TheJackhammerGrowsWithTheDropBeyondThreeMetres) {
     const float ln2OverLn3 = std::log(2.0f) / std::log(3.0f);
     for (const DropCase& c : {DropCase{-5.0f, 1.0f}, DropCase{0.0f, 1.0f}, DropCase{3.0f, 1.0f},
                               DropCase{23.0f, 1.0f + 2.0f * ln2OverLn3}, DropCase{43.0f, 3.0f}}) {
-        EXPECT_FLOAT_EQ(GameProgressManager::JackhammerFallMultiplier(c.drop), c.multiplier) << c.drop;
+        EXPECT_FLOAT_EQ(ToolSkills::JackhammerFallMultiplier(c.drop), c.multiplier) << c.drop;
     }
     StartRun(CatalogVaultLevel());
-    const ToolDefinition shovel = run().ApplyToolSkills(BaseToolRow(ToolId::Shovel));
-    EXPECT_EQ(run().JackhammerCoinBudget(shovel, 0.0f), 100);
-    EXPECT_EQ(run().JackhammerCoinBudget(shovel, 43.0f), 300);
-    EXPECT_FLOAT_EQ(run().JackhammerRadius(shovel, 0.0f), 2.5f);
-    EXPECT_FLOAT_EQ(run().JackhammerRadius(shovel, 43.0f), 2.5f * std::pow(3.0f, 0.2f));
-    EXPECT_FLOAT_EQ(run().JackhammerDepth(0.0f), 0.8f);
+    const ToolDefinition shovel = run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Shovel));
+    EXPECT_EQ(run().Tools().JackhammerCoinBudget(shovel, 0.0f), 100);
+    EXPECT_EQ(run().Tools().JackhammerCoinBudget(shovel, 43.0f), 300);
+    EXPECT_FLOAT_EQ(run().Tools().JackhammerRadius(shovel, 0.0f), 2.5f);
+    EXPECT_FLOAT_EQ(run().Tools().JackhammerRadius(shovel, 43.0f), 2.5f * std::pow(3.0f, 0.2f));
+    EXPECT_FLOAT_EQ(run().Tools().JackhammerDepth(0.0f), 0.8f);
 }
 
 TEST_F(ToolSkillTest, TheJackhammerNeverDigsWiderThanFifteenOrDeeperThanFourAndAHalfMetres) {
     StartRun(CatalogVaultLevel());
     LearnWithPrerequisites({1416, 1408, 30412});
-    const ToolDefinition shovel = run().ApplyToolSkills(BaseToolRow(ToolId::Shovel));
-    EXPECT_LE(run().JackhammerRadius(shovel, 5000.0f), 15.0f);
-    EXPECT_FLOAT_EQ(run().JackhammerDepth(0.0f), 3.0f);
-    EXPECT_FLOAT_EQ(run().JackhammerDepth(43.0f), 4.5f);
-    EXPECT_GE(run().JackhammerCoinBudget(shovel, 0.0f), 120 * run().PickupEffectsForStats(shovel, 0, true).HeavyCoins);
+    const ToolDefinition shovel = run().Tools().ApplyToolSkills(BaseToolRow(ToolId::Shovel));
+    EXPECT_LE(run().Tools().JackhammerRadius(shovel, 5000.0f), 15.0f);
+    EXPECT_FLOAT_EQ(run().Tools().JackhammerDepth(0.0f), 3.0f);
+    EXPECT_FLOAT_EQ(run().Tools().JackhammerDepth(43.0f), 4.5f);
+    EXPECT_GE(run().Tools().JackhammerCoinBudget(shovel, 0.0f),
+              120 * run().Tools().PickupEffectsForStats(shovel, 0, true).HeavyCoins);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-#include "run/GameProgressManager.h"
+#include "run/SkillDescriptions.h"
 
 #include "run/BaseToolRows.h"
+#include "run/GameProgressManager.h"
 #include "run/RunSkillNodes.h"
+#include "run/ToolSkills.h"
 
 #include "progression/SkillCatalog.h"
+#include "progression/SkillDefinition.h"
 
 #include "engine/io/InvariantFormat.h"
 #include "engine/math/Mathf.h"
@@ -209,35 +212,11 @@ bool SameNoteValue(float a, float b) {
 
 } // namespace
 
-std::string GameProgressManager::TooltipNumber(float n) {
+std::string SkillDescriptions::TooltipNumber(float n) {
     return engine::Invariant::ToString(n, "#,0.###");
 }
 
-std::optional<SkillId> GameProgressManager::MissingPrerequisite(SkillId id) const {
-    const SkillTreeDefinition& tree = SkillTree();
-    const SkillDefinition* skill = tree.Get(id);
-    if (skill == nullptr || HasSkill(id)) {
-        return std::nullopt;
-    }
-    for (const SkillId required : skill->Requires()) {
-        if (!HasSkill(required)) {
-            return required;
-        }
-    }
-    if (!skill->Parent()) {
-        return std::nullopt;
-    }
-    const SkillId root = tree.RootId(skill->Branch());
-    if (!HasSkill(root)) {
-        return root;
-    }
-    if (!ParentOrConnectionLearned(*skill)) {
-        return skill->Parent();
-    }
-    return std::nullopt;
-}
-
-void GameProgressManager::AddTooltipBonuses(std::vector<std::string>& sections, const SkillDefinition& skill) const {
+void SkillDescriptions::AddTooltipBonuses(std::vector<std::string>& sections, const SkillDefinition& skill) const {
     const SkillBonuses& b = skill.Bonuses();
     std::vector<std::string> lines;
     AddGrowthLine(lines, "All tool speed",
@@ -260,27 +239,28 @@ void GameProgressManager::AddTooltipBonuses(std::vector<std::string>& sections, 
     }
 }
 
-std::string GameProgressManager::SkillDescription(const SkillDefinition& skill, bool preview) const {
-    if (UsesV12Balance() && SkillCatalog::ClearV12Tooltip(skill.Id())) {
+std::string SkillDescriptions::SkillDescription(const SkillDefinition& skill, bool preview) const {
+    if (_run.UsesV12Balance() && SkillCatalog::ClearV12Tooltip(skill.Id())) {
         return ClearSkillDescription(skill, preview);
     }
-    if (!UsesV11Balance() || !preview || HasSkill(skill.Id())) {
+    if (!_run.UsesV11Balance() || !preview || _run.HasSkill(skill.Id())) {
         return skill.Description();
     }
-    const ToolId tool =
-        _equippedTool == ToolId::Shovel || _equippedTool == ToolId::Magnet ? _equippedTool : ToolId::Hands;
-    const auto cached = _skillDescriptionCache.find({skill.Id(), tool});
-    if (cached != _skillDescriptionCache.end()) {
+    const ToolId tool = _run.EquippedTool() == ToolId::Shovel || _run.EquippedTool() == ToolId::Magnet
+                            ? _run.EquippedTool()
+                            : ToolId::Hands;
+    const auto cached = _cache.find({skill.Id(), tool});
+    if (cached != _cache.end()) {
         return cached->second;
     }
     std::string text = skill.Description() + CapNotes(skill, tool);
-    _skillDescriptionCache.emplace(std::make_pair(skill.Id(), tool), text);
+    _cache.emplace(std::make_pair(skill.Id(), tool), text);
     return text;
 }
 
-std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId tool) const {
-    const ToolDefinition now = ApplyToolSkills(BaseToolRow(tool), 0, false, nullptr, false, true);
-    const ToolDefinition next = ApplyToolSkills(BaseToolRow(tool), 0, false, &skill, false, true);
+std::string SkillDescriptions::CapNotes(const SkillDefinition& skill, ToolId tool) const {
+    const ToolDefinition now = _run.Tools().ApplyToolSkills(BaseToolRow(tool), 0, false, nullptr, false, true);
+    const ToolDefinition next = _run.Tools().ApplyToolSkills(BaseToolRow(tool), 0, false, &skill, false, true);
     const SkillBonuses& s = skill.Bonuses();
     const std::int32_t id = ToInt(skill.Id());
     const bool shovel = tool == ToolId::Shovel;
@@ -293,13 +273,13 @@ std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId t
         std::string_view unit;
     };
     const float speedGrowth = s.HandSpeedGrowth + s.ShovelSpeedGrowth + s.MagnetSpeedGrowth + s.HandlingGrowth;
-    const float radiusCap = shovel ? s.ShovelRadiusCap + _skillBonuses.ShovelRadiusCap + 1.5f : 12.0f;
+    const float radiusCap = shovel ? s.ShovelRadiusCap + _run._skillBonuses.ShovelRadiusCap + 1.5f : 12.0f;
     const bool radiusSkill =
         s.ShovelRadiusCap + s.HandRadiusGrowth + s.ShovelRadius + s.PoweredRadius != 0.0f || In(id, {1012, 1016, 1518});
     const float heavyGain = s.HeavyChance + s.EffectChance;
-    const float heavyBase = HeavyStrikeBaseChance(tool);
+    const float heavyBase = _run.Tools().HeavyStrikeBaseChance(tool);
     const float chainGain = s.ChainChance + s.EffectChance;
-    const float wide = _skillBonuses.ChainChance + 0.32f + _skillBonuses.EffectChance;
+    const float wide = _run._skillBonuses.ChainChance + 0.32f + _run._skillBonuses.EffectChance;
     const float chainBase = std::clamp(wide, 0.0f, 0.75f);
     const std::array<CapNote, 5> candidates{{
         {next.interval <= 0.02f && speedGrowth != 0.0f, "Pickups per second", 1.0f / now.interval, 1.0f / next.interval,
@@ -307,10 +287,10 @@ std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId t
         {next.radius >= radiusCap - 1e-5f && radiusSkill, "Pickup radius", now.radius, next.radius, " m"},
         {shovel && next.reach >= 5.0f && (s.HandReach + s.Reach != 0.0f || In(id, {1518, 1528})), "Reach", now.reach,
          next.reach, " m"},
-        {heavyGain != 0.0f && HeavyStrikeUnlocked() && heavyBase + heavyGain > 0.75f, "Heavy Strike base chance",
-         heavyBase * 100.0f, 75.0f, "%"},
-        {chainGain != 0.0f && StaticDischargeUnlocked() && chainGain + chainBase > 0.75f, "Lightning base chance",
-         chainBase * 100.0f, std::clamp(chainGain + wide, 0.0f, 0.75f) * 100.0f, "%"},
+        {heavyGain != 0.0f && _run.Tools().HeavyStrikeUnlocked() && heavyBase + heavyGain > 0.75f,
+         "Heavy Strike base chance", heavyBase * 100.0f, 75.0f, "%"},
+        {chainGain != 0.0f && _run.Tools().StaticDischargeUnlocked() && chainGain + chainBase > 0.75f,
+         "Lightning base chance", chainBase * 100.0f, std::clamp(chainGain + wide, 0.0f, 0.75f) * 100.0f, "%"},
     }};
     std::string notes;
     std::int32_t written = 0;
@@ -331,12 +311,13 @@ std::string GameProgressManager::CapNotes(const SkillDefinition& skill, ToolId t
     return "\nUpgrade effect on " + std::string(ToolName(tool)) + ":" + notes;
 }
 
-std::string GameProgressManager::ClearSkillDescription(const SkillDefinition& skill, bool preview) const {
+std::string SkillDescriptions::ClearSkillDescription(const SkillDefinition& skill, bool preview) const {
     if (!preview) {
         return skill.Description();
     }
     const std::int32_t id = ToInt(skill.Id());
-    ToolId tool = _equippedTool == ToolId::Shovel || _equippedTool == ToolId::Magnet ? _equippedTool : ToolId::Hands;
+    ToolId tool = _run.EquippedTool() == ToolId::Shovel || _run.EquippedTool() == ToolId::Magnet ? _run.EquippedTool()
+                                                                                                 : ToolId::Hands;
     if (IsGripNode(id)) {
         tool = ToolId::Hands;
     } else if (IsSlamNode(id) || id == 1400 || id == 1411) {
@@ -344,14 +325,14 @@ std::string GameProgressManager::ClearSkillDescription(const SkillDefinition& sk
     } else if (IsPulseNode(id)) {
         tool = ToolId::Magnet;
     }
-    const auto cached = _skillDescriptionCache.find({skill.Id(), tool});
-    if (cached != _skillDescriptionCache.end()) {
+    const auto cached = _cache.find({skill.Id(), tool});
+    if (cached != _cache.end()) {
         return cached->second;
     }
 
     std::vector<std::string> sections{skill.Description()};
-    const bool learned = HasSkill(skill.Id());
-    if (!learned && MissingPrerequisite(skill.Id())) {
+    const bool learned = _run.HasSkill(skill.Id());
+    if (!learned && _run.MissingPrerequisite(skill.Id())) {
         sections.emplace_back("Learn prerequisites to see your stat changes.");
         AddTooltipBonuses(sections, skill);
         return Joined(sections, "\n\n");
@@ -362,30 +343,30 @@ std::string GameProgressManager::ClearSkillDescription(const SkillDefinition& sk
     bool compare = !learned;
     if (compare) {
         if (IsGripNode(id)) {
-            compare = Has(Node::TwoHandedTechnique);
+            compare = _run.Has(Node::TwoHandedTechnique);
         } else if (IsSlamNode(id)) {
-            compare = Has(Node::Jackhammer);
+            compare = _run.Has(Node::Jackhammer);
         } else if (IsPulseNode(id)) {
-            compare = Has(Node::MagnetPulse);
+            compare = _run.Has(Node::MagnetPulse);
         } else if (In(id, {1012, 1014, 1016, 1018})) {
-            compare = Has(Node::GhostHands);
+            compare = _run.Has(Node::GhostHands);
         } else if (In(id, {1222, 1224, 1226})) {
-            compare = Has(1222);
+            compare = _run.Has(1222);
         } else if (id == 1225) {
-            compare = CashFlowUnlocked();
+            compare = _run.CashFlowUnlocked();
         } else if (id == 1400) {
-            compare = ShovelUnlocked();
+            compare = _run.ShovelUnlocked();
         } else if (In(id, {1402, 1406, 1408})) {
-            compare = HeavyStrikeUnlocked();
+            compare = _run.Tools().HeavyStrikeUnlocked();
         } else if (id == 1411) {
-            compare = Has(Node::PowerScoop);
+            compare = _run.Has(Node::PowerScoop);
         } else if (In(id, {1502, 1506, 1508})) {
-            compare = StaticDischargeUnlocked();
+            compare = _run.Tools().StaticDischargeUnlocked();
         }
     }
 
     std::vector<std::string> lines;
-    for (const Line& line : RowGroup(id, PersistentMasterGrip())) {
+    for (const Line& line : RowGroup(id, _run.Tools().PersistentMasterGrip())) {
         if (line.key.empty()) {
             lines.emplace_back(line.label);
             continue;
@@ -411,7 +392,7 @@ std::string GameProgressManager::ClearSkillDescription(const SkillDefinition& sk
     }
     AddTooltipBonuses(sections, skill);
     std::string text = Joined(sections, "\n\n");
-    _skillDescriptionCache.emplace(std::make_pair(skill.Id(), tool), text);
+    _cache.emplace(std::make_pair(skill.Id(), tool), text);
     return text;
 }
 
