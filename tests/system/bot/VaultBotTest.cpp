@@ -95,7 +95,8 @@ void VaultBotTest::Milestone(std::string name) {
     // VELMORA_BOT_TRACE=1 follows the bot's play on standard error.
     static const bool trace = std::getenv("VELMORA_BOT_TRACE") != nullptr;
     if (trace) {
-        std::fprintf(stderr, "%s\n", Where().c_str());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+        std::fprintf(stderr, "%.1f s: %s\n", wall, Where().c_str());
     }
 }
 
@@ -129,6 +130,9 @@ void VaultBotTest::Step() {
     }
     if (!run || !field) {
         return;
+    }
+    if (!hud->BlocksSimulation()) {
+        chuteCoins += run->CurrentChuteRate() / 60.0;
     }
     // Coins taken out of the pile for the bag may fly for a moment under their reservation before they count.
     const int counted = field->TotalRemaining() + run->CarriedCoins() + run->TrapCoins() + run->SpilledCoins() +
@@ -257,16 +261,20 @@ void VaultBotTest::ExpectLedgerMatches() {
     EXPECT_EQ(BankingProfiles::OpenDefault()->TotalBanked(), banked) << Where() << ": the lifetime ledger";
 }
 
-void VaultBotTest::SaveLeaveAndContinue(bool restart) {
-    Milestone("save " + std::to_string(saves + 1) + (restart ? " and restart" : ""));
-    engine::ScriptedInput::ReleaseMouseButton("leftButton");
-    engine::ScriptedInput::ReleaseKey("e");
-    Steps(2);
+void VaultBotTest::SaveFromThePauseScreen() {
     TapKey("escape");
     ASSERT_TRUE(hud->Screens().State().paused) << Where() << ": the pause screen did not open";
     _saveThisFrame = true;
     ASSERT_NO_FATAL_FAILURE(Press("Save game"));
     StepUntil([this] { return Drawn("Progress saved") != nullptr; }, 600, "the save was not confirmed");
+}
+
+void VaultBotTest::SaveLeaveAndContinue(bool restart) {
+    Milestone("save " + std::to_string(saves + 1) + (restart ? " and restart" : ""));
+    engine::ScriptedInput::ReleaseMouseButton("leftButton");
+    engine::ScriptedInput::ReleaseKey("e");
+    Steps(2);
+    ASSERT_NO_FATAL_FAILURE(SaveFromThePauseScreen());
     ++saves;
     const RunRecord saved = Record();
     if (restart) {
