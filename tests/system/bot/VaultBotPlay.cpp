@@ -54,9 +54,10 @@ constexpr std::string_view LearningPlan[] = {
     "Station upgrade II", "Deeper bag 4", "Wall chutes", "Flow channels", "Wider intakes", "Smooth lining",
     "Reinforced ducts", "Deeper bag 5", "Quick fingers 3", "All hands on deck", "Open floodgates",
     "Fast unloading 5", "Rapid transfer", "Chute overdrive", "Pressure valves", "Powered pumps", "Flow regulator",
-    "Suction turbines", "Overdrive boost", "Helping crew", "Golden helpers", "Heavy flow", "Gold river",
-    "Lucky gloves", "Quick gloves", "Reinforced gloves", "Fortune gloves", "Fast reflexes", "Swift gloves",
-    "Light touch", "Deeper bag 6", "Tight packing 3", "Tight packing 4",
+    "Suction turbines", "Overdrive boost", "Helping crew", "Golden helpers", "Tight packing 3", "Tight packing 4",
+    "Deeper bag 6", "Heavy flow", "Gold river", "Lucky touch", "Keep rolling", "Quick wrists", "Perfect rhythm",
+    "In the zone", "Lucky gloves", "Quick gloves", "Reinforced gloves", "Fortune gloves", "Fast reflexes",
+    "Swift gloves", "Light touch",
 };
 /// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back, and the pocket
 /// bank is put down beside the coins rather than dug with.
@@ -508,11 +509,15 @@ void VaultBotTest::BankTheBag() {
          ++attempt) {
         const int pileBefore = field->TotalRemaining();
         Teleport(feet, -90.0f);
-        Steps(5);
         LookAt(hopper);
-        ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the station does not answer the aim";
+        StepUntil([this] { return hud->InteractionPrompt().has_value(); }, 10, "the station does not answer the aim");
         engine::ScriptedInput::PressKey("e");
-        Steps(10);
+        // The session starts within a few frames of the press (or a nearby automatic one goes on).
+        for (int wait = 0; wait < 10 && !station->IsDepositing() && run->ActiveDeposit() == nullptr &&
+                           run->CarriedCoins() > 0 && !HasFatalFailure();
+             ++wait) {
+            Step();
+        }
         // A slow station takes a minute or more for a big bag.
         const int frames = static_cast<int>((station->SecondsRemaining() + DepositSlackSeconds) * 60.0f * 1.5f);
         // A station nearby that deposits on its own (the valet's intake reaches through a gallery) may hold the
@@ -585,7 +590,7 @@ void VaultBotTest::FinishTheVault() {
     StepUntil([this] { return hud->Screens().State().completionOpen; }, 60 * 10, "the results did not open");
     Steps(3);
     EXPECT_EQ(run->Money(), Goal) << Where();
-    ExpectLedgerMatches();
+    ExpectLedgerMatches(run->Money());
     EXPECT_EQ(PendingRuns(), 1) << Where() << ": the finished run waits in its board's queue once";
     EXPECT_NEAR(PendingRunTime(), run->ExactPlayTimeSeconds() * 1000.0, 1.0) << Where() << ": the queued time";
     Milestone("Keep Playing");
@@ -600,7 +605,7 @@ void VaultBotTest::FinishTheVault() {
     EXPECT_EQ(run->CompletedVaults(), 1) << Where();
     // The ledger on disk takes up what the chutes banked at the next save.
     ASSERT_NO_FATAL_FAILURE(SaveFromThePauseScreen());
-    ExpectLedgerMatches();
+    ExpectLedgerMatches(run->Money());
     TapKey("escape");
     Steps(120);
     EXPECT_EQ(PendingRuns(), 1) << Where() << ": the next vault queued nothing more";

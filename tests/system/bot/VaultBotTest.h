@@ -112,6 +112,7 @@ protected:
 
     struct RunRecord {
         int money = 0;
+        int banked = 0;
         int carried = 0;
         int collected = 0;
         int completedVaults = 0;
@@ -120,9 +121,10 @@ protected:
         std::vector<int> counters;
     };
     RunRecord Record();
-    void ExpectRestored(const RunRecord& saved);
-    /// The lifetime ledger on disk equals the coins banked over this save's vaults.
-    void ExpectLedgerMatches();
+    /// The run as it was `loaded` equals the `saved` one; the coins the chutes banked since are all accounted for.
+    void ExpectRestored(const RunRecord& saved, const RunRecord& loaded);
+    /// The lifetime ledger on disk equals the coins banked over this save's vaults, `money` in this one.
+    void ExpectLedgerMatches(int money);
 
     // ----- Steam ------------------------------------------------------------------------------------------------
 
