@@ -42,13 +42,13 @@ namespace velmora::test {
 
 namespace {
 
-/// The skills the bot learns first, in this order: banking speed and the first tool gains while every point
-/// counts, then the wall chutes (their coins go to the bank without a trip), then the tools. What the plan leaves
-/// is learned cheapest first.
+/// The skills the bot learns first, in this order: the hands, their ghost hands and banking speed while every point
+/// counts, then a bigger bag, the wall chutes (their coins go to the bank without a trip) and the tools' speed. What
+/// the plan leaves is learned cheapest first.
 constexpr std::string_view LearningPlan[] = {
-    "Quick deposit", "Two at a time", "Fast unloading 1", "Fast unloading 2", "Handling basics", "Your first bag",
-    "Work gloves", "Light gloves", "Grippy gloves", "Quick fingers 1", "Quick fingers 2", "Find your rhythm",
-    "Unlock shovel", "Flurry 1", "Flurry 2", "Flurry 3", "Flurry 4", "Helping hand", "Station upgrade I",
+    "Two at a time", "Quick deposit", "Handling basics", "Fast unloading 1", "Quick fingers 1", "Quick fingers 2",
+    "Find your rhythm", "Fast unloading 2", "Flurry 1", "Flurry 2", "Flurry 3", "Flurry 4", "Helping hand",
+    "Work gloves", "Light gloves", "Grippy gloves", "Your first bag", "Unlock shovel", "Station upgrade I",
     "Practiced grip", "Extra pair", "Fast unloading 3", "Unlock magnet", "Golden touch", "Busy hands",
     "Deeper bag 1", "Deeper bag 2", "Tight packing 1", "Tight packing 2", "Deeper bag 3", "Fast unloading 4",
     "Station upgrade II", "Deeper bag 4", "Wall chutes", "Flow channels", "Wider intakes", "Smooth lining",

@@ -241,25 +241,19 @@ VaultBotTest::RunRecord VaultBotTest::Record() {
     return record;
 }
 
-void VaultBotTest::ExpectRestored(const RunRecord& saved, const RunRecord& loaded) {
-    EXPECT_EQ(loaded.money, saved.money) << Where();
-    EXPECT_EQ(loaded.banked, saved.banked) << Where();
-    EXPECT_EQ(loaded.carried, saved.carried) << Where();
-    EXPECT_EQ(loaded.collected, saved.collected) << Where();
-    EXPECT_EQ(loaded.completedVaults, saved.completedVaults) << Where();
-    EXPECT_EQ(loaded.skills, saved.skills) << Where();
-    EXPECT_TRUE(loaded.pile == saved.pile) << Where() << ": the pile came back changed";
-    // Since the load the chutes may have banked coins from the pile.
-    const int chuted = run->TotalDepositedCoins() - saved.banked;
-    EXPECT_GE(chuted, 0) << Where();
-    EXPECT_EQ(field->TotalRemaining(), Goal - saved.collected - chuted - run->PodiumCoinCount()) << Where();
+void VaultBotTest::ExpectRestored(const RunRecord& saved) {
+    const RunRecord now = Record();
+    EXPECT_EQ(now.money, saved.money) << Where();
+    EXPECT_EQ(now.banked, saved.banked) << Where();
+    EXPECT_EQ(now.carried, saved.carried) << Where();
+    EXPECT_EQ(now.collected, saved.collected) << Where();
+    EXPECT_EQ(now.completedVaults, saved.completedVaults) << Where();
+    EXPECT_EQ(now.skills, saved.skills) << Where();
+    EXPECT_TRUE(now.pile == saved.pile) << Where() << ": the pile came back changed";
+    EXPECT_EQ(field->TotalRemaining(), Goal - saved.collected - run->PodiumCoinCount()) << Where();
     // The station counters take up the bank in their first frames.
     Steps(2);
-    std::vector<int> counters = saved.counters;
-    for (int& counter : counters) {
-        counter += run->TotalDepositedCoins() - saved.banked;
-    }
-    EXPECT_EQ(Record().counters, counters) << Where();
+    EXPECT_EQ(Record().counters, saved.counters) << Where();
     EXPECT_FALSE(lift->IsMoving()) << Where();
     EXPECT_EQ(lift->CurrentFloor(), authoredLiftFloor.value_or(lift->CurrentFloor())) << Where();
 }
@@ -306,26 +300,14 @@ void VaultBotTest::SaveLeaveAndContinue(bool restart) {
     Steps(3);
     const std::string label = DrawnTextStartingWith("Continue");
     ASSERT_FALSE(label.empty()) << Where() << ": the menu offers no Continue";
-    // The run as the load leaves it, before any frame of play: the chutes drain from the first frame on.
-    std::optional<RunRecord> loaded;
-    const engine::Subscription watch = engine::PlayerLoop::AddHook(engine::FramePhase::Loading, [this, &loaded] {
-        auto* found = engine::SceneManager::FindObjectOfType<GameSceneController>();
-        if (!loaded && found != nullptr && found->Composed()) {
-            composition = found;
-            run = engine::SceneManager::FindObjectOfType<GameProgressManager>();
-            field = engine::SceneManager::FindObjectOfType<CoinFieldManager>();
-            loaded = Record();
-            // The rest of the bot's pieces are found once the vault has loaded.
-            composition.Reset();
-            run.Reset();
-            field.Reset();
-        }
-    });
+    // The window loses its focus while the vault loads, as when the player looks away: the chutes, which drain
+    // from the first frame of play on, wait, and the run is seen as the load leaves it.
+    engine::Application::NotifyFocus(false);
     ASSERT_NO_FATAL_FAILURE(Press(label));
     ASSERT_NO_FATAL_FAILURE(WaitForTheVault());
-    ASSERT_TRUE(loaded.has_value()) << Where() << ": the continued vault was never seen loaded";
-    ExpectRestored(saved, *loaded);
+    ExpectRestored(saved);
     ExpectLedgerMatches(saved.money);
+    engine::Application::NotifyFocus(true);
 }
 
 } // namespace velmora::test

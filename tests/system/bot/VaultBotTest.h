@@ -121,8 +121,7 @@ protected:
         std::vector<int> counters;
     };
     RunRecord Record();
-    /// The run as it was `loaded` equals the `saved` one; the coins the chutes banked since are all accounted for.
-    void ExpectRestored(const RunRecord& saved, const RunRecord& loaded);
+    void ExpectRestored(const RunRecord& saved);
     /// The lifetime ledger on disk equals the coins banked over this save's vaults, `money` in this one.
     void ExpectLedgerMatches(int money);
 
