@@ -14,6 +14,7 @@
 #include "progression/SkillDefinition.h"
 #include "progression/SkillTreeDefinition.h"
 #include "run/GameProgressManager.h"
+#include "run/SkillAvailability.h"
 #include "screens/hud/ProficiencyScreens.h"
 #include "screens/hud/ProficiencyTreeScreen.h"
 #include "screens/hud/VelmoraHUD.h"
@@ -35,11 +36,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace velmora::test {
 
 namespace {
 
+/// The skills the bot learns first, in this order: the hands, their ghost hands and banking speed while every point
+/// counts, then a bigger bag, the wall chutes (their coins go to the bank without a trip) and the tools' speed. What
+/// the plan leaves is learned cheapest first.
+constexpr std::string_view LearningPlan[] = {
+    "Two at a time", "Quick deposit", "Handling basics", "Fast unloading 1", "Quick fingers 1", "Quick fingers 2",
+    "Find your rhythm", "Fast unloading 2", "Flurry 1", "Flurry 2", "Flurry 3", "Flurry 4", "Helping hand",
+    "Work gloves", "Light gloves", "Grippy gloves", "Your first bag", "Unlock shovel", "Station upgrade I",
+    "Practiced grip", "Extra pair", "Fast unloading 3", "Unlock magnet", "Golden touch", "Busy hands",
+    "Deeper bag 1", "Deeper bag 2", "Tight packing 1", "Tight packing 2", "Deeper bag 3", "Fast unloading 4",
+    "Station upgrade II", "Deeper bag 4", "Wall chutes", "Flow channels", "Wider intakes", "Smooth lining",
+    "Reinforced ducts", "Deeper bag 5", "Quick fingers 3", "All hands on deck", "Open floodgates",
+    "Fast unloading 5", "Rapid transfer", "Chute overdrive", "Pressure valves", "Powered pumps", "Flow regulator",
+    "Suction turbines", "Overdrive boost", "Helping crew", "Golden helpers", "Tight packing 3", "Tight packing 4",
+    "Deeper bag 6", "Heavy flow", "Gold river", "Lucky touch", "Keep rolling", "Quick wrists", "Perfect rhythm",
+    "In the zone", "Lucky gloves", "Quick gloves", "Reinforced gloves", "Fortune gloves", "Fast reflexes",
+    "Swift gloves", "Light touch",
+};
 /// Tools the bot never digs with: the grenade leaves its coins in a trap that must be called back, and the pocket
 /// bank is put down beside the coins rather than dug with.
 constexpr ToolId Unused[] = {ToolId::VacuumGrenade, ToolId::Cyclone};
@@ -55,7 +74,7 @@ constexpr int RetrialEvery = 8;
 constexpr int PocketBankMisses = 20;
 /// Metres above the coins or the floor the bot puts the body's feet.
 constexpr float Clearance = 0.2f;
-/// Visits from different sides that dig nothing before the bot leaves coins alone.
+/// Visits from different sides that dig nothing (or never reach the coins) before the bot leaves them alone.
 constexpr int BarrenVisits = 4;
 /// Columns on a side of the squares in which the bot remembers coins it could not reach: the pile's tall columns
 /// stand together (against a wall, under a bench), so one fruitless visit speaks for its neighbours too.
@@ -68,8 +87,10 @@ constexpr int PoorVisitFramesPerCoin = 30;
 constexpr int FruitlessFrames = 90;
 /// Metres from the coins the bot stands to dig them.
 constexpr float StandOff = 0.8f;
-/// Frames without a coin in reach before the bot looks for other coins.
+/// Frames without a coin in reach before the bot looks for other coins, unless what it gets meanwhile is at least
+/// this share of the tool's rate.
 constexpr int OutOfReachFrames = 30;
+constexpr double PoorShareOfTheToolsRate = 0.25;
 /// The longest the bot digs one bag, in frames, and the seconds it waits for a deposit beyond the station's own.
 constexpr int LongestBagFrames = 60 * 60;
 constexpr float DepositSlackSeconds = 5.0f;
@@ -103,24 +124,47 @@ void VaultBotTest::LookAt(const engine::Vector3& target) {
 // ----- Learning -----------------------------------------------------------------------------------------------------
 
 void VaultBotTest::LearnWhatThePointsBuy() {
-    const auto affordable = [this]() -> const SkillDefinition* {
+    const auto named = [this](std::string_view name) -> const SkillDefinition* {
+        for (const SkillDefinition& skill : run->SkillTree().All()) {
+            if (skill.Name() == name) {
+                return &skill;
+            }
+        }
+        return nullptr;
+    };
+    const auto next = [&]() -> const SkillDefinition* {
+        // The plan first: a step the points do not yet pay for is saved for; a step still locked (a coin gate, a
+        // parent further down the plan) is passed over for now.
+        for (const std::string_view name : LearningPlan) {
+            const SkillDefinition* skill = named(name);
+            if (skill == nullptr) {
+                continue;
+            }
+            const SkillAvailability availability = run->GetSkillAvailability(skill->Id());
+            if (availability == SkillAvailability::Affordable) {
+                return skill;
+            }
+            if (availability == SkillAvailability::Unaffordable) {
+                return nullptr;
+            }
+        }
         const SkillDefinition* cheapest = nullptr;
         for (const SkillDefinition& skill : run->SkillTree().All()) {
-            if (!run->HasSkill(skill.Id()) && !run->SkillLockReason(skill.Id()) &&
+            if (run->GetSkillAvailability(skill.Id()) == SkillAvailability::Affordable &&
                 (cheapest == nullptr || skill.Cost() < cheapest->Cost())) {
                 cheapest = &skill;
             }
         }
         return cheapest;
     };
-    if (affordable() == nullptr) {
+    if (next() == nullptr) {
         return;
     }
     Milestone("learning");
     TapKey("q");
     ASSERT_TRUE(hud->Screens().State().upgradeTreeOpen) << Where() << ": the skill tree did not open";
     ProficiencyTreeScreen& tree = engine::SceneManager::FindObjectOfType<ProficiencyScreens>()->Tree();
-    while (const SkillDefinition* skill = affordable()) {
+    while (const SkillDefinition* skill = next()) {
         const SkillId id = skill->Id();
         const std::string name = skill->Name();
         tree.TryLearnSelectedSkill(id);
@@ -223,11 +267,22 @@ void VaultBotTest::HoldPrimaryFor(ToolId tool, int frames) {
     }
 }
 
+void VaultBotTest::FireTheChutesOverdrive() {
+    // The key goes down for one frame and up the next; the chutes answer the press.
+    if (run->ChuteOverdriveReady() && field->TotalRemaining() > 0) {
+        engine::ScriptedInput::PressKey("r");
+        Step();
+        engine::ScriptedInput::ReleaseKey("r");
+    }
+}
+
 void VaultBotTest::DigABag() {
     Milestone("digging at " + std::to_string(run->TotalDepositedCoins()) + " banked");
     const ToolId tool = ToolToDigWith();
     Equip(tool);
-    const int before = run->CollectedCoins();
+    // What the bot digs, without the coins the chutes bank meanwhile (they count as collected too).
+    const auto dug = [this] { return run->CollectedCoins() - static_cast<int>(chuteCoins); };
+    const int before = dug();
     const double started = gameSeconds;
     int spots = 0;
     for (int bag = 0; bag < LongestBagFrames && !run->IsCarryFull() && !HasFatalFailure() && spots < 40;) {
@@ -253,25 +308,45 @@ void VaultBotTest::DigABag() {
         const engine::Vector3 feet{coins->x + toward.x * StandOff, coins->y + Clearance,
                                    coins->z + toward.z * StandOff};
         Teleport(feet, Degrees(std::atan2(-toward.x, -toward.z)));
-        const int taken = run->CollectedCoins();
+        const int taken = dug();
         LookAt(*coins);
+        // Out of the aim's reach the helpers may still bring coins around the spot: the bot stays while they bring
+        // a fair share of what the tool digs.
+        const auto poor = [this, tool](int coins, int frames) {
+            const auto rate = toolRates.find(tool);
+            return rate == toolRates.end() ? coins == 0
+                                           : coins * 60.0 < rate->second * frames * PoorShareOfTheToolsRate;
+        };
         int outOfReach = 0;
+        int outOfReachSince = taken;
+        bool everInReach = false;
         int fruitless = 0;
         int got = taken;
         const int visitStart = bag;
         engine::ScriptedInput::PressMouseButton("leftButton");
-        while (bag < LongestBagFrames && !run->IsCarryFull() && outOfReach < OutOfReachFrames &&
-               fruitless < FruitlessFrames && !HasFatalFailure()) {
+        while (bag < LongestBagFrames && !run->IsCarryFull() && fruitless < FruitlessFrames && !HasFatalFailure()) {
             HoldPrimaryFor(tool, 6);
             bag += 6;
-            outOfReach = tools->CoinTargetInRange() ? 0 : outOfReach + 6;
-            fruitless = run->CollectedCoins() > got ? 0 : fruitless + 6;
-            got = run->CollectedCoins();
+            FireTheChutesOverdrive();
+            if (tools->CoinTargetInRange()) {
+                everInReach = true;
+                outOfReach = 0;
+                outOfReachSince = dug();
+            } else if ((outOfReach += 6) >= OutOfReachFrames) {
+                if (poor(dug() - outOfReachSince, outOfReach)) {
+                    break;
+                }
+                outOfReach = 0;
+                outOfReachSince = dug();
+            }
+            fruitless = dug() > got ? 0 : fruitless + 6;
+            got = dug();
             LookAt(field->GetColumnSurfacePosition(x, z));
         }
         engine::ScriptedInput::ReleaseMouseButton("leftButton");
-        const int gained = run->CollectedCoins() - taken;
-        if (gained == 0) {
+        const int gained = dug() - taken;
+        // Coins the aim never reached count as none, whatever the helpers grabbed around them meanwhile.
+        if (gained == 0 || (!everInReach && poor(gained, bag - visitStart))) {
             ++_barren[{x, z}];
         }
         if (!run->IsCarryFull() && gained * PoorVisitFramesPerCoin < bag - visitStart) {
@@ -281,7 +356,7 @@ void VaultBotTest::DigABag() {
     engine::ScriptedInput::ReleaseMouseButton("leftButton");
     Step();
     const double seconds = std::max(gameSeconds - started, 1.0 / 60.0);
-    toolRates[tools->CurrentTool().id] = (run->CollectedCoins() - before) / seconds;
+    toolRates[tools->CurrentTool().id] = (dug() - before) / seconds;
     _lastBagOf[tools->CurrentTool().id] = _bagsDug++;
 }
 
@@ -434,11 +509,15 @@ void VaultBotTest::BankTheBag() {
          ++attempt) {
         const int pileBefore = field->TotalRemaining();
         Teleport(feet, -90.0f);
-        Steps(5);
         LookAt(hopper);
-        ASSERT_TRUE(hud->InteractionPrompt().has_value()) << Where() << ": the station does not answer the aim";
+        StepUntil([this] { return hud->InteractionPrompt().has_value(); }, 10, "the station does not answer the aim");
         engine::ScriptedInput::PressKey("e");
-        Steps(10);
+        // The session starts within a few frames of the press (or a nearby automatic one goes on).
+        for (int wait = 0; wait < 10 && !station->IsDepositing() && run->ActiveDeposit() == nullptr &&
+                           run->CarriedCoins() > 0 && !HasFatalFailure();
+             ++wait) {
+            Step();
+        }
         // A slow station takes a minute or more for a big bag.
         const int frames = static_cast<int>((station->SecondsRemaining() + DepositSlackSeconds) * 60.0f * 1.5f);
         // A station nearby that deposits on its own (the valet's intake reaches through a gallery) may hold the
@@ -511,7 +590,7 @@ void VaultBotTest::FinishTheVault() {
     StepUntil([this] { return hud->Screens().State().completionOpen; }, 60 * 10, "the results did not open");
     Steps(3);
     EXPECT_EQ(run->Money(), Goal) << Where();
-    ExpectLedgerMatches();
+    ExpectLedgerMatches(run->Money());
     EXPECT_EQ(PendingRuns(), 1) << Where() << ": the finished run waits in its board's queue once";
     EXPECT_NEAR(PendingRunTime(), run->ExactPlayTimeSeconds() * 1000.0, 1.0) << Where() << ": the queued time";
     Milestone("Keep Playing");
@@ -520,10 +599,14 @@ void VaultBotTest::FinishTheVault() {
     StepUntil([this] { return !composition; }, 60 * 30, "the curse scene did not end in the next vault");
     ASSERT_NO_FATAL_FAILURE(WaitForTheVault());
     Milestone("the next vault");
-    EXPECT_EQ(field->TotalRemaining(), Goal) << Where();
+    // The vault is full again and the bank empty, but the learned chutes drain from its first frames on.
+    EXPECT_EQ(field->TotalRemaining() + run->TotalDepositedCoins(), Goal) << Where();
+    EXPECT_EQ(run->Money(), run->TotalDepositedCoins()) << Where();
     EXPECT_EQ(run->CompletedVaults(), 1) << Where();
-    EXPECT_EQ(run->Money(), 0) << Where();
-    ExpectLedgerMatches();
+    // The ledger on disk takes up what the chutes banked at the next save.
+    ASSERT_NO_FATAL_FAILURE(SaveFromThePauseScreen());
+    ExpectLedgerMatches(run->Money());
+    TapKey("escape");
     Steps(120);
     EXPECT_EQ(PendingRuns(), 1) << Where() << ": the next vault queued nothing more";
 }

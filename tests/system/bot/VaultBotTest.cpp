@@ -95,7 +95,8 @@ void VaultBotTest::Milestone(std::string name) {
     // VELMORA_BOT_TRACE=1 follows the bot's play on standard error.
     static const bool trace = std::getenv("VELMORA_BOT_TRACE") != nullptr;
     if (trace) {
-        std::fprintf(stderr, "%s\n", Where().c_str());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+        std::fprintf(stderr, "%.1f s: %s\n", wall, Where().c_str());
     }
 }
 
@@ -129,6 +130,9 @@ void VaultBotTest::Step() {
     }
     if (!run || !field) {
         return;
+    }
+    if (!hud->BlocksSimulation()) {
+        chuteCoins += run->CurrentChuteRate() / 60.0;
     }
     // Coins taken out of the pile for the bag may fly for a moment under their reservation before they count.
     const int counted = field->TotalRemaining() + run->CarriedCoins() + run->TrapCoins() + run->SpilledCoins() +
@@ -224,6 +228,7 @@ int VaultBotTest::CounterOf(const DepositMachine& station) const {
 
 VaultBotTest::RunRecord VaultBotTest::Record() {
     RunRecord record{run->Money(),
+                     run->TotalDepositedCoins(),
                      run->CarriedCoins(),
                      run->CollectedCoins(),
                      run->CompletedVaults(),
@@ -239,6 +244,7 @@ VaultBotTest::RunRecord VaultBotTest::Record() {
 void VaultBotTest::ExpectRestored(const RunRecord& saved) {
     const RunRecord now = Record();
     EXPECT_EQ(now.money, saved.money) << Where();
+    EXPECT_EQ(now.banked, saved.banked) << Where();
     EXPECT_EQ(now.carried, saved.carried) << Where();
     EXPECT_EQ(now.collected, saved.collected) << Where();
     EXPECT_EQ(now.completedVaults, saved.completedVaults) << Where();
@@ -252,9 +258,17 @@ void VaultBotTest::ExpectRestored(const RunRecord& saved) {
     EXPECT_EQ(lift->CurrentFloor(), authoredLiftFloor.value_or(lift->CurrentFloor())) << Where();
 }
 
-void VaultBotTest::ExpectLedgerMatches() {
-    const std::int64_t banked = static_cast<std::int64_t>(run->CompletedVaults()) * Goal + run->Money();
+void VaultBotTest::ExpectLedgerMatches(int money) {
+    const std::int64_t banked = static_cast<std::int64_t>(run->CompletedVaults()) * Goal + money;
     EXPECT_EQ(BankingProfiles::OpenDefault()->TotalBanked(), banked) << Where() << ": the lifetime ledger";
+}
+
+void VaultBotTest::SaveFromThePauseScreen() {
+    TapKey("escape");
+    ASSERT_TRUE(hud->Screens().State().paused) << Where() << ": the pause screen did not open";
+    _saveThisFrame = true;
+    ASSERT_NO_FATAL_FAILURE(Press("Save game"));
+    StepUntil([this] { return Drawn("Progress saved") != nullptr; }, 600, "the save was not confirmed");
 }
 
 void VaultBotTest::SaveLeaveAndContinue(bool restart) {
@@ -262,11 +276,7 @@ void VaultBotTest::SaveLeaveAndContinue(bool restart) {
     engine::ScriptedInput::ReleaseMouseButton("leftButton");
     engine::ScriptedInput::ReleaseKey("e");
     Steps(2);
-    TapKey("escape");
-    ASSERT_TRUE(hud->Screens().State().paused) << Where() << ": the pause screen did not open";
-    _saveThisFrame = true;
-    ASSERT_NO_FATAL_FAILURE(Press("Save game"));
-    StepUntil([this] { return Drawn("Progress saved") != nullptr; }, 600, "the save was not confirmed");
+    ASSERT_NO_FATAL_FAILURE(SaveFromThePauseScreen());
     ++saves;
     const RunRecord saved = Record();
     if (restart) {
@@ -290,10 +300,14 @@ void VaultBotTest::SaveLeaveAndContinue(bool restart) {
     Steps(3);
     const std::string label = DrawnTextStartingWith("Continue");
     ASSERT_FALSE(label.empty()) << Where() << ": the menu offers no Continue";
+    // The window loses its focus while the vault loads, as when the player looks away: the chutes, which drain
+    // from the first frame of play on, wait, and the run is seen as the load leaves it.
+    engine::Application::NotifyFocus(false);
     ASSERT_NO_FATAL_FAILURE(Press(label));
     ASSERT_NO_FATAL_FAILURE(WaitForTheVault());
     ExpectRestored(saved);
-    ExpectLedgerMatches();
+    ExpectLedgerMatches(saved.money);
+    engine::Application::NotifyFocus(true);
 }
 
 } // namespace velmora::test

@@ -82,10 +82,13 @@ protected:
     void Teleport(const engine::Vector3& feet, float yawDegrees);
     /// Turns the view with the mouse until it points at `target`.
     void LookAt(const engine::Vector3& target);
-    /// Learns, through the open skill tree, every skill the points pay for, cheapest first.
+    /// Learns, through the open skill tree, what the points pay for: the bot's plan in its order, then the rest
+    /// cheapest first.
     void LearnWhatThePointsBuy();
     /// Holds the best tool it has into the highest coins within reach until the bag is full or nothing is left.
     void DigABag();
+    /// Presses the chutes' overdrive key whenever the overdrive is ready.
+    void FireTheChutesOverdrive();
     /// Puts the pocket bank down beside the highest coins once it is learned, and moves it there when the coins
     /// around it are gone.
     void TendThePocketBank();
@@ -95,6 +98,8 @@ protected:
     void RideTheLiftTo(int floor);
     /// Opens the podium's lid, takes the final coin and banks it.
     void DeliverTheFinalCoin();
+    /// Opens the pause screen and saves; the screen stays open.
+    void SaveFromThePauseScreen();
     /// The pause screen's save, then leave to the main menu (or quit and start the engine afresh), Continue, and
     /// the checks that the run came back exactly.
     void SaveLeaveAndContinue(bool restart);
@@ -107,6 +112,7 @@ protected:
 
     struct RunRecord {
         int money = 0;
+        int banked = 0;
         int carried = 0;
         int collected = 0;
         int completedVaults = 0;
@@ -116,8 +122,8 @@ protected:
     };
     RunRecord Record();
     void ExpectRestored(const RunRecord& saved);
-    /// The lifetime ledger on disk equals the coins banked over this save's vaults.
-    void ExpectLedgerMatches();
+    /// The lifetime ledger on disk equals the coins banked over this save's vaults, `money` in this one.
+    void ExpectLedgerMatches(int money);
 
     // ----- Steam ------------------------------------------------------------------------------------------------
 
@@ -157,6 +163,9 @@ protected:
     std::map<ToolId, double> toolRates;
     /// The stop the lift's car stands at when the vault is loaded (the lift is not saved), once seen.
     std::optional<int> authoredLiftFloor;
+    /// The coins the chutes have drained so far by their rate (about what they banked), for telling them apart
+    /// from what the bot digs.
+    double chuteCoins = 0.0;
     /// The floors (0 the bottom) the bot has reached by lift.
     std::vector<bool> floorsReached = std::vector<bool>(6, false);
 
