@@ -46,8 +46,8 @@ void VacuumOnTarget(benchmark::State& state) {
         state,
         [&](int step) {
             AimAtPile(step);
-            tools.StepSuction(0.01f, tools.SuctionPressure() < tools.SuctionTarget());
-            tools.SetPressureTriggerHeld(true);
+            tools.Vacuum().StepSuction(0.01f, tools.Vacuum().SuctionPressure() < tools.Vacuum().SuctionTarget());
+            tools.Vacuum().SetPressureTriggerHeld(true);
         },
         [] { Use(ToolId::Vacuum); });
 }

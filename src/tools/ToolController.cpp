@@ -77,20 +77,12 @@ void ToolController::ResetEquipmentActions() {
     _nextTrapPulse = now;
     _trapFlightUntil = now;
     _drill.ResetDrill();
-    _suctionPressure = 0.0f;
-    _overloadTime = 0.0f;
-    _pressureRepair = 0.0f;
     _equipmentMessageUntil = 0.0f;
     _bankWorkingUntil = 0.0f;
-    _suctionClock = 0.0f;
-    _trackingMissTime = 0.0f;
-    _suctionThrottle = 0.45f;
     _trapReturning = false;
-    _pressureEngaged = false;
     _bankReturnTool = ToolId::Hands;
     _lastDistinctTool = ToolId::Hands;
-    _spillPickupDelay = 2.5f;
-    ClearSpillVisuals();
+    _vacuum.ResetSuction();
     _rakes.RestartStride();
     HideBeams();
     // A bank or trap restored with the run rests where it lies and pulses at once.
@@ -105,7 +97,7 @@ void ToolController::ResetEquipmentActions() {
 void ToolController::CancelContinuousEquipment() {
     CancelProficiencyGestures();
     _visualTriggerHeld = false;
-    _pressureTriggerHeld = false;
+    _vacuum.SetPressureTriggerHeld(false);
     _winch.ReleaseTether();
     _packTime = 0.0f;
     CancelBankPlacement();
@@ -191,7 +183,7 @@ void ToolController::OnDisable() {
 
 void ToolController::OnDestroy() {
     _ghostHands.ClearGhostHands();
-    ClearSpillVisuals();
+    _vacuum.ClearSpillVisuals();
     _runRestored.Reset();
     DestroyDistinctVisuals();
     if (_trapVisual) {

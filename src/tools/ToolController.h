@@ -8,6 +8,7 @@
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/PressureVacuum.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ToolContext.h"
@@ -206,33 +207,10 @@ public:
     engine::Vector3 ToolMuzzle(ToolId id);
     /// Turns the held railgun, blunderbuss or prism toward the aimed point.
     void AimHeldGun();
+    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
+    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
-
-    // ---- Pressure vacuum (ToolControllerVacuum.cpp) ----
-
-    /// The pressure step of one frame of `dt` seconds with "Primary" `held`, in sub-steps of at most 0.025 s.
-    void StepSuction(float dt, bool held);
-    /// The pressure vessel bursts: the bag spills where the player stands and the vacuum repairs for 8 s.
-    void BurstSuction();
-    /// Spilled coins within 2.2 m of the eye in clear view come back into the bag (after 2.5 s), and their markers
-    /// follow the run's spill list.
-    void TickSpilledGold(float dt);
-    float SuctionPressure() const { return _suctionPressure; }
-    float SuctionThrottle() const { return _suctionThrottle; }
-    /// The overload as a fraction of the burst limit.
-    float SuctionOverload() const { return _overloadTime / OverloadLimit; }
-    float SuctionRepairRemaining() const { return _pressureRepair; }
-    /// The vacuum may fire this frame: suction runs and the bag is not full.
-    bool PressureTriggerHeld() const { return _pressureTriggerHeld; }
-    void SetPressureTriggerHeld(bool held) { _pressureTriggerHeld = held; }
-    /// Centre of the moving target zone, 0.175..0.825.
-    float SuctionTarget() const;
-    /// Full width of the target zone, narrowing from 0.18 to 0.13 over 25 s of suction.
-    float SuctionTargetWidth() const;
-    bool SuctionTracking() const;
-    /// Strength multiplier of a use: 1.8 on target, 0.035 off.
-    float SuctionEfficiency() const { return SuctionTracking() ? 1.8f : 0.035f; }
 
     // ---- Vacuum grenade (ToolControllerGrenade.cpp) ----
 
@@ -457,6 +435,9 @@ public:
     /// The tesla stormfork and the gold transmitter.
     StormTransmitter& Storms() { return _storms; }
     const StormTransmitter& Storms() const { return _storms; }
+    /// The pressure vacuum.
+    PressureVacuum& Vacuum() { return _vacuum; }
+    const PressureVacuum& Vacuum() const { return _vacuum; }
     /// The gold winch.
     velmora::Winch& Winch() { return _winch; }
     /// The blunderbuss and the drillvac.
@@ -479,9 +460,6 @@ public:
     void OnApplicationFocus(bool focused) override;
 
 private:
-    /// The burst limit of the vacuum's overload, seconds.
-    static constexpr float OverloadLimit = 1.4f;
-
     /// The self-running tools' step: spilled gold, then the equipment tick; nothing while the simulation is paused.
     void TickSimulation(float dt, bool allowInput);
     /// Ends every held action without touching cooldowns.
@@ -505,16 +483,6 @@ private:
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
     void DestroyDistinctVisuals();
-    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
-    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
-
-    // Pressure vacuum.
-    void StepSuctionOnce(float dt, bool held);
-    /// The vacuum's gate and scaling of a use: false while repairing or with the trigger off.
-    bool ScaleVacuumUse(ToolDefinition& tool) const;
-    void PressureBurstEffect();
-    void ClearSpillVisuals();
-    engine::GameObject& MakeSpillMarker();
 
     // Vacuum grenade.
     void ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim);
@@ -613,20 +581,6 @@ private:
     float _shockRadius = 0.0f;
     engine::Vector3 _shockCenter{0.0f};
 
-    // Pressure vacuum.
-    float _suctionPressure = 0.0f;
-    float _suctionThrottle = 0.45f;
-    float _overloadTime = 0.0f;
-    float _pressureRepair = 0.0f;
-    float _spillPickupDelay = 2.5f;
-    float _suctionClock = 0.0f;
-    float _trackingMissTime = 0.0f;
-    bool _pressureEngaged = false;
-    bool _pressureTriggerHeld = false;
-    std::vector<engine::Weak<engine::GameObject>> _spillVisuals;
-    std::shared_ptr<engine::Material> _spillMaterial;
-    std::shared_ptr<engine::Material> _pressureFxMaterial;
-
     // Vacuum grenade.
     std::string _grenadeTemplate;
     engine::Weak<engine::GameObject> _trapVisual;
@@ -714,6 +668,7 @@ private:
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
+    PressureVacuum _vacuum{_context};
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};

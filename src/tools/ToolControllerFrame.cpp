@@ -66,9 +66,9 @@ void ToolController::Update() {
     const bool pressed = GameInput::Pressed("Primary");
     const bool held = GameInput::Held("Primary");
     _visualTriggerHeld = held;
-    StepSuction(dt, held);
+    _vacuum.StepSuction(dt, held);
     if (_audio != nullptr) {
-        _audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _suctionPressure : 0.5f);
+        _audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _vacuum.SuctionPressure() : 0.5f);
     }
     TickSimulation(dt, true);
     if (ToolUseBlockedByDeposit()) {
@@ -95,7 +95,7 @@ void ToolController::Update() {
                                GameInput::Released("Secondary"))) {
         return;
     }
-    const bool wantsUse = tool.id == ToolId::Vacuum ? _pressureTriggerHeld : tool.WantsUse(pressed, held);
+    const bool wantsUse = tool.id == ToolId::Vacuum ? _vacuum.PressureTriggerHeld() : tool.WantsUse(pressed, held);
     if (_audio != nullptr) {
         const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull() &&
                              (tool.id != ToolId::DrillVac || !_drill.DrillOverheated());
@@ -112,7 +112,7 @@ void ToolController::TickSimulation(float dt, bool allowInput) {
         !PresentationSettings::SimulationHasFocus() || VisualsPaused()) {
         return;
     }
-    TickSpilledGold(dt);
+    _vacuum.TickSpilledGold(dt);
     TickEquipment(dt, allowInput);
 }
 

@@ -97,11 +97,7 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
         state.slamDropHeight = body->SlamDropHeight();
     }
     state.lastThumperDrop = _lastThumperDrop;
-    state.pressureRepair = _pressureRepair;
-    state.suctionPressure = _suctionPressure;
-    state.overloadTime = _overloadTime;
-    state.suctionTracking = SuctionTracking();
-    state.pressureTriggerHeld = _pressureTriggerHeld;
+    _vacuum.Readout(state);
     _drill.Readout(state);
     _storms.Readout(state);
     state.trapFlightUntil = _trapFlightUntil;

@@ -38,7 +38,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return 0;
     }
     ToolDefinition tool = row;
-    if (tool.id == ToolId::Vacuum && !ScaleVacuumUse(tool)) {
+    if (tool.id == ToolId::Vacuum && !_vacuum.ScaleVacuumUse(tool)) {
         return 0;
     }
     if (!Ready(tool.id)) {
@@ -123,10 +123,10 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
 bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released) {
     const ToolId id = CurrentTool().id;
     if (id != _lastDistinctTool) {
-        const bool trigger = _pressureTriggerHeld;
+        const bool trigger = _vacuum.PressureTriggerHeld();
         CancelContinuousEquipment();
         // The vacuum's trigger was raised earlier this frame and survives the change of tool.
-        _pressureTriggerHeld = trigger;
+        _vacuum.SetPressureTriggerHeld(trigger);
         _rakes.RestartStride();
         _lastDistinctTool = id;
     }

@@ -294,7 +294,7 @@ TEST_F(RandomTechniqueRun, ToolsTechniquesGhostsAndTheBankAtRandomLoseAndMakeNoC
             ScriptedInput::ReleaseKey("f");
             break;
         case Move::Burst:
-            tools->BurstSuction();
+            tools->Vacuum().BurstSuction();
             break;
         case Move::EmptyBag:
             run().PumpCarriedCoins(run().CarriedCoins());

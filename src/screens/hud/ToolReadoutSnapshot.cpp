@@ -20,10 +20,10 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
         return;
     }
     CoinTargetInRange = tools->CoinTargetInRange();
-    SuctionRepairRemaining = tools->SuctionRepairRemaining();
-    SuctionTarget = tools->SuctionTarget();
-    SuctionTargetWidth = tools->SuctionTargetWidth();
-    SuctionOverload = tools->SuctionOverload();
+    SuctionRepairRemaining = tools->Vacuum().SuctionRepairRemaining();
+    SuctionTarget = tools->Vacuum().SuctionTarget();
+    SuctionTargetWidth = tools->Vacuum().SuctionTargetWidth();
+    SuctionOverload = tools->Vacuum().SuctionOverload();
     CanThrowGrenade = tools->CanThrowGrenade();
     if (engine::Vector3 viewport; tools->TryGetGrenadeViewport(viewport)) {
         GrenadeViewport = engine::Vector2{viewport.x, viewport.y};
