@@ -103,7 +103,7 @@ void GrenadePulseFrame(benchmark::State& state) {
             if (!scene.run->TrapDeployed()) {
                 const int x = 10 + (step * 7) % 36;
                 scene.StandBefore(scene.Top(x, 10), scene.Top(x, 30));
-                scene.tools->TryThrowGrenade();
+                scene.tools->Grenade().TryThrowGrenade();
                 scene.tools->Update();
                 engine::Time::BeginFrame(0.5);
             }

@@ -35,19 +35,20 @@ ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {
 
 void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField,
                                 GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud) {
+    // The kinds see the camera, the pile and the run state as the controller does, already during the reset below.
     _camera = playerCamera;
     _coinField = coinField;
+    _context.camera = playerCamera;
+    _context.coinField = coinField;
     _runRestored.Reset();
     _progress = progress;
+    _context.run = progress;
     if (_progress != nullptr) {
         _runRestored = _progress->RunRestored().Subscribe([this] { ResetEquipmentActions(); });
     }
     ResetEquipmentActions();
     _audio = audio;
     _hud = hud;
-    _context.camera = playerCamera;
-    _context.coinField = coinField;
-    _context.run = progress;
     _context.audio = audio;
     _context.hud = hud;
     _context.casts = &_worldRay;
@@ -74,24 +75,19 @@ void ToolController::ResetEquipmentActions() {
     const float now = Now();
     _nextUseTime = now;
     _nextBankPulse = now;
-    _nextTrapPulse = now;
-    _trapFlightUntil = now;
     _drill.ResetDrill();
     _equipmentMessageUntil = 0.0f;
     _bankWorkingUntil = 0.0f;
-    _trapReturning = false;
     _bankReturnTool = ToolId::Hands;
     _lastDistinctTool = ToolId::Hands;
     _vacuum.ResetSuction();
     _rakes.RestartStride();
     HideBeams();
-    // A bank or trap restored with the run rests where it lies and pulses at once.
+    // A bank restored with the run rests where it lies and pulses at once.
     if (_bankVisual) {
         _bankVisual->SetActive(_progress != nullptr && _progress->StationDeployed());
     }
-    if (_trapVisual) {
-        _trapVisual->SetActive(_progress != nullptr && _progress->TrapDeployed());
-    }
+    _grenade.ResetTrap(now);
 }
 
 void ToolController::CancelContinuousEquipment() {
@@ -186,9 +182,7 @@ void ToolController::OnDestroy() {
     _vacuum.ClearSpillVisuals();
     _runRestored.Reset();
     DestroyDistinctVisuals();
-    if (_trapVisual) {
-        DestroyEquipmentObject(_trapVisual.Get());
-    }
+    _grenade.ClearTrapVisual();
 }
 
 void ToolController::OnApplicationFocus(bool focused) {

@@ -12,6 +12,7 @@
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ToolContext.h"
+#include "tools/kinds/VacuumGrenade.h"
 #include "tools/kinds/Winch.h"
 
 #include "coins/GranularCoinPose.h"
@@ -176,6 +177,9 @@ public:
     /// One use of a special tool with an effective row: the unlock, deposit, bag and per-tool cooldown gates, then
     /// the route by its pattern. Returns the coins put into the bag by this use (0 for the patterns that act later).
     int UseSpecialTool(const ToolDefinition& tool);
+    /// A use of a special tool beside the held one (the grenade, thrown whatever is held): the held tool's cooldown
+    /// stays as it was.
+    int UseSpecialToolAside(const ToolDefinition& tool);
     /// The frame's "Primary" edges for the tools that read the trigger themselves; true when the held tool is one.
     bool HandleDistinctInput(bool pressed, bool held, bool released);
     /// The aimed surface point within `reach` metres, 0.12 m off it; false without a hit (or, with `horizontal`, on
@@ -211,23 +215,6 @@ public:
     engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
-
-    // ---- Vacuum grenade (ToolControllerGrenade.cpp) ----
-
-    /// Scene authoring: the template path of the thrown grenade's model (empty or unknown: a sphere stands in).
-    void ConfigureGrenadeVisual(std::string templatePath) { _grenadeTemplate = std::move(templatePath); }
-    /// Throws the grenade whatever tool is held; true when a trap is out afterwards.
-    bool TryThrowGrenade();
-    /// The grenade is owned, none is out and its cooldown has passed.
-    bool CanThrowGrenade() const;
-    bool GrenadeDeployed() const;
-    bool GrenadeReturning() const { return _trapReturning; }
-    /// The grenade's point in the camera's viewport (for the display's marker); false behind the camera, off screen,
-    /// while it returns or with none out.
-    bool TryGetGrenadeViewport(engine::Vector3& viewport) const;
-    /// Calls the grenade back to the hand; false when none is out, it already returns, the bag has no room for its
-    /// coins, or the path is blocked without the Wormhole Coil.
-    bool TryRecallGrenade();
 
     // ---- Seismic thumper and ricochet prism (ToolControllerThumperPrism.cpp) ----
 
@@ -438,6 +425,9 @@ public:
     /// The pressure vacuum.
     PressureVacuum& Vacuum() { return _vacuum; }
     const PressureVacuum& Vacuum() const { return _vacuum; }
+    /// The vacuum grenade.
+    VacuumGrenade& Grenade() { return _grenade; }
+    const VacuumGrenade& Grenade() const { return _grenade; }
     /// The gold winch.
     velmora::Winch& Winch() { return _winch; }
     /// The blunderbuss and the drillvac.
@@ -483,13 +473,6 @@ private:
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
     void DestroyDistinctVisuals();
-
-    // Vacuum grenade.
-    void ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim);
-    void TickTrap(bool allowInput);
-    void TickTrapReturn(float dt);
-    void EnsureTrapVisual();
-    engine::Vector3 TrapArcPoint() const;
 
     // Thumper and prism.
     void TickRicochetProjectiles(float dt);
@@ -581,14 +564,6 @@ private:
     float _shockRadius = 0.0f;
     engine::Vector3 _shockCenter{0.0f};
 
-    // Vacuum grenade.
-    std::string _grenadeTemplate;
-    engine::Weak<engine::GameObject> _trapVisual;
-    engine::Vector3 _trapLaunch{0.0f};
-    float _trapFlightUntil = 0.0f;
-    float _nextTrapPulse = 0.0f;
-    bool _trapReturning = false;
-
     // Thumper and prism.
     bool _thumperPending = false;
     ToolDefinition _thumperTool;
@@ -669,6 +644,7 @@ private:
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
     PressureVacuum _vacuum{_context};
+    VacuumGrenade _grenade{_context};
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};

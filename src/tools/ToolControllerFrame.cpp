@@ -82,7 +82,7 @@ void ToolController::Update() {
     }
     _ghostHands.TickGhostHands(Now(), held);
     if (GameInput::Pressed("Grenade")) {
-        TryThrowGrenade();
+        _grenade.TryThrowGrenade();
     }
     const ToolDefinition tool = CurrentTool();
     if (!held) {

@@ -100,7 +100,7 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     _vacuum.Readout(state);
     _drill.Readout(state);
     _storms.Readout(state);
-    state.trapFlightUntil = _trapFlightUntil;
+    _grenade.Readout(state);
     _winch.Readout(state);
 }
 

@@ -70,7 +70,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     case CollectorPattern::DownwardDrill:
         return _drill.DrillDown(tool);
     case CollectorPattern::Grenade:
-        ThrowGrenade(tool, aim);
+        _grenade.ThrowGrenade(tool, aim);
         return 0;
     case CollectorPattern::GroundPulse: {
         // The coins come when the body reports the landing.
@@ -89,6 +89,13 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     default:
         return 0;
     }
+}
+
+int ToolController::UseSpecialToolAside(const ToolDefinition& tool) {
+    const float heldReady = _nextUseTime;
+    const int amount = UseSpecialTool(tool);
+    _nextUseTime = heldReady;
+    return amount;
 }
 
 bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount) {
@@ -173,7 +180,7 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
         HideBeams();
     }
     _drill.TickDrillHeat(dt, allowInput);
-    TickTrap(allowInput);
+    _grenade.TickTrap(allowInput);
     TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
     _storms.TickStorm(dt);
     TickRicochetProjectiles(dt);

@@ -24,8 +24,8 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     SuctionTarget = tools->Vacuum().SuctionTarget();
     SuctionTargetWidth = tools->Vacuum().SuctionTargetWidth();
     SuctionOverload = tools->Vacuum().SuctionOverload();
-    CanThrowGrenade = tools->CanThrowGrenade();
-    if (engine::Vector3 viewport; tools->TryGetGrenadeViewport(viewport)) {
+    CanThrowGrenade = tools->Grenade().CanThrowGrenade();
+    if (engine::Vector3 viewport; tools->Grenade().TryGetGrenadeViewport(viewport)) {
         GrenadeViewport = engine::Vector2{viewport.x, viewport.y};
     }
     if (Timing timing; tools->TryGetTwoHandedTiming(timing.Needle, timing.Start, timing.End)) {

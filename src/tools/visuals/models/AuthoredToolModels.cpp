@@ -86,7 +86,7 @@ void AuthoredToolModels::Equip(HeldToolDisplay& display, ToolController& tools) 
         display.Show(*shown);
     }
     tools.Winch().ConfigureWinchVisual(VortexPath);
-    tools.ConfigureGrenadeVisual(VacuumGrenadePath);
+    tools.Grenade().ConfigureGrenadeVisual(VacuumGrenadePath);
     tools.ConfigureBankVisual(CyclonePath);
     tools.Ghosts().ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
 }
