@@ -69,7 +69,7 @@ void ToolController::ResetEquipmentActions() {
     _twoHandedCooldownDuration = 0.0f;
     _powerScoopReady = 0.0f;
     _magnetPulseReady = 0.0f;
-    ClearRicochetProjectiles();
+    _thumper.ClearRicochetProjectiles();
     _visualActions.clear();
     ClearWorldToolEffects();
     const float now = Now();
@@ -128,13 +128,17 @@ void ToolController::CancelForUnstuck() {
     const float ghostReady = _ghostHands.ReadyAt();
     CancelContinuousEquipment();
     _ghostHands.SetReadyAt(ghostReady);
-    _thumperPending = false;
+    _thumper.CancelThumperImpact();
     _jackhammerRunning = false;
 }
 
 bool ToolController::Ready(ToolId id) const {
     const auto ready = _specialReady.find(id);
     return ready == _specialReady.end() || Now() >= ready->second;
+}
+
+void ToolController::StartCooldown(ToolId id, float seconds) {
+    _specialReady[id] = Now() + seconds;
 }
 
 void ToolController::SetEquipmentMessage(std::string message) {

@@ -11,6 +11,7 @@
 #include "tools/kinds/PressureVacuum.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
+#include "tools/kinds/ThumperAndPrism.h"
 #include "tools/kinds/ToolContext.h"
 #include "tools/kinds/VacuumGrenade.h"
 #include "tools/kinds/Winch.h"
@@ -187,6 +188,8 @@ public:
     bool TrySurfacePoint(float reach, engine::Vector3& point, bool horizontal);
     /// The special tool's own cooldown has passed (or never started).
     bool Ready(ToolId id) const;
+    /// The special tool's own cooldown runs `seconds` from now.
+    void StartCooldown(ToolId id, float seconds);
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 
@@ -215,53 +218,6 @@ public:
     engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
-
-    // ---- Seismic thumper and ricochet prism (ToolControllerThumperPrism.cpp) ----
-
-    /// One orb of the ricochet prism, flying or bursting.
-    struct RicochetShot {
-        engine::Weak<engine::GameObject> Visual;
-        engine::Weak<engine::TrailRenderer> Trail;
-        engine::Vector3 Position{0.0f};
-        /// Unit length.
-        engine::Vector3 Direction{0.0f};
-        ToolDefinition Tool;
-        /// Collision radius, metres; after the burst the blast radius.
-        float Radius = 0.1f;
-        /// Seconds in flight, and since the burst.
-        float Life = 0.0f;
-        float BurstTime = 0.0f;
-        int Contacts = 0;
-        int Id = 0;
-        bool Exploded = false;
-    };
-    /// A flying orb as the display lists it.
-    struct RicochetReadout {
-        int Id = 0;
-        int Contacts = 0;
-        friend bool operator==(const RicochetReadout&, const RicochetReadout&) = default;
-    };
-
-    /// The harvest multiplier of a slam landing after `drop` metres: 1 + min(40, (0.24 d)^1.2), d = drop - 1.5.
-    static float ThumperMultiplier(float drop);
-    void ResolveThumperImpact(float drop) override;
-    void CancelThumperImpact() override;
-    /// A slam is under way and its landing not yet resolved.
-    bool ThumperActive() const { return _thumperPending; }
-    /// Metres of the last landing's drop, and its coins (bag plus banked).
-    float LastThumperDrop() const { return _lastThumperDrop; }
-    int LastThumperHarvest() const { return _lastThumperHarvest; }
-    /// Launches an orb from the ray's origin along it; nothing with eight orbs alive.
-    void LaunchRicochet(const engine::Ray& ray, const ToolDefinition& tool);
-    /// Clears `result` and lists every orb not yet burst, in launch order.
-    void GetRicochetReadouts(std::vector<RicochetReadout>& result) const;
-    /// Orbs not yet burst.
-    int RicochetProjectileCount() const;
-    /// The orbs, flying or bursting, in launch order.
-    const std::vector<RicochetShot>& RicochetShots() const { return _ricochetShots; }
-    /// Wall contacts and coins of the last orb that burst.
-    int LastRicochetContacts() const { return _lastRicochetContacts; }
-    int LastRicochetHarvest() const { return _lastRicochetHarvest; }
 
     // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
 
@@ -428,6 +384,11 @@ public:
     /// The vacuum grenade.
     VacuumGrenade& Grenade() { return _grenade; }
     const VacuumGrenade& Grenade() const { return _grenade; }
+    /// The seismic thumper and the ricochet prism; the body's slam reports reach the thumper.
+    ThumperAndPrism& ThumperPrism() { return _thumper; }
+    const ThumperAndPrism& ThumperPrism() const { return _thumper; }
+    void ResolveThumperImpact(float drop) override { _thumper.ResolveThumperImpact(drop); }
+    void CancelThumperImpact() override { _thumper.CancelThumperImpact(); }
     /// The gold winch.
     velmora::Winch& Winch() { return _winch; }
     /// The blunderbuss and the drillvac.
@@ -473,13 +434,6 @@ private:
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
     void DestroyDistinctVisuals();
-
-    // Thumper and prism.
-    void TickRicochetProjectiles(float dt);
-    void StepRicochet(RicochetShot& shot, float travel);
-    void ExplodeRicochet(RicochetShot& shot, const engine::Vector3& target);
-    void ClearRicochetProjectiles();
-    void ShowSlamDebris(const engine::Vector3& center, float power);
 
     void ResetEquipmentActions();
     void HandleToolSelection();
@@ -564,16 +518,6 @@ private:
     float _shockRadius = 0.0f;
     engine::Vector3 _shockCenter{0.0f};
 
-    // Thumper and prism.
-    bool _thumperPending = false;
-    ToolDefinition _thumperTool;
-    float _lastThumperDrop = 0.0f;
-    int _lastThumperHarvest = 0;
-    std::vector<RicochetShot> _ricochetShots;
-    int _nextRicochetId = 0;
-    int _lastRicochetContacts = 0;
-    int _lastRicochetHarvest = 0;
-
     // Right-button techniques.
     bool _powerCharging = false;
     float _powerChargeStarted = 0.0f;
@@ -645,6 +589,7 @@ private:
     StormTransmitter _storms{_context};
     PressureVacuum _vacuum{_context};
     VacuumGrenade _grenade{_context};
+    ThumperAndPrism _thumper{_context};
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};

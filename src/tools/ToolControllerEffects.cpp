@@ -141,7 +141,7 @@ void ToolController::TickWorldToolEffects(float dt) {
 void ToolController::ClearWorldToolEffects() {
     ClearPickupEffects();
     // A slam under way ends with the effects.
-    _thumperPending = false;
+    _thumper.CancelThumperImpact();
     if (FirstPersonController* body = Body()) {
         body->CancelToolMotion();
     }
@@ -153,7 +153,7 @@ void ToolController::ClearWorldToolEffects() {
 
 void ToolController::DestroyDistinctVisuals() {
     ClearWorldToolEffects();
-    ClearRicochetProjectiles();
+    _thumper.ClearRicochetProjectiles();
     DestroyEquipmentObject(_bankPreview.Get());
     _bankPreview.Reset();
     _bankPreviewRenderers.clear();

@@ -92,11 +92,10 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.twoHandedTarget = _twoHandedTargetAimed;
     state.twoHandedReady = _twoHandedReady;
     state.twoHandedCooldownDuration = _twoHandedCooldownDuration;
-    state.thumperPending = _thumperPending;
+    _thumper.Readout(state);
     if (const FirstPersonController* body = Body()) {
         state.slamDropHeight = body->SlamDropHeight();
     }
-    state.lastThumperDrop = _lastThumperDrop;
     _vacuum.Readout(state);
     _drill.Readout(state);
     _storms.Readout(state);

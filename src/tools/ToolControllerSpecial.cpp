@@ -48,7 +48,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     if (pattern == CollectorPattern::DownwardDrill && _drill.DrillOverheated()) {
         return 0;
     }
-    if (pattern == CollectorPattern::GroundPulse && _thumperPending) {
+    if (pattern == CollectorPattern::GroundPulse && _thumper.ThumperActive()) {
         return 0;
     }
     // The grenade, the thumper and the pocket bank put nothing into the bag, so a full bag does not stop them.
@@ -72,13 +72,10 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     case CollectorPattern::Grenade:
         _grenade.ThrowGrenade(tool, aim);
         return 0;
-    case CollectorPattern::GroundPulse: {
+    case CollectorPattern::GroundPulse:
         // The coins come when the body reports the landing.
-        FirstPersonController* body = Body();
-        _thumperPending = body != nullptr && body->BeginToolSlam();
-        _thumperTool = tool;
+        _thumper.BeginThumperSlam(tool);
         return 0;
-    }
     case CollectorPattern::Ray:
     case CollectorPattern::Cone:
         RecordToolAction(tool.id);
@@ -106,7 +103,7 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
         return true;
     case CollectorPattern::Prism:
         RecordToolAction(tool.id);
-        LaunchRicochet(aim, tool);
+        _thumper.LaunchRicochet(aim, tool);
         return true;
     case CollectorPattern::WalkingRake:
         amount = _rakes.Rake(tool, aim);
@@ -183,7 +180,7 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
     _grenade.TickTrap(allowInput);
     TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
     _storms.TickStorm(dt);
-    TickRicochetProjectiles(dt);
+    _thumper.TickRicochetProjectiles(dt);
     _storms.TickTransmitter(dt);
     TickWorldToolEffects(dt);
 }

@@ -31,7 +31,7 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     if (Timing timing; tools->TryGetTwoHandedTiming(timing.Needle, timing.Start, timing.End)) {
         TwoHanded = timing;
     }
-    for (const ToolController::RicochetShot& orb : tools->RicochetShots()) {
+    for (const ThumperAndPrism::RicochetShot& orb : tools->ThumperPrism().RicochetShots()) {
         if (!orb.Exploded) {
             Orbs.push_back(Orb{orb.Id, orb.Contacts});
         }
