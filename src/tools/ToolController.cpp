@@ -74,19 +74,13 @@ void ToolController::ResetEquipmentActions() {
     ClearWorldToolEffects();
     const float now = Now();
     _nextUseTime = now;
-    _nextBankPulse = now;
     _drill.ResetDrill();
     _equipmentMessageUntil = 0.0f;
-    _bankWorkingUntil = 0.0f;
-    _bankReturnTool = ToolId::Hands;
     _lastDistinctTool = ToolId::Hands;
     _vacuum.ResetSuction();
     _rakes.RestartStride();
     HideBeams();
-    // A bank restored with the run rests where it lies and pulses at once.
-    if (_bankVisual) {
-        _bankVisual->SetActive(_progress != nullptr && _progress->StationDeployed());
-    }
+    _bank.ResetBank(now);
     _grenade.ResetTrap(now);
 }
 
@@ -95,8 +89,7 @@ void ToolController::CancelContinuousEquipment() {
     _visualTriggerHeld = false;
     _vacuum.SetPressureTriggerHeld(false);
     _winch.ReleaseTether();
-    _packTime = 0.0f;
-    CancelBankPlacement();
+    _bank.CancelBankHandling();
     _storms.CancelReworkGestures();
 }
 
@@ -114,7 +107,7 @@ bool ToolController::ToolUseBlockedByDeposit() const {
         return false;
     }
     const DepositStation* station = _progress->ActiveDeposit();
-    return (station != nullptr && station->BlocksToolUse()) || PocketDepositBlocksTools();
+    return (station != nullptr && station->BlocksToolUse()) || _bank.PocketDepositBlocksTools();
 }
 
 bool ToolController::IsUnlocked(ToolId id) const {

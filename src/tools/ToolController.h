@@ -8,6 +8,7 @@
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/PocketBank.h"
 #include "tools/kinds/PressureVacuum.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
@@ -335,41 +336,6 @@ public:
     int LastLightningWorkItems() const { return _lastLightningWorkItems; }
     double LastLightningStepMilliseconds() const { return _lastLightningStepMilliseconds; }
 
-    // ---- Pocket bank (ToolControllerPocketBank.cpp) ----
-
-    /// Scene authoring: the template path of the pocket bank's model (empty or unknown: a model of primitives).
-    void ConfigureBankVisual(std::string templatePath) { _bankTemplate = std::move(templatePath); }
-    /// The frame's "Primary" edges while the pocket bank is held: preview while held, place on release.
-    void HandleBankPlacement(const ToolDefinition& tool, bool pressed, bool held, bool released);
-    void CancelBankPlacement();
-    /// The aimed spot the bank may stand on within `reach` metres (8 cm above it); a steep face counts when solid
-    /// ground lies within 1.5 m below a point 0.5 m above it.
-    bool FindBankPlacement(float reach, engine::Vector3& point);
-    /// Not a coin, a fixture, a moving body, a gold bar or the player.
-    static bool StableBankSurface(const engine::Collider& collider);
-    /// The placed bank's equipment tick: the pump while "Interact" is held beside it, packing while "Relocate" is,
-    /// and its pulse once a second.
-    void TickPocketBank(float dt, bool packHeld, bool depositHeld);
-    void TickPocketDeposit(float dt, bool held);
-    void ResetPocketDeposit();
-    /// Coins a second the bag is pumped into the bank: the station rate `stationRate`, but a small bag empties in
-    /// the stations' minimum time, times `speedFraction`.
-    static float PocketDepositRate(float stationRate, int amount, float speedFraction);
-    bool BankPreviewVisible() const { return _bankPlacing; }
-    bool BankPlacementValid() const { return _bankPlacing && _bankPlacementValid; }
-    /// The bank is placed and took coins lately.
-    bool PocketBankWorking() const;
-    /// The bank is placed and the eye is within 3 m of it in clear view.
-    bool CanPackPocketBank();
-    /// A deposit into the bank runs and the working-deposit skill is not learned.
-    bool PocketDepositBlocksTools() const;
-    /// 0..1 of the bag pumped by the deposit in progress; 0 without one.
-    float PocketDepositProgress() const;
-    /// The placed bank's model, made on first need.
-    void EnsureBankVisual();
-    /// Where the bank's coins fly: the model's intake node, else the model; null without a model.
-    engine::GameObject* BankIntake() const;
-
     // ---- The tool kinds (kinds/) ----
 
     /// The ghost hands sent while "Primary" is held.
@@ -389,6 +355,9 @@ public:
     const ThumperAndPrism& ThumperPrism() const { return _thumper; }
     void ResolveThumperImpact(float drop) override { _thumper.ResolveThumperImpact(drop); }
     void CancelThumperImpact() override { _thumper.CancelThumperImpact(); }
+    /// The pocket bank.
+    velmora::PocketBank& Bank() { return _bank; }
+    const velmora::PocketBank& Bank() const { return _bank; }
     /// The gold winch.
     velmora::Winch& Winch() { return _winch; }
     /// The blunderbuss and the drillvac.
@@ -417,10 +386,6 @@ private:
     void CancelContinuousEquipment();
     FirstPersonController* Body() const;
 
-    engine::GameObject& CreateBankVisual(const std::string& name);
-    void BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
-                  const engine::Vector3& scale);
-    void ShowBankPreview();
     /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
     void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
                          float now);
@@ -563,33 +528,13 @@ private:
     std::array<float, MaximumVisibleArcs> _pickupArcWidths{};
     int _arcCursor = 0;
 
-    // Pocket bank.
-    std::string _bankTemplate;
-    engine::Weak<engine::GameObject> _bankVisual;
-    engine::Weak<engine::GameObject> _bankPreview;
-    std::vector<engine::Renderer*> _bankPreviewRenderers;
-    std::unique_ptr<engine::MaterialPropertyBlock> _previewTint;
-    bool _bankPlacing = false;
-    bool _bankPlacementValid = false;
-    engine::Vector3 _bankPlacementPoint{0.0f};
-    /// The tool held before the pocket bank was taken up.
-    ToolId _bankReturnTool = ToolId::Hands;
-    float _nextBankPulse = 0.0f;
-    float _bankWorkingUntil = 0.0f;
-    /// Seconds "Relocate" has been held beside the bank.
-    float _packTime = 0.0f;
-    /// The deposit in progress: the bag at its start (0: none), coins pumped, capacity at its start, coins owed.
-    int _pocketDepositAmount = 0;
-    int _pocketDeposited = 0;
-    int _pocketDepositCapacity = 0;
-    float _pocketDepositCredit = 0.0f;
-
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
     PressureVacuum _vacuum{_context};
     VacuumGrenade _grenade{_context};
     ThumperAndPrism _thumper{_context};
+    velmora::PocketBank _bank{_context};
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};

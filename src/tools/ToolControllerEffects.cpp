@@ -154,11 +154,7 @@ void ToolController::ClearWorldToolEffects() {
 void ToolController::DestroyDistinctVisuals() {
     ClearWorldToolEffects();
     _thumper.ClearRicochetProjectiles();
-    DestroyEquipmentObject(_bankPreview.Get());
-    _bankPreview.Reset();
-    _bankPreviewRenderers.clear();
-    DestroyEquipmentObject(_bankVisual.Get());
-    _bankVisual.Reset();
+    _bank.DestroyBankVisuals();
 }
 
 engine::GameObject* ToolController::CloneWorkingPart(const std::string& templatePath, const std::string& part,

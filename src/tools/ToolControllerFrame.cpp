@@ -160,7 +160,7 @@ void ToolController::SelectIndex(std::size_t index) {
     }
     if (id == ToolId::Cyclone && CurrentTool().id != ToolId::Cyclone) {
         // The pocket bank hands the player back this tool once it is placed.
-        _bankReturnTool = CurrentTool().id;
+        _bank.SetReturnTool(CurrentTool().id);
     }
     CancelProficiencyGestures();
     if (!_progress->TryEquipTool(id)) {

@@ -154,7 +154,7 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         return true;
     case CollectorPattern::PocketBank:
         StopVacuumSound();
-        HandleBankPlacement(tool, pressed, held, released);
+        _bank.HandleBankPlacement(tool, pressed, held, released);
         return true;
     default:
         return false;
@@ -178,7 +178,7 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
     }
     _drill.TickDrillHeat(dt, allowInput);
     _grenade.TickTrap(allowInput);
-    TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
+    _bank.TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
     _storms.TickStorm(dt);
     _thumper.TickRicochetProjectiles(dt);
     _storms.TickTransmitter(dt);

@@ -51,8 +51,8 @@ protected:
         tools->Select(ToolId::Cyclone);
         const ToolDefinition bank = tools->GetEffectiveTool(ToolId::Cyclone);
         AimAt(Floor());
-        tools->HandleBankPlacement(bank, true, true, false);
-        tools->HandleBankPlacement(bank, false, false, true);
+        tools->Bank().HandleBankPlacement(bank, true, true, false);
+        tools->Bank().HandleBankPlacement(bank, false, false, true);
         ASSERT_TRUE(run().StationDeployed());
         tools->Select(tool);
         ASSERT_EQ(tools->CurrentTool().id, tool);

@@ -87,7 +87,7 @@ void AuthoredToolModels::Equip(HeldToolDisplay& display, ToolController& tools) 
     }
     tools.Winch().ConfigureWinchVisual(VortexPath);
     tools.Grenade().ConfigureGrenadeVisual(VacuumGrenadePath);
-    tools.ConfigureBankVisual(CyclonePath);
+    tools.Bank().ConfigureBankVisual(CyclonePath);
     tools.Ghosts().ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
 }
 
