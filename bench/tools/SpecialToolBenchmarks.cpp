@@ -46,8 +46,8 @@ void VacuumOnTarget(benchmark::State& state) {
         state,
         [&](int step) {
             AimAtPile(step);
-            tools.StepSuction(0.01f, tools.SuctionPressure() < tools.SuctionTarget());
-            tools.SetPressureTriggerHeld(true);
+            tools.Vacuum().StepSuction(0.01f, tools.Vacuum().SuctionPressure() < tools.Vacuum().SuctionTarget());
+            tools.Vacuum().SetPressureTriggerHeld(true);
         },
         [] { Use(ToolId::Vacuum); });
 }
@@ -103,7 +103,7 @@ void GrenadePulseFrame(benchmark::State& state) {
             if (!scene.run->TrapDeployed()) {
                 const int x = 10 + (step * 7) % 36;
                 scene.StandBefore(scene.Top(x, 10), scene.Top(x, 30));
-                scene.tools->TryThrowGrenade();
+                scene.tools->Grenade().TryThrowGrenade();
                 scene.tools->Update();
                 engine::Time::BeginFrame(0.5);
             }
@@ -174,7 +174,7 @@ void ThumperLanding(benchmark::State& state) {
             scene.player->GetTransform().SetPosition(scene.Top(28, 28));
             Use(ToolId::SeismicThumper);
         },
-        [&] { scene.tools->ResolveThumperImpact(drop); });
+        [&] { scene.tools->ThumperPrism().ResolveThumperImpact(drop); });
     scene.body->CancelToolMotion();
     scene.RefillPile();
 }
@@ -194,16 +194,16 @@ void EightOrbsFrame(benchmark::State& state) {
             state.PauseTiming();
             // Orbs vanish after 10 s of flight.
             for (int orb = 0; orb < 8; ++orb) {
-                scene.tools->LaunchRicochet(sky, scene.tools->GetEffectiveTool(ToolId::PrismRail));
+                scene.tools->ThumperPrism().LaunchRicochet(sky, scene.tools->GetEffectiveTool(ToolId::PrismRail));
             }
             state.ResumeTiming();
         }
         engine::Time::BeginFrame(1.0 / 60.0);
         scene.tools->Update();
     }
-    state.counters["orbs"] = scene.tools->RicochetProjectileCount();
+    state.counters["orbs"] = scene.tools->ThumperPrism().RicochetProjectileCount();
     // The orbs fly out their 10 s, so later figures launch afresh.
-    while (!scene.tools->RicochetShots().empty()) {
+    while (!scene.tools->ThumperPrism().RicochetShots().empty()) {
         engine::Time::BeginFrame(0.25);
         scene.tools->Update();
     }
@@ -223,7 +223,7 @@ void OrbBurst(benchmark::State& state) {
             AimAtPile(step);
             const engine::Vector3 top = scene.Top(10 + (step * 7) % 36, 10 + (step * 11) % 36);
             const engine::Vector3 eye = scene.camera->GetTransform().Position();
-            scene.tools->LaunchRicochet(engine::Ray(eye, top - eye), doubled);
+            scene.tools->ThumperPrism().LaunchRicochet(engine::Ray(eye, top - eye), doubled);
             // A frame long enough for the orb to reach the aimed top, about 2 m away.
             engine::Time::BeginFrame(0.1);
         },

@@ -13,6 +13,7 @@
 #include "input/GameInput.h"
 #include "presentation/GameNavigation.h"
 #include "presentation/audio/MenuAudio.h"
+#include "run/CarryReservation.h"
 #include "run/GameProgressManager.h"
 #include "run/ToolSkills.h"
 
@@ -166,9 +167,9 @@ int MineLevelController::Collect(const engine::Ray& ray, float radius, int maxim
             throw std::logic_error("Mine final coin progression failed.");
         }
     } else {
-        const int reserved = _progress->ReserveCarrySpace(maximum);
-        taken = _field->Collect(ray, hands.reach, radius, reserved, _feedback);
-        if (_progress->CommitCarryReservation(reserved, taken) != taken) {
+        CarryReservation carry(*_progress, maximum);
+        taken = _field->Collect(ray, hands.reach, radius, carry.Reserved(), _feedback);
+        if (carry.Commit(taken) != taken) {
             throw std::logic_error("Mine extraction and bag reservation diverged.");
         }
         if (taken <= 0) {

@@ -5,6 +5,7 @@
 #include "coins/GranularCoinPile.h"
 #include "coins/GranularPileModel.h"
 #include "progression/ItemId.h"
+#include "run/CarryReservation.h"
 #include "run/GameProgressManager.h"
 #include "run/GameSaveData.h"
 
@@ -208,14 +209,14 @@ void GranularPrototypeBenchmark::Pickup() {
     // banked again until the pickup's coins are out or the pile gives no more.
     int collected = 0;
     while (collected < PickupCoins) {
-        const std::int32_t reserved = progress.ReserveCarrySpace(PickupCoins - collected);
-        if (reserved <= 0) {
+        CarryReservation carry(progress, PickupCoins - collected);
+        if (!carry) {
             break;
         }
         const int taken =
-            pile.Extract(centre, PickupRadius, reserved, _feedback, false, -std::numeric_limits<float>::infinity(),
-                         std::nullopt, std::numeric_limits<float>::infinity());
-        const std::int32_t committed = progress.CommitCarryReservation(reserved, taken);
+            pile.Extract(centre, PickupRadius, carry.Reserved(), _feedback, false,
+                         -std::numeric_limits<float>::infinity(), std::nullopt, std::numeric_limits<float>::infinity());
+        const std::int32_t committed = carry.Commit(taken);
         progress.DepositCoins(committed, true);
         if (committed <= 0) {
             break;

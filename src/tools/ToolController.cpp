@@ -35,19 +35,20 @@ ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {
 
 void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField,
                                 GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud) {
+    // The kinds see the camera, the pile and the run state as the controller does, already during the reset below.
     _camera = playerCamera;
     _coinField = coinField;
+    _context.camera = playerCamera;
+    _context.coinField = coinField;
     _runRestored.Reset();
     _progress = progress;
+    _context.run = progress;
     if (_progress != nullptr) {
         _runRestored = _progress->RunRestored().Subscribe([this] { ResetEquipmentActions(); });
     }
     ResetEquipmentActions();
     _audio = audio;
     _hud = hud;
-    _context.camera = playerCamera;
-    _context.coinField = coinField;
-    _context.run = progress;
     _context.audio = audio;
     _context.hud = hud;
     _context.casts = &_worldRay;
@@ -68,47 +69,27 @@ void ToolController::ResetEquipmentActions() {
     _twoHandedCooldownDuration = 0.0f;
     _powerScoopReady = 0.0f;
     _magnetPulseReady = 0.0f;
-    ClearRicochetProjectiles();
+    _thumper.ClearRicochetProjectiles();
     _visualActions.clear();
     ClearWorldToolEffects();
     const float now = Now();
     _nextUseTime = now;
-    _nextBankPulse = now;
-    _nextTrapPulse = now;
-    _trapFlightUntil = now;
     _drill.ResetDrill();
-    _suctionPressure = 0.0f;
-    _overloadTime = 0.0f;
-    _pressureRepair = 0.0f;
     _equipmentMessageUntil = 0.0f;
-    _bankWorkingUntil = 0.0f;
-    _suctionClock = 0.0f;
-    _trackingMissTime = 0.0f;
-    _suctionThrottle = 0.45f;
-    _trapReturning = false;
-    _pressureEngaged = false;
-    _bankReturnTool = ToolId::Hands;
     _lastDistinctTool = ToolId::Hands;
-    _spillPickupDelay = 2.5f;
-    ClearSpillVisuals();
+    _vacuum.ResetSuction();
     _rakes.RestartStride();
     HideBeams();
-    // A bank or trap restored with the run rests where it lies and pulses at once.
-    if (_bankVisual) {
-        _bankVisual->SetActive(_progress != nullptr && _progress->StationDeployed());
-    }
-    if (_trapVisual) {
-        _trapVisual->SetActive(_progress != nullptr && _progress->TrapDeployed());
-    }
+    _bank.ResetBank(now);
+    _grenade.ResetTrap(now);
 }
 
 void ToolController::CancelContinuousEquipment() {
     CancelProficiencyGestures();
     _visualTriggerHeld = false;
-    _pressureTriggerHeld = false;
+    _vacuum.SetPressureTriggerHeld(false);
     _winch.ReleaseTether();
-    _packTime = 0.0f;
-    CancelBankPlacement();
+    _bank.CancelBankHandling();
     _storms.CancelReworkGestures();
 }
 
@@ -126,7 +107,7 @@ bool ToolController::ToolUseBlockedByDeposit() const {
         return false;
     }
     const DepositStation* station = _progress->ActiveDeposit();
-    return (station != nullptr && station->BlocksToolUse()) || PocketDepositBlocksTools();
+    return (station != nullptr && station->BlocksToolUse()) || _bank.PocketDepositBlocksTools();
 }
 
 bool ToolController::IsUnlocked(ToolId id) const {
@@ -140,13 +121,17 @@ void ToolController::CancelForUnstuck() {
     const float ghostReady = _ghostHands.ReadyAt();
     CancelContinuousEquipment();
     _ghostHands.SetReadyAt(ghostReady);
-    _thumperPending = false;
+    _thumper.CancelThumperImpact();
     _jackhammerRunning = false;
 }
 
 bool ToolController::Ready(ToolId id) const {
     const auto ready = _specialReady.find(id);
     return ready == _specialReady.end() || Now() >= ready->second;
+}
+
+void ToolController::StartCooldown(ToolId id, float seconds) {
+    _specialReady[id] = Now() + seconds;
 }
 
 void ToolController::SetEquipmentMessage(std::string message) {
@@ -191,12 +176,10 @@ void ToolController::OnDisable() {
 
 void ToolController::OnDestroy() {
     _ghostHands.ClearGhostHands();
-    ClearSpillVisuals();
+    _vacuum.ClearSpillVisuals();
     _runRestored.Reset();
     DestroyDistinctVisuals();
-    if (_trapVisual) {
-        DestroyEquipmentObject(_trapVisual.Get());
-    }
+    _grenade.ClearTrapVisual();
 }
 
 void ToolController::OnApplicationFocus(bool focused) {

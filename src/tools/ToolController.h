@@ -8,9 +8,13 @@
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/PocketBank.h"
+#include "tools/kinds/PressureVacuum.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
+#include "tools/kinds/ThumperAndPrism.h"
 #include "tools/kinds/ToolContext.h"
+#include "tools/kinds/VacuumGrenade.h"
 #include "tools/kinds/Winch.h"
 
 #include "coins/GranularCoinPose.h"
@@ -175,6 +179,9 @@ public:
     /// One use of a special tool with an effective row: the unlock, deposit, bag and per-tool cooldown gates, then
     /// the route by its pattern. Returns the coins put into the bag by this use (0 for the patterns that act later).
     int UseSpecialTool(const ToolDefinition& tool);
+    /// A use of a special tool beside the held one (the grenade, thrown whatever is held): the held tool's cooldown
+    /// stays as it was.
+    int UseSpecialToolAside(const ToolDefinition& tool);
     /// The frame's "Primary" edges for the tools that read the trigger themselves; true when the held tool is one.
     bool HandleDistinctInput(bool pressed, bool held, bool released);
     /// The aimed surface point within `reach` metres, 0.12 m off it; false without a hit (or, with `horizontal`, on
@@ -182,6 +189,8 @@ public:
     bool TrySurfacePoint(float reach, engine::Vector3& point, bool horizontal);
     /// The special tool's own cooldown has passed (or never started).
     bool Ready(ToolId id) const;
+    /// The special tool's own cooldown runs `seconds` from now.
+    void StartCooldown(ToolId id, float seconds);
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 
@@ -206,97 +215,10 @@ public:
     engine::Vector3 ToolMuzzle(ToolId id);
     /// Turns the held railgun, blunderbuss or prism toward the aimed point.
     void AimHeldGun();
+    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
+    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
-
-    // ---- Pressure vacuum (ToolControllerVacuum.cpp) ----
-
-    /// The pressure step of one frame of `dt` seconds with "Primary" `held`, in sub-steps of at most 0.025 s.
-    void StepSuction(float dt, bool held);
-    /// The pressure vessel bursts: the bag spills where the player stands and the vacuum repairs for 8 s.
-    void BurstSuction();
-    /// Spilled coins within 2.2 m of the eye in clear view come back into the bag (after 2.5 s), and their markers
-    /// follow the run's spill list.
-    void TickSpilledGold(float dt);
-    float SuctionPressure() const { return _suctionPressure; }
-    float SuctionThrottle() const { return _suctionThrottle; }
-    /// The overload as a fraction of the burst limit.
-    float SuctionOverload() const { return _overloadTime / OverloadLimit; }
-    float SuctionRepairRemaining() const { return _pressureRepair; }
-    /// The vacuum may fire this frame: suction runs and the bag is not full.
-    bool PressureTriggerHeld() const { return _pressureTriggerHeld; }
-    void SetPressureTriggerHeld(bool held) { _pressureTriggerHeld = held; }
-    /// Centre of the moving target zone, 0.175..0.825.
-    float SuctionTarget() const;
-    /// Full width of the target zone, narrowing from 0.18 to 0.13 over 25 s of suction.
-    float SuctionTargetWidth() const;
-    bool SuctionTracking() const;
-    /// Strength multiplier of a use: 1.8 on target, 0.035 off.
-    float SuctionEfficiency() const { return SuctionTracking() ? 1.8f : 0.035f; }
-
-    // ---- Vacuum grenade (ToolControllerGrenade.cpp) ----
-
-    /// Scene authoring: the template path of the thrown grenade's model (empty or unknown: a sphere stands in).
-    void ConfigureGrenadeVisual(std::string templatePath) { _grenadeTemplate = std::move(templatePath); }
-    /// Throws the grenade whatever tool is held; true when a trap is out afterwards.
-    bool TryThrowGrenade();
-    /// The grenade is owned, none is out and its cooldown has passed.
-    bool CanThrowGrenade() const;
-    bool GrenadeDeployed() const;
-    bool GrenadeReturning() const { return _trapReturning; }
-    /// The grenade's point in the camera's viewport (for the display's marker); false behind the camera, off screen,
-    /// while it returns or with none out.
-    bool TryGetGrenadeViewport(engine::Vector3& viewport) const;
-    /// Calls the grenade back to the hand; false when none is out, it already returns, the bag has no room for its
-    /// coins, or the path is blocked without the Wormhole Coil.
-    bool TryRecallGrenade();
-
-    // ---- Seismic thumper and ricochet prism (ToolControllerThumperPrism.cpp) ----
-
-    /// One orb of the ricochet prism, flying or bursting.
-    struct RicochetShot {
-        engine::Weak<engine::GameObject> Visual;
-        engine::Weak<engine::TrailRenderer> Trail;
-        engine::Vector3 Position{0.0f};
-        /// Unit length.
-        engine::Vector3 Direction{0.0f};
-        ToolDefinition Tool;
-        /// Collision radius, metres; after the burst the blast radius.
-        float Radius = 0.1f;
-        /// Seconds in flight, and since the burst.
-        float Life = 0.0f;
-        float BurstTime = 0.0f;
-        int Contacts = 0;
-        int Id = 0;
-        bool Exploded = false;
-    };
-    /// A flying orb as the display lists it.
-    struct RicochetReadout {
-        int Id = 0;
-        int Contacts = 0;
-        friend bool operator==(const RicochetReadout&, const RicochetReadout&) = default;
-    };
-
-    /// The harvest multiplier of a slam landing after `drop` metres: 1 + min(40, (0.24 d)^1.2), d = drop - 1.5.
-    static float ThumperMultiplier(float drop);
-    void ResolveThumperImpact(float drop) override;
-    void CancelThumperImpact() override;
-    /// A slam is under way and its landing not yet resolved.
-    bool ThumperActive() const { return _thumperPending; }
-    /// Metres of the last landing's drop, and its coins (bag plus banked).
-    float LastThumperDrop() const { return _lastThumperDrop; }
-    int LastThumperHarvest() const { return _lastThumperHarvest; }
-    /// Launches an orb from the ray's origin along it; nothing with eight orbs alive.
-    void LaunchRicochet(const engine::Ray& ray, const ToolDefinition& tool);
-    /// Clears `result` and lists every orb not yet burst, in launch order.
-    void GetRicochetReadouts(std::vector<RicochetReadout>& result) const;
-    /// Orbs not yet burst.
-    int RicochetProjectileCount() const;
-    /// The orbs, flying or bursting, in launch order.
-    const std::vector<RicochetShot>& RicochetShots() const { return _ricochetShots; }
-    /// Wall contacts and coins of the last orb that burst.
-    int LastRicochetContacts() const { return _lastRicochetContacts; }
-    int LastRicochetHarvest() const { return _lastRicochetHarvest; }
 
     // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
 
@@ -414,41 +336,6 @@ public:
     int LastLightningWorkItems() const { return _lastLightningWorkItems; }
     double LastLightningStepMilliseconds() const { return _lastLightningStepMilliseconds; }
 
-    // ---- Pocket bank (ToolControllerPocketBank.cpp) ----
-
-    /// Scene authoring: the template path of the pocket bank's model (empty or unknown: a model of primitives).
-    void ConfigureBankVisual(std::string templatePath) { _bankTemplate = std::move(templatePath); }
-    /// The frame's "Primary" edges while the pocket bank is held: preview while held, place on release.
-    void HandleBankPlacement(const ToolDefinition& tool, bool pressed, bool held, bool released);
-    void CancelBankPlacement();
-    /// The aimed spot the bank may stand on within `reach` metres (8 cm above it); a steep face counts when solid
-    /// ground lies within 1.5 m below a point 0.5 m above it.
-    bool FindBankPlacement(float reach, engine::Vector3& point);
-    /// Not a coin, a fixture, a moving body, a gold bar or the player.
-    static bool StableBankSurface(const engine::Collider& collider);
-    /// The placed bank's equipment tick: the pump while "Interact" is held beside it, packing while "Relocate" is,
-    /// and its pulse once a second.
-    void TickPocketBank(float dt, bool packHeld, bool depositHeld);
-    void TickPocketDeposit(float dt, bool held);
-    void ResetPocketDeposit();
-    /// Coins a second the bag is pumped into the bank: the station rate `stationRate`, but a small bag empties in
-    /// the stations' minimum time, times `speedFraction`.
-    static float PocketDepositRate(float stationRate, int amount, float speedFraction);
-    bool BankPreviewVisible() const { return _bankPlacing; }
-    bool BankPlacementValid() const { return _bankPlacing && _bankPlacementValid; }
-    /// The bank is placed and took coins lately.
-    bool PocketBankWorking() const;
-    /// The bank is placed and the eye is within 3 m of it in clear view.
-    bool CanPackPocketBank();
-    /// A deposit into the bank runs and the working-deposit skill is not learned.
-    bool PocketDepositBlocksTools() const;
-    /// 0..1 of the bag pumped by the deposit in progress; 0 without one.
-    float PocketDepositProgress() const;
-    /// The placed bank's model, made on first need.
-    void EnsureBankVisual();
-    /// Where the bank's coins fly: the model's intake node, else the model; null without a model.
-    engine::GameObject* BankIntake() const;
-
     // ---- The tool kinds (kinds/) ----
 
     /// The ghost hands sent while "Primary" is held.
@@ -457,6 +344,20 @@ public:
     /// The tesla stormfork and the gold transmitter.
     StormTransmitter& Storms() { return _storms; }
     const StormTransmitter& Storms() const { return _storms; }
+    /// The pressure vacuum.
+    PressureVacuum& Vacuum() { return _vacuum; }
+    const PressureVacuum& Vacuum() const { return _vacuum; }
+    /// The vacuum grenade.
+    VacuumGrenade& Grenade() { return _grenade; }
+    const VacuumGrenade& Grenade() const { return _grenade; }
+    /// The seismic thumper and the ricochet prism; the body's slam reports reach the thumper.
+    ThumperAndPrism& ThumperPrism() { return _thumper; }
+    const ThumperAndPrism& ThumperPrism() const { return _thumper; }
+    void ResolveThumperImpact(float drop) override { _thumper.ResolveThumperImpact(drop); }
+    void CancelThumperImpact() override { _thumper.CancelThumperImpact(); }
+    /// The pocket bank.
+    velmora::PocketBank& Bank() { return _bank; }
+    const velmora::PocketBank& Bank() const { return _bank; }
     /// The gold winch.
     velmora::Winch& Winch() { return _winch; }
     /// The blunderbuss and the drillvac.
@@ -479,19 +380,12 @@ public:
     void OnApplicationFocus(bool focused) override;
 
 private:
-    /// The burst limit of the vacuum's overload, seconds.
-    static constexpr float OverloadLimit = 1.4f;
-
     /// The self-running tools' step: spilled gold, then the equipment tick; nothing while the simulation is paused.
     void TickSimulation(float dt, bool allowInput);
     /// Ends every held action without touching cooldowns.
     void CancelContinuousEquipment();
     FirstPersonController* Body() const;
 
-    engine::GameObject& CreateBankVisual(const std::string& name);
-    void BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
-                  const engine::Vector3& scale);
-    void ShowBankPreview();
     /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
     void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
                          float now);
@@ -505,30 +399,6 @@ private:
     void TickWorldToolEffects(float dt);
     void TickShockRing(float dt);
     void DestroyDistinctVisuals();
-    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
-    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
-
-    // Pressure vacuum.
-    void StepSuctionOnce(float dt, bool held);
-    /// The vacuum's gate and scaling of a use: false while repairing or with the trigger off.
-    bool ScaleVacuumUse(ToolDefinition& tool) const;
-    void PressureBurstEffect();
-    void ClearSpillVisuals();
-    engine::GameObject& MakeSpillMarker();
-
-    // Vacuum grenade.
-    void ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim);
-    void TickTrap(bool allowInput);
-    void TickTrapReturn(float dt);
-    void EnsureTrapVisual();
-    engine::Vector3 TrapArcPoint() const;
-
-    // Thumper and prism.
-    void TickRicochetProjectiles(float dt);
-    void StepRicochet(RicochetShot& shot, float travel);
-    void ExplodeRicochet(RicochetShot& shot, const engine::Vector3& target);
-    void ClearRicochetProjectiles();
-    void ShowSlamDebris(const engine::Vector3& center, float power);
 
     void ResetEquipmentActions();
     void HandleToolSelection();
@@ -613,38 +483,6 @@ private:
     float _shockRadius = 0.0f;
     engine::Vector3 _shockCenter{0.0f};
 
-    // Pressure vacuum.
-    float _suctionPressure = 0.0f;
-    float _suctionThrottle = 0.45f;
-    float _overloadTime = 0.0f;
-    float _pressureRepair = 0.0f;
-    float _spillPickupDelay = 2.5f;
-    float _suctionClock = 0.0f;
-    float _trackingMissTime = 0.0f;
-    bool _pressureEngaged = false;
-    bool _pressureTriggerHeld = false;
-    std::vector<engine::Weak<engine::GameObject>> _spillVisuals;
-    std::shared_ptr<engine::Material> _spillMaterial;
-    std::shared_ptr<engine::Material> _pressureFxMaterial;
-
-    // Vacuum grenade.
-    std::string _grenadeTemplate;
-    engine::Weak<engine::GameObject> _trapVisual;
-    engine::Vector3 _trapLaunch{0.0f};
-    float _trapFlightUntil = 0.0f;
-    float _nextTrapPulse = 0.0f;
-    bool _trapReturning = false;
-
-    // Thumper and prism.
-    bool _thumperPending = false;
-    ToolDefinition _thumperTool;
-    float _lastThumperDrop = 0.0f;
-    int _lastThumperHarvest = 0;
-    std::vector<RicochetShot> _ricochetShots;
-    int _nextRicochetId = 0;
-    int _lastRicochetContacts = 0;
-    int _lastRicochetHarvest = 0;
-
     // Right-button techniques.
     bool _powerCharging = false;
     float _powerChargeStarted = 0.0f;
@@ -690,30 +528,13 @@ private:
     std::array<float, MaximumVisibleArcs> _pickupArcWidths{};
     int _arcCursor = 0;
 
-    // Pocket bank.
-    std::string _bankTemplate;
-    engine::Weak<engine::GameObject> _bankVisual;
-    engine::Weak<engine::GameObject> _bankPreview;
-    std::vector<engine::Renderer*> _bankPreviewRenderers;
-    std::unique_ptr<engine::MaterialPropertyBlock> _previewTint;
-    bool _bankPlacing = false;
-    bool _bankPlacementValid = false;
-    engine::Vector3 _bankPlacementPoint{0.0f};
-    /// The tool held before the pocket bank was taken up.
-    ToolId _bankReturnTool = ToolId::Hands;
-    float _nextBankPulse = 0.0f;
-    float _bankWorkingUntil = 0.0f;
-    /// Seconds "Relocate" has been held beside the bank.
-    float _packTime = 0.0f;
-    /// The deposit in progress: the bag at its start (0: none), coins pumped, capacity at its start, coins owed.
-    int _pocketDepositAmount = 0;
-    int _pocketDeposited = 0;
-    int _pocketDepositCapacity = 0;
-    float _pocketDepositCredit = 0.0f;
-
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
+    PressureVacuum _vacuum{_context};
+    VacuumGrenade _grenade{_context};
+    ThumperAndPrism _thumper{_context};
+    velmora::PocketBank _bank{_context};
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};

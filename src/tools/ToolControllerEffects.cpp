@@ -141,7 +141,7 @@ void ToolController::TickWorldToolEffects(float dt) {
 void ToolController::ClearWorldToolEffects() {
     ClearPickupEffects();
     // A slam under way ends with the effects.
-    _thumperPending = false;
+    _thumper.CancelThumperImpact();
     if (FirstPersonController* body = Body()) {
         body->CancelToolMotion();
     }
@@ -153,12 +153,8 @@ void ToolController::ClearWorldToolEffects() {
 
 void ToolController::DestroyDistinctVisuals() {
     ClearWorldToolEffects();
-    ClearRicochetProjectiles();
-    DestroyEquipmentObject(_bankPreview.Get());
-    _bankPreview.Reset();
-    _bankPreviewRenderers.clear();
-    DestroyEquipmentObject(_bankVisual.Get());
-    _bankVisual.Reset();
+    _thumper.ClearRicochetProjectiles();
+    _bank.DestroyBankVisuals();
 }
 
 engine::GameObject* ToolController::CloneWorkingPart(const std::string& templatePath, const std::string& part,

@@ -66,9 +66,9 @@ void ToolController::Update() {
     const bool pressed = GameInput::Pressed("Primary");
     const bool held = GameInput::Held("Primary");
     _visualTriggerHeld = held;
-    StepSuction(dt, held);
+    _vacuum.StepSuction(dt, held);
     if (_audio != nullptr) {
-        _audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _suctionPressure : 0.5f);
+        _audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _vacuum.SuctionPressure() : 0.5f);
     }
     TickSimulation(dt, true);
     if (ToolUseBlockedByDeposit()) {
@@ -82,7 +82,7 @@ void ToolController::Update() {
     }
     _ghostHands.TickGhostHands(Now(), held);
     if (GameInput::Pressed("Grenade")) {
-        TryThrowGrenade();
+        _grenade.TryThrowGrenade();
     }
     const ToolDefinition tool = CurrentTool();
     if (!held) {
@@ -95,7 +95,7 @@ void ToolController::Update() {
                                GameInput::Released("Secondary"))) {
         return;
     }
-    const bool wantsUse = tool.id == ToolId::Vacuum ? _pressureTriggerHeld : tool.WantsUse(pressed, held);
+    const bool wantsUse = tool.id == ToolId::Vacuum ? _vacuum.PressureTriggerHeld() : tool.WantsUse(pressed, held);
     if (_audio != nullptr) {
         const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull() &&
                              (tool.id != ToolId::DrillVac || !_drill.DrillOverheated());
@@ -112,7 +112,7 @@ void ToolController::TickSimulation(float dt, bool allowInput) {
         !PresentationSettings::SimulationHasFocus() || VisualsPaused()) {
         return;
     }
-    TickSpilledGold(dt);
+    _vacuum.TickSpilledGold(dt);
     TickEquipment(dt, allowInput);
 }
 
@@ -160,7 +160,7 @@ void ToolController::SelectIndex(std::size_t index) {
     }
     if (id == ToolId::Cyclone && CurrentTool().id != ToolId::Cyclone) {
         // The pocket bank hands the player back this tool once it is placed.
-        _bankReturnTool = CurrentTool().id;
+        _bank.SetReturnTool(CurrentTool().id);
     }
     CancelProficiencyGestures();
     if (!_progress->TryEquipTool(id)) {

@@ -76,12 +76,7 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.equipmentMessage = _equipmentMessage;
     state.equipmentMessageUntil = _equipmentMessageUntil;
     state.canPackPocketBank = _bankPackable;
-    state.packTime = _packTime;
-    state.pocketDepositAmount = _pocketDepositAmount;
-    state.pocketDepositProgress = PocketDepositProgress();
-    state.bankPlacing = _bankPlacing;
-    state.bankPlacementValid = _bankPlacementValid;
-    state.pocketBankWorking = PocketBankWorking();
+    _bank.Readout(state);
     state.magnetPulseReady = _magnetPulseReady;
     state.jackhammerRunning = _jackhammerRunning;
     state.jackhammerReady = _jackhammerReady;
@@ -92,19 +87,14 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.twoHandedTarget = _twoHandedTargetAimed;
     state.twoHandedReady = _twoHandedReady;
     state.twoHandedCooldownDuration = _twoHandedCooldownDuration;
-    state.thumperPending = _thumperPending;
+    _thumper.Readout(state);
     if (const FirstPersonController* body = Body()) {
         state.slamDropHeight = body->SlamDropHeight();
     }
-    state.lastThumperDrop = _lastThumperDrop;
-    state.pressureRepair = _pressureRepair;
-    state.suctionPressure = _suctionPressure;
-    state.overloadTime = _overloadTime;
-    state.suctionTracking = SuctionTracking();
-    state.pressureTriggerHeld = _pressureTriggerHeld;
+    _vacuum.Readout(state);
     _drill.Readout(state);
     _storms.Readout(state);
-    state.trapFlightUntil = _trapFlightUntil;
+    _grenade.Readout(state);
     _winch.Readout(state);
 }
 
@@ -145,7 +135,7 @@ void ToolController::RefreshCoinTarget() {
     const float reach = GetEffectiveTool(CurrentTool().id).reach;
     _coinTargetInRange =
         _worldRay.CastPickup(GetTransform(), Aim(), reach, hit) && PlayerWorldRaycast::IsCoin(*hit.collider);
-    _bankPackable = CanPackPocketBank();
+    _bankPackable = _bank.CanPackPocketBank();
     engine::Vector3 gripTarget;
     _twoHandedTargetAimed = _coinTargetInRange && _progress != nullptr &&
                             _progress->Tools().TwoHandedTechniqueUnlocked() && TryGetTwoHandedTarget(gripTarget);

@@ -38,7 +38,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
         return 0;
     }
     ToolDefinition tool = row;
-    if (tool.id == ToolId::Vacuum && !ScaleVacuumUse(tool)) {
+    if (tool.id == ToolId::Vacuum && !_vacuum.ScaleVacuumUse(tool)) {
         return 0;
     }
     if (!Ready(tool.id)) {
@@ -48,7 +48,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     if (pattern == CollectorPattern::DownwardDrill && _drill.DrillOverheated()) {
         return 0;
     }
-    if (pattern == CollectorPattern::GroundPulse && _thumperPending) {
+    if (pattern == CollectorPattern::GroundPulse && _thumper.ThumperActive()) {
         return 0;
     }
     // The grenade, the thumper and the pocket bank put nothing into the bag, so a full bag does not stop them.
@@ -70,15 +70,12 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     case CollectorPattern::DownwardDrill:
         return _drill.DrillDown(tool);
     case CollectorPattern::Grenade:
-        ThrowGrenade(tool, aim);
+        _grenade.ThrowGrenade(tool, aim);
         return 0;
-    case CollectorPattern::GroundPulse: {
+    case CollectorPattern::GroundPulse:
         // The coins come when the body reports the landing.
-        FirstPersonController* body = Body();
-        _thumperPending = body != nullptr && body->BeginToolSlam();
-        _thumperTool = tool;
+        _thumper.BeginThumperSlam(tool);
         return 0;
-    }
     case CollectorPattern::Ray:
     case CollectorPattern::Cone:
         RecordToolAction(tool.id);
@@ -91,6 +88,13 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     }
 }
 
+int ToolController::UseSpecialToolAside(const ToolDefinition& tool) {
+    const float heldReady = _nextUseTime;
+    const int amount = UseSpecialTool(tool);
+    _nextUseTime = heldReady;
+    return amount;
+}
+
 bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount) {
     amount = 0;
     switch (PatternOf(tool.id)) {
@@ -99,7 +103,7 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
         return true;
     case CollectorPattern::Prism:
         RecordToolAction(tool.id);
-        LaunchRicochet(aim, tool);
+        _thumper.LaunchRicochet(aim, tool);
         return true;
     case CollectorPattern::WalkingRake:
         amount = _rakes.Rake(tool, aim);
@@ -123,10 +127,10 @@ bool ToolController::TryUseDistinctPattern(const ToolDefinition& tool, const eng
 bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released) {
     const ToolId id = CurrentTool().id;
     if (id != _lastDistinctTool) {
-        const bool trigger = _pressureTriggerHeld;
+        const bool trigger = _vacuum.PressureTriggerHeld();
         CancelContinuousEquipment();
         // The vacuum's trigger was raised earlier this frame and survives the change of tool.
-        _pressureTriggerHeld = trigger;
+        _vacuum.SetPressureTriggerHeld(trigger);
         _rakes.RestartStride();
         _lastDistinctTool = id;
     }
@@ -150,7 +154,7 @@ bool ToolController::HandleDistinctInput(bool pressed, bool held, bool released)
         return true;
     case CollectorPattern::PocketBank:
         StopVacuumSound();
-        HandleBankPlacement(tool, pressed, held, released);
+        _bank.HandleBankPlacement(tool, pressed, held, released);
         return true;
     default:
         return false;
@@ -173,10 +177,10 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
         HideBeams();
     }
     _drill.TickDrillHeat(dt, allowInput);
-    TickTrap(allowInput);
-    TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
+    _grenade.TickTrap(allowInput);
+    _bank.TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
     _storms.TickStorm(dt);
-    TickRicochetProjectiles(dt);
+    _thumper.TickRicochetProjectiles(dt);
     _storms.TickTransmitter(dt);
     TickWorldToolEffects(dt);
 }

@@ -402,7 +402,7 @@ void ToolController::CancelSignatureActions() {
         }
     }
     _ghostHands.HideGhostHands();
-    ResetPocketDeposit();
+    _bank.ResetPocketDeposit();
     _jackhammerRunning = false;
 }
 

@@ -5,6 +5,7 @@
 #include "coins/CoinFieldManager.h"
 #include "coins/GranularCoinPile.h"
 #include "presentation/audio/GameAudio.h"
+#include "run/CarryReservation.h"
 #include "run/GameProgressManager.h"
 #include "run/RunServices.h"
 #include "tools/coins/CosmeticCoinPool.h"
@@ -131,9 +132,8 @@ void SalvageAutomation::Tick(float seconds, bool blocked, bool grounded) {
 void SalvageAutomation::CollectWithShoes() {
     GameProgressManager& progress = *_progress.Get();
     const engine::GameObject* intake = _shoeTarget.Get();
-    const std::int32_t reserved = progress.ReserveCarrySpace(progress.ShoeBatch());
-    if (reserved <= 0 || intake == nullptr) {
-        progress.CommitCarryReservation(reserved, 0);
+    CarryReservation carry(progress, progress.ShoeBatch());
+    if (!carry || intake == nullptr) {
         return;
     }
     const engine::Vector3 point = intake->GetTransform().Position();
@@ -141,13 +141,13 @@ void SalvageAutomation::CollectWithShoes() {
     constexpr float Unlimited = std::numeric_limits<float>::infinity();
     int taken = 0;
     if (CoinFieldManager* field = _field.Get(); field != nullptr) {
-        taken = field->ExtractGranular(point, progress.ShoeRadius(), reserved, _feedback, false, NoFloor, std::nullopt,
-                                       Unlimited);
+        taken = field->ExtractGranular(point, progress.ShoeRadius(), carry.Reserved(), _feedback, false, NoFloor,
+                                       std::nullopt, Unlimited);
     } else if (GranularCoinPile* pile = _pile.Get(); pile != nullptr) {
-        taken =
-            pile->Extract(point, progress.ShoeRadius(), reserved, _feedback, false, NoFloor, std::nullopt, Unlimited);
+        taken = pile->Extract(point, progress.ShoeRadius(), carry.Reserved(), _feedback, false, NoFloor, std::nullopt,
+                              Unlimited);
     }
-    if (progress.CommitCarryReservation(reserved, taken) <= 0) {
+    if (carry.Commit(taken) <= 0) {
         return;
     }
     if (GameAudio* audio = _audio.Get(); audio != nullptr) {

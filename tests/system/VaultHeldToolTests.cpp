@@ -31,8 +31,8 @@ TEST_F(VaultTest, ThePlacedPocketBankIsTheAuthoredBankBoundToThePlayersTools) {
     Frames(2);
     auto* tools = engine::SceneManager::FindObjectOfType<ToolController>();
     ASSERT_NE(tools, nullptr);
-    tools->EnsureBankVisual();
-    engine::GameObject* intake = tools->BankIntake();
+    tools->Bank().EnsureBankVisual();
+    engine::GameObject* intake = tools->Bank().BankIntake();
     ASSERT_NE(intake, nullptr);
     EXPECT_EQ(intake->Name(), "SOCKET_Intake");
     engine::GameObject* root = intake;

@@ -100,13 +100,13 @@ TEST_F(ComposedPlayerTools, TheBodyReportsTheThumpersSlamAndTheLandingHarvests) 
     ScriptedInput::PressMouseButton("leftButton");
     Frame();
     ScriptedInput::ReleaseMouseButton("leftButton");
-    EXPECT_TRUE(tools->ThumperActive());
+    EXPECT_TRUE(tools->ThumperPrism().ThumperActive());
     const double clicked = engine::Time::time();
-    while (tools->ThumperActive() && engine::Time::time() - clicked < 3.0) {
+    while (tools->ThumperPrism().ThumperActive() && engine::Time::time() - clicked < 3.0) {
         Frame();
     }
-    EXPECT_FALSE(tools->ThumperActive()) << "the slam landed";
-    EXPECT_GT(tools->LastThumperHarvest(), 0);
+    EXPECT_FALSE(tools->ThumperPrism().ThumperActive()) << "the slam landed";
+    EXPECT_GT(tools->ThumperPrism().LastThumperHarvest(), 0);
     ExpectConserved();
 }
 

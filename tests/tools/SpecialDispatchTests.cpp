@@ -34,7 +34,7 @@ TEST_F(SpecialDispatch, AFullBagRefusesEveryPatternButTheGrenadeAndTheThumperAnd
         EXPECT_EQ(tools->Ready(c.tool), !c.goesAhead);
     }
     EXPECT_TRUE(run().TrapDeployed()) << "the grenade was thrown into a full bag's world";
-    EXPECT_EQ(tools->RicochetProjectileCount(), 0);
+    EXPECT_EQ(tools->ThumperPrism().RicochetProjectileCount(), 0);
 }
 
 TEST_F(SpecialDispatch, ALockedToolOrARunningDepositStartsNoTimer) {

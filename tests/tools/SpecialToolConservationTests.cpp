@@ -121,7 +121,7 @@ TEST_F(SpecialToolConservation, ARandomMixOfEveryToolWithBurstsRecoveriesAndReca
             ScriptedInput::ReleaseMouseButton("rightButton");
             break;
         case 2:
-            tools->BurstSuction();
+            tools->Vacuum().BurstSuction();
             break;
         case 3:
             run().PumpCarriedCoins(run().CarriedCoins());

@@ -51,8 +51,8 @@ protected:
         tools->Select(ToolId::Cyclone);
         const ToolDefinition bank = tools->GetEffectiveTool(ToolId::Cyclone);
         AimAt(Floor());
-        tools->HandleBankPlacement(bank, true, true, false);
-        tools->HandleBankPlacement(bank, false, false, true);
+        tools->Bank().HandleBankPlacement(bank, true, true, false);
+        tools->Bank().HandleBankPlacement(bank, false, false, true);
         ASSERT_TRUE(run().StationDeployed());
         tools->Select(tool);
         ASSERT_EQ(tools->CurrentTool().id, tool);
@@ -294,7 +294,7 @@ TEST_F(RandomTechniqueRun, ToolsTechniquesGhostsAndTheBankAtRandomLoseAndMakeNoC
             ScriptedInput::ReleaseKey("f");
             break;
         case Move::Burst:
-            tools->BurstSuction();
+            tools->Vacuum().BurstSuction();
             break;
         case Move::EmptyBag:
             run().PumpCarriedCoins(run().CarriedCoins());

@@ -20,6 +20,7 @@
 #include "coins/GranularPileModel.h"
 #include "presentation/audio/GameAudio.h"
 #include "progression/ItemCatalog.h"
+#include "run/CarryReservation.h"
 #include "run/GameProgressManager.h"
 #include "run/ToolSkills.h"
 
@@ -398,14 +399,15 @@ int GranularPrototypeGame::Collect(const engine::Vector3& point, const ToolDefin
         return 0;
     }
     const ToolDefinition skilled = progress->Tools().ApplyToolSkills(tool);
-    const std::int32_t reserved = progress->ReserveCarrySpace(skilled.strength);
-    if (reserved <= 0) {
+    CarryReservation carry(*progress, skilled.strength);
+    if (!carry) {
         return 0;
     }
     const float radius = std::max(MinimumPickupRadius, skilled.radius * progress->PickupRadiusMultiplier());
-    const int taken = pile->Extract(point, radius, reserved, _feedback, false, -std::numeric_limits<float>::infinity(),
-                                    std::nullopt, std::numeric_limits<float>::infinity());
-    const std::int32_t committed = progress->CommitCarryReservation(reserved, taken);
+    const int taken =
+        pile->Extract(point, radius, carry.Reserved(), _feedback, false, -std::numeric_limits<float>::infinity(),
+                      std::nullopt, std::numeric_limits<float>::infinity());
+    const std::int32_t committed = carry.Commit(taken);
     if (committed > 0) {
         if (_parts.audioManager != nullptr) {
             _parts.audioManager->PlayCollection(committed, skilled.id);

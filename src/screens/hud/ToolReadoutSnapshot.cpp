@@ -20,18 +20,18 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
         return;
     }
     CoinTargetInRange = tools->CoinTargetInRange();
-    SuctionRepairRemaining = tools->SuctionRepairRemaining();
-    SuctionTarget = tools->SuctionTarget();
-    SuctionTargetWidth = tools->SuctionTargetWidth();
-    SuctionOverload = tools->SuctionOverload();
-    CanThrowGrenade = tools->CanThrowGrenade();
-    if (engine::Vector3 viewport; tools->TryGetGrenadeViewport(viewport)) {
+    SuctionRepairRemaining = tools->Vacuum().SuctionRepairRemaining();
+    SuctionTarget = tools->Vacuum().SuctionTarget();
+    SuctionTargetWidth = tools->Vacuum().SuctionTargetWidth();
+    SuctionOverload = tools->Vacuum().SuctionOverload();
+    CanThrowGrenade = tools->Grenade().CanThrowGrenade();
+    if (engine::Vector3 viewport; tools->Grenade().TryGetGrenadeViewport(viewport)) {
         GrenadeViewport = engine::Vector2{viewport.x, viewport.y};
     }
     if (Timing timing; tools->TryGetTwoHandedTiming(timing.Needle, timing.Start, timing.End)) {
         TwoHanded = timing;
     }
-    for (const ToolController::RicochetShot& orb : tools->RicochetShots()) {
+    for (const ThumperAndPrism::RicochetShot& orb : tools->ThumperPrism().RicochetShots()) {
         if (!orb.Exploded) {
             Orbs.push_back(Orb{orb.Id, orb.Contacts});
         }

@@ -163,11 +163,11 @@ int GhostHands::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
     _context.tools.StartUseFeedback();
     int collected = 0;
     if (CanGhostDeliver()) {
-        _context.tools.EnsureBankVisual();
+        _context.tools.Bank().EnsureBankVisual();
         const int maximum = std::min(budget, _context.run->UnclaimedWorldCoins());
         const int taken = _context.tools.ExtractSpecialAt(glove.Target(), tool, maximum, false);
         collected = taken > 0 ? _context.run->BankWorldCoins(taken) : 0;
-        _context.tools.FlySpecialFeedback(tool, _context.tools.BankIntake());
+        _context.tools.FlySpecialFeedback(tool, _context.tools.Bank().BankIntake());
     } else {
         collected =
             _context.tools.CollectProcPocket(glove.Target(), tool, tool.radius, budget, &glove.Intake(), false, false);

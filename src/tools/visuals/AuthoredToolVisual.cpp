@@ -313,7 +313,7 @@ void AuthoredToolVisual::RefreshAvailability() {
     const ToolController* tools = _tools.Get();
     // The grenade leaves the hand while it is out; its deployed copy stays visible.
     const bool grenadeOut =
-        _item == ItemId::VacuumGrenade && !_deployed && tools != nullptr && tools->GrenadeDeployed();
+        _item == ItemId::VacuumGrenade && !_deployed && tools != nullptr && tools->Grenade().GrenadeDeployed();
     for (engine::Renderer* renderer : _allRenderers) {
         renderer->SetEnabled(!grenadeOut);
     }

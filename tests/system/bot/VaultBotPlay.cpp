@@ -400,7 +400,7 @@ void VaultBotTest::TendThePocketBank() {
         return;
     }
     if (run->StationDeployed()) {
-        if (tools->PocketBankWorking()) {
+        if (tools->Bank().PocketBankWorking()) {
             return;
         }
         // The coins around it are gone: it is packed up and put down again beside the highest coins.

@@ -52,7 +52,7 @@ TEST_F(BoundModels, TheHeldGrenadeHidesWhileItsGrenadeIsOutAndItsDeployedCopySta
     Frame();
     ASSERT_TRUE(Renderer(held, "Grip").Enabled());
     Throw();
-    ASSERT_TRUE(tools->GrenadeDeployed());
+    ASSERT_TRUE(tools->Grenade().GrenadeDeployed());
     EXPECT_FALSE(Renderer(held, "Grip").Enabled());
     EXPECT_FALSE(Renderer(held, "Glow strip").Enabled());
     EXPECT_TRUE(Renderer(deployed, "Grip").Enabled());
@@ -63,10 +63,10 @@ TEST_F(BoundModels, TheHeldGrenadeHidesWhileItsGrenadeIsOutAndItsDeployedCopySta
     engine::ScriptedInput::PressMouseButton("rightButton");
     Frame();
     engine::ScriptedInput::ReleaseMouseButton("rightButton");
-    for (int frame = 0; frame < 400 && tools->GrenadeDeployed(); ++frame) {
+    for (int frame = 0; frame < 400 && tools->Grenade().GrenadeDeployed(); ++frame) {
         Frame();
     }
-    ASSERT_FALSE(tools->GrenadeDeployed());
+    ASSERT_FALSE(tools->Grenade().GrenadeDeployed());
     Frame();
     EXPECT_TRUE(Renderer(held, "Grip").Enabled()) << "back in the hand";
 }

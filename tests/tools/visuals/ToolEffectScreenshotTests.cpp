@@ -110,7 +110,7 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
     Transform& body = tools->GetTransform();
     body.SetPosition(landing);
     tools->UseSpecialTool(tools->GetEffectiveTool(ToolId::SeismicThumper));
-    tools->ResolveThumperImpact(0.0f);
+    tools->ThumperPrism().ResolveThumperImpact(0.0f);
     body.SetPosition(feet);
     // The winch cable hangs high on the right; it is drawn after the tools' own frame, which hides an idle cable.
     const Vector3 cableFrom = feet + Vector3{1.2f, 2.6f, 2.0f};
@@ -118,8 +118,8 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
     _late =
         PlayerLoop::AddHook(FramePhase::AfterAllUpdates, [&] { tools->Winch().ShowWinchCable(cableFrom, cableTo); });
     // An orb flying away high in the middle.
-    tools->LaunchRicochet(Ray(feet + Vector3{0.0f, 2.9f, 1.0f}, Vector3{0.0f, 0.0f, 1.0f}),
-                          tools->GetEffectiveTool(ToolId::PrismRail));
+    tools->ThumperPrism().LaunchRicochet(Ray(feet + Vector3{0.0f, 2.9f, 1.0f}, Vector3{0.0f, 0.0f, 1.0f}),
+                                         tools->GetEffectiveTool(ToolId::PrismRail));
     PlayerLoop::RunFrames(4, FrameSeconds);
     const auto shot = Capture("tool-effects.png");
     ASSERT_TRUE(shot);
@@ -142,8 +142,9 @@ TEST_F(ToolEffectScreenshotTest, EveryEffectShowsItsTintWhereItsPointsProjectAnd
         EXPECT_GT(TintNear(*shot, *line, effect.tint), 3) << effect.name;
     }
     const Color equipment{0.25f, 0.9f, 1.0f, 1.0f};
-    ASSERT_FALSE(tools->RicochetShots().empty());
-    EXPECT_GT(TintAround(*shot, eye->WorldToScreenPoint(tools->RicochetShots()[0].Position), equipment, 8), 3)
+    ASSERT_FALSE(tools->ThumperPrism().RicochetShots().empty());
+    EXPECT_GT(
+        TintAround(*shot, eye->WorldToScreenPoint(tools->ThumperPrism().RicochetShots()[0].Position), equipment, 8), 3)
         << "the orb";
     // The debris tints the equipment colour with its own orange.
     const Color debris{0.25f, 0.585f, 0.18f, 1.0f};

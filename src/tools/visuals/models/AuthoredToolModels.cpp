@@ -86,8 +86,8 @@ void AuthoredToolModels::Equip(HeldToolDisplay& display, ToolController& tools) 
         display.Show(*shown);
     }
     tools.Winch().ConfigureWinchVisual(VortexPath);
-    tools.ConfigureGrenadeVisual(VacuumGrenadePath);
-    tools.ConfigureBankVisual(CyclonePath);
+    tools.Grenade().ConfigureGrenadeVisual(VacuumGrenadePath);
+    tools.Bank().ConfigureBankVisual(CyclonePath);
     tools.Ghosts().ConfigureGhostGloveVisual(GhostGloveModel::GlovePath);
 }
 

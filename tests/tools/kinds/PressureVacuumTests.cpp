@@ -31,49 +31,49 @@ protected:
 TEST_F(PressureVacuum, TheFirstClickStartsAtFortyFivePercentInsideTheZoneAndFiresOnTarget) {
     PressPrimary();
     Frame();
-    EXPECT_NEAR(tools->SuctionPressure(), 0.45f + 0.72f / 60.0f, 1e-5f);
-    EXPECT_TRUE(tools->SuctionTracking());
-    EXPECT_TRUE(tools->PressureTriggerHeld());
-    EXPECT_FLOAT_EQ(tools->SuctionTargetWidth(), 0.18f - 0.05f * (1.0f / 60.0f) / 25.0f);
+    EXPECT_NEAR(tools->Vacuum().SuctionPressure(), 0.45f + 0.72f / 60.0f, 1e-5f);
+    EXPECT_TRUE(tools->Vacuum().SuctionTracking());
+    EXPECT_TRUE(tools->Vacuum().PressureTriggerHeld());
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionTargetWidth(), 0.18f - 0.05f * (1.0f / 60.0f) / 25.0f);
     EXPECT_EQ(hud->pickups, std::vector<int>{130}) << "72 x 1.8 on target";
     ExpectConserved();
 }
 
 TEST_F(PressureVacuum, TheZoneNarrowsFromEighteenToThirteenHundredthsOverTwentyFiveSecondsOfSuction) {
     for (int step = 0; step < 500; ++step) {
-        tools->StepSuction(0.025f, tools->SuctionPressure() < tools->SuctionTarget());
+        tools->Vacuum().StepSuction(0.025f, tools->Vacuum().SuctionPressure() < tools->Vacuum().SuctionTarget());
     }
-    EXPECT_NEAR(tools->SuctionTargetWidth(), 0.155f, 1e-4f) << "halfway";
+    EXPECT_NEAR(tools->Vacuum().SuctionTargetWidth(), 0.155f, 1e-4f) << "halfway";
     for (int step = 0; step < 520; ++step) {
-        tools->StepSuction(0.025f, tools->SuctionPressure() < tools->SuctionTarget());
+        tools->Vacuum().StepSuction(0.025f, tools->Vacuum().SuctionPressure() < tools->Vacuum().SuctionTarget());
     }
-    EXPECT_EQ(tools->SuctionRepairRemaining(), 0.0f) << "tracked all along";
-    EXPECT_FLOAT_EQ(tools->SuctionTargetWidth(), 0.13f);
+    EXPECT_EQ(tools->Vacuum().SuctionRepairRemaining(), 0.0f) << "tracked all along";
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionTargetWidth(), 0.13f);
 }
 
 TEST_F(PressureVacuum, ALongFrameIsIntegratedInStepsOfAtMostFortiethsOfASecond) {
     ToolController& twin = Twin();
     // Both push the pressure out of the zone and miss for 0.15 s, short of the overload's grace.
     for (ToolController* controller : {tools, &twin}) {
-        while (controller->SuctionTracking() || controller->SuctionPressure() == 0.0f) {
-            controller->StepSuction(0.025f, true);
+        while (controller->Vacuum().SuctionTracking() || controller->Vacuum().SuctionPressure() == 0.0f) {
+            controller->Vacuum().StepSuction(0.025f, true);
         }
         for (int step = 0; step < 5; ++step) {
-            controller->StepSuction(0.025f, true);
+            controller->Vacuum().StepSuction(0.025f, true);
         }
     }
-    tools->StepSuction(0.1f, true);
+    tools->Vacuum().StepSuction(0.1f, true);
     for (int step = 0; step < 4; ++step) {
-        twin.StepSuction(0.025f, true);
+        twin.Vacuum().StepSuction(0.025f, true);
     }
-    EXPECT_FLOAT_EQ(tools->SuctionOverload(), twin.SuctionOverload()) << "four sub-steps of 0.025 s";
-    EXPECT_LT(tools->SuctionOverload(), 0.8f * 0.1f / 1.4f) << "not one step past the grace";
-    EXPECT_FLOAT_EQ(tools->SuctionPressure(), twin.SuctionPressure());
-    tools->StepSuction(0.03f, true);
-    twin.StepSuction(0.025f, true);
-    twin.StepSuction(0.005f, true);
-    EXPECT_FLOAT_EQ(tools->SuctionOverload(), twin.SuctionOverload()) << "0.025 s and 0.005 s";
-    EXPECT_FLOAT_EQ(tools->SuctionTarget(), twin.SuctionTarget());
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionOverload(), twin.Vacuum().SuctionOverload()) << "four sub-steps of 0.025 s";
+    EXPECT_LT(tools->Vacuum().SuctionOverload(), 0.8f * 0.1f / 1.4f) << "not one step past the grace";
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionPressure(), twin.Vacuum().SuctionPressure());
+    tools->Vacuum().StepSuction(0.03f, true);
+    twin.Vacuum().StepSuction(0.025f, true);
+    twin.Vacuum().StepSuction(0.005f, true);
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionOverload(), twin.Vacuum().SuctionOverload()) << "0.025 s and 0.005 s";
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionTarget(), twin.Vacuum().SuctionTarget());
 }
 
 TEST_F(PressureVacuum, WithTheTriggerUpTheVesselBurstsAboutTwoSecondsAfterTheFirstMiss) {
@@ -81,9 +81,9 @@ TEST_F(PressureVacuum, WithTheTriggerUpTheVesselBurstsAboutTwoSecondsAfterTheFir
     Frame();
     ReleasePrimary();
     double firstMiss = -1.0;
-    while (tools->SuctionRepairRemaining() <= 0.0f && Time::time() < 10.0) {
+    while (tools->Vacuum().SuctionRepairRemaining() <= 0.0f && Time::time() < 10.0) {
         Frame();
-        if (firstMiss < 0.0 && !tools->SuctionTracking()) {
+        if (firstMiss < 0.0 && !tools->Vacuum().SuctionTracking()) {
             firstMiss = Time::time();
         }
     }
@@ -94,15 +94,15 @@ TEST_F(PressureVacuum, WithTheTriggerUpTheVesselBurstsAboutTwoSecondsAfterTheFir
 }
 
 TEST_F(PressureVacuum, OffTargetAUseTakesThreeAndARowOfTenStillTakesOne) {
-    tools->SetPressureTriggerHeld(true);
-    ASSERT_FALSE(tools->SuctionTracking());
+    tools->Vacuum().SetPressureTriggerHeld(true);
+    ASSERT_FALSE(tools->Vacuum().SuctionTracking());
     EXPECT_EQ(tools->UseSpecialTool(tools->GetEffectiveTool(ToolId::Vacuum)), 3) << "72 x 0.035 = 2.52";
     Frames(12);
-    tools->SetPressureTriggerHeld(true);
+    tools->Vacuum().SetPressureTriggerHeld(true);
     ToolDefinition weak = tools->GetEffectiveTool(ToolId::Vacuum);
     weak.strength = 10;
     EXPECT_EQ(tools->UseSpecialTool(weak), 1) << "0.35 rounds to 0 and is raised to 1";
-    tools->SetPressureTriggerHeld(false);
+    tools->Vacuum().SetPressureTriggerHeld(false);
     Frames(12);
     EXPECT_EQ(tools->UseSpecialTool(tools->GetEffectiveTool(ToolId::Vacuum)), 0) << "the trigger is off";
     ExpectConserved();
@@ -110,7 +110,7 @@ TEST_F(PressureVacuum, OffTargetAUseTakesThreeAndARowOfTenStillTakesOne) {
 
 TEST_F(PressureVacuum, ABurstSpillsTheBagWhereThePlayerStandsAndRepairsForEightSeconds) {
     FillBag(1200);
-    tools->BurstSuction();
+    tools->Vacuum().BurstSuction();
     ASSERT_EQ(run().Spills().size(), 1u);
     EXPECT_EQ(run().Spills()[0].coins, 1200);
     EXPECT_NEAR(run().Spills()[0].position.y, 0.06f, 1e-3f) << "on the floor below the player";
@@ -118,16 +118,16 @@ TEST_F(PressureVacuum, ABurstSpillsTheBagWhereThePlayerStandsAndRepairsForEightS
     const EquipmentReadout message = tools->Readout();
     EXPECT_EQ(message.Label, "POP! 1,200 coins spilled");
     EXPECT_TRUE(message.Warning);
-    EXPECT_FLOAT_EQ(tools->SuctionRepairRemaining(), 8.0f);
+    EXPECT_FLOAT_EQ(tools->Vacuum().SuctionRepairRemaining(), 8.0f);
     PressPrimary();
     Frames(150);
     EXPECT_EQ(tools->Readout().Label, "Repairing \u00b7 5.5s");
-    EXPECT_FALSE(tools->PressureTriggerHeld()) << "no suction while repairing";
+    EXPECT_FALSE(tools->Vacuum().PressureTriggerHeld()) << "no suction while repairing";
 }
 
 TEST_F(PressureVacuum, SpillsComeBackAfterTwoAndAHalfSecondsAtFiftyCoinsAFrame) {
     FillBag(300);
-    tools->BurstSuction();
+    tools->Vacuum().BurstSuction();
     Frame();
     engine::Weak<engine::GameObject> marker;
     for (engine::MeshRenderer* disc : engine::SceneManager::FindObjectsOfType<engine::MeshRenderer>()) {
@@ -170,8 +170,8 @@ TEST_F(PressureVacuum, TheLineWarnsOfUnstablePressureOnceTheOverloadPassesAboutH
     Frame();
     ReleasePrimary();
     EXPECT_EQ(tools->Readout(),
-              EquipmentReadout(ItemId::Vacuum, "", "mouse_left", tools->SuctionPressure(), false, true));
-    while (tools->SuctionOverload() * 1.4f <= 0.49f && tools->SuctionRepairRemaining() <= 0.0f) {
+              EquipmentReadout(ItemId::Vacuum, "", "mouse_left", tools->Vacuum().SuctionPressure(), false, true));
+    while (tools->Vacuum().SuctionOverload() * 1.4f <= 0.49f && tools->Vacuum().SuctionRepairRemaining() <= 0.0f) {
         EXPECT_EQ(tools->Readout().Label, "");
         Frame();
     }
@@ -181,7 +181,7 @@ TEST_F(PressureVacuum, TheLineWarnsOfUnstablePressureOnceTheOverloadPassesAboutH
     const ToolMotionState motion = tools->MotionState(ItemId::Vacuum, false, false);
     EXPECT_TRUE(motion.Operating);
     EXPECT_FLOAT_EQ(motion.Intensity, 0.15f) << "off target";
-    EXPECT_FLOAT_EQ(motion.Heat, tools->SuctionOverload());
+    EXPECT_FLOAT_EQ(motion.Heat, tools->Vacuum().SuctionOverload());
 }
 
 } // namespace

@@ -17,8 +17,8 @@ protected:
     /// Clicks the thumper and lands its slam at once after `drop` metres.
     void SlamFrom(float drop, const ToolDefinition& row) {
         ASSERT_EQ(tools->UseSpecialTool(row), 0);
-        ASSERT_TRUE(tools->ThumperActive());
-        tools->ResolveThumperImpact(drop);
+        ASSERT_TRUE(tools->ThumperPrism().ThumperActive());
+        tools->ThumperPrism().ResolveThumperImpact(drop);
     }
     /// The shock ring's radius in its last shown frame.
     float FinalRingRadius() {
@@ -45,7 +45,7 @@ TEST_F(SeismicThumper, TheHarvestMultiplierGrowsWithTheDropPastTheFirstMetreAndA
     const Case cases[] = {{0.0f, 1.0f},     {1.5f, 1.0f},   {11.5f, 3.859f},
                           {41.5f, 16.091f}, {92.0f, 41.0f}, {500.0f, 41.0f}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(ToolController::ThumperMultiplier(c.drop), c.multiplier, 1e-3f) << c.drop << " m";
+        EXPECT_NEAR(ThumperAndPrism::ThumperMultiplier(c.drop), c.multiplier, 1e-3f) << c.drop << " m";
     }
 }
 
@@ -69,14 +69,14 @@ TEST_F(SeismicThumper, AFlatSlamTakesTheRowsStrengthIntoTheBagAndRechargesFromTh
     PressPrimary();
     Frame();
     ReleasePrimary();
-    ASSERT_TRUE(tools->ThumperActive());
-    while (tools->ThumperActive() && Time::time() < 5.0) {
+    ASSERT_TRUE(tools->ThumperPrism().ThumperActive());
+    while (tools->ThumperPrism().ThumperActive() && Time::time() < 5.0) {
         Frame();
         ExpectConserved();
     }
     const double landed = Time::time();
-    EXPECT_LT(tools->LastThumperDrop(), 1.5f);
-    EXPECT_EQ(tools->LastThumperHarvest(), 2000);
+    EXPECT_LT(tools->ThumperPrism().LastThumperDrop(), 1.5f);
+    EXPECT_EQ(tools->ThumperPrism().LastThumperHarvest(), 2000);
     EXPECT_EQ(run().CarriedCoins(), 2000);
     EXPECT_EQ(hud->pickups.back(), 2000);
     const EquipmentReadout line = tools->Readout();
@@ -92,10 +92,10 @@ TEST_F(SeismicThumper, AFlatSlamTakesTheRowsStrengthIntoTheBagAndRechargesFromTh
 TEST_F(SeismicThumper, WithoutABodyTheClickSpendsItsCooldownButNoSlamComes) {
     StandBeforePile(1.0f);
     tools->UseSpecialTool(tools->GetEffectiveTool(ToolId::SeismicThumper));
-    EXPECT_FALSE(tools->ThumperActive());
+    EXPECT_FALSE(tools->ThumperPrism().ThumperActive());
     EXPECT_FALSE(tools->Ready(ToolId::SeismicThumper));
-    tools->ResolveThumperImpact(0.0f);
-    EXPECT_EQ(tools->LastThumperHarvest(), 0) << "no slam, no harvest";
+    tools->ThumperPrism().ResolveThumperImpact(0.0f);
+    EXPECT_EQ(tools->ThumperPrism().LastThumperHarvest(), 0) << "no slam, no harvest";
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
@@ -109,7 +109,7 @@ TEST_F(SeismicThumper, ALandingThatTakesMoreThanTheBagHoldsBanksTheRest) {
     SlamFrom(0.0f, row);
     EXPECT_EQ(run().CarriedCoins() - carried, 1200);
     EXPECT_EQ(run().Money() - money, 3800);
-    EXPECT_EQ(tools->LastThumperHarvest(), 5000);
+    EXPECT_EQ(tools->ThumperPrism().LastThumperHarvest(), 5000);
 }
 
 class RicochetPrism : public SpecialToolScene {
@@ -123,26 +123,26 @@ protected:
     /// Runs frames until every orb is gone or `seconds` passed.
     void Fly(double seconds) {
         const double until = Time::time() + seconds;
-        while (!tools->RicochetShots().empty() && Time::time() < until) {
+        while (!tools->ThumperPrism().RicochetShots().empty() && Time::time() < until) {
             Frame();
         }
     }
 };
 
 TEST_F(RicochetPrism, AnOrbFiredStraightAtThePileBurstsWithHalfTheStrengthWithinTwoPointOneMetres) {
-    tools->LaunchRicochet(engine::Ray(Eye(), middle - Eye()), row());
-    while (tools->RicochetProjectileCount() > 0 && Time::time() < 2.0) {
+    tools->ThumperPrism().LaunchRicochet(engine::Ray(Eye(), middle - Eye()), row());
+    while (tools->ThumperPrism().RicochetProjectileCount() > 0 && Time::time() < 2.0) {
         Frame();
     }
-    EXPECT_EQ(tools->LastRicochetContacts(), 0);
-    EXPECT_EQ(tools->LastRicochetHarvest(), 900);
-    ASSERT_EQ(tools->RicochetShots().size(), 1u);
-    EXPECT_NEAR(tools->RicochetShots()[0].Radius, 2.1f, 1e-4f);
-    std::vector<ToolController::RicochetReadout> flying{{7, 7}};
-    tools->GetRicochetReadouts(flying);
+    EXPECT_EQ(tools->ThumperPrism().LastRicochetContacts(), 0);
+    EXPECT_EQ(tools->ThumperPrism().LastRicochetHarvest(), 900);
+    ASSERT_EQ(tools->ThumperPrism().RicochetShots().size(), 1u);
+    EXPECT_NEAR(tools->ThumperPrism().RicochetShots()[0].Radius, 2.1f, 1e-4f);
+    std::vector<ThumperAndPrism::RicochetReadout> flying{{7, 7}};
+    tools->ThumperPrism().GetRicochetReadouts(flying);
     EXPECT_TRUE(flying.empty()) << "a bursting orb is listed no more";
     Fly(1.0);
-    EXPECT_TRUE(tools->RicochetShots().empty()) << "the blast shrinks away in 0.24 s";
+    EXPECT_TRUE(tools->ThumperPrism().RicochetShots().empty()) << "the blast shrinks away in 0.24 s";
     ExpectConserved();
 }
 
@@ -152,14 +152,14 @@ TEST_F(RicochetPrism, AnOrbThatBouncedTwiceBurstsWiderWithThreeQuartersOfTheStre
     // A corridor between the player and the pile, open toward the pile.
     MakeBox("Left wall", {eye.x - 1.1f, 1.5f, (eye.z + front) / 2.0f - 0.5f}, {0.2f, 3.0f, front - eye.z - 1.0f});
     MakeBox("Right wall", {eye.x + 1.1f, 1.5f, (eye.z + front) / 2.0f - 0.5f}, {0.2f, 3.0f, front - eye.z - 1.0f});
-    tools->LaunchRicochet(engine::Ray(eye, {1.0f, -0.12f, 0.9f}), row());
-    while (tools->RicochetProjectileCount() > 0 && Time::time() < 3.0) {
+    tools->ThumperPrism().LaunchRicochet(engine::Ray(eye, {1.0f, -0.12f, 0.9f}), row());
+    while (tools->ThumperPrism().RicochetProjectileCount() > 0 && Time::time() < 3.0) {
         Frame();
     }
-    EXPECT_EQ(tools->LastRicochetContacts(), 2);
-    EXPECT_EQ(tools->LastRicochetHarvest(), 1350);
-    ASSERT_FALSE(tools->RicochetShots().empty());
-    EXPECT_NEAR(tools->RicochetShots()[0].Radius, 2.7f, 1e-4f);
+    EXPECT_EQ(tools->ThumperPrism().LastRicochetContacts(), 2);
+    EXPECT_EQ(tools->ThumperPrism().LastRicochetHarvest(), 1350);
+    ASSERT_FALSE(tools->ThumperPrism().RicochetShots().empty());
+    EXPECT_NEAR(tools->ThumperPrism().RicochetShots()[0].Radius, 2.7f, 1e-4f);
     ExpectConserved();
 }
 
@@ -167,50 +167,50 @@ TEST_F(RicochetPrism, TheFifthWallContactBurstsAtTheWallWithTheFullStrengthWithi
     const engine::Vector3 eye = Eye();
     MakeBox("Back wall", {eye.x, 1.5f, eye.z - 2.0f}, {3.0f, 3.0f, 0.2f});
     MakeBox("Near wall", {eye.x, 1.5f, eye.z + 2.0f}, {3.0f, 3.0f, 0.2f});
-    tools->LaunchRicochet(engine::Ray(eye, {0.0f, 0.0f, -1.0f}), row());
+    tools->ThumperPrism().LaunchRicochet(engine::Ray(eye, {0.0f, 0.0f, -1.0f}), row());
     std::vector<int> contacts;
-    while (tools->RicochetProjectileCount() > 0 && Time::time() < 3.0) {
+    while (tools->ThumperPrism().RicochetProjectileCount() > 0 && Time::time() < 3.0) {
         Frame();
-        std::vector<ToolController::RicochetReadout> flying;
-        tools->GetRicochetReadouts(flying);
+        std::vector<ThumperAndPrism::RicochetReadout> flying;
+        tools->ThumperPrism().GetRicochetReadouts(flying);
         if (!flying.empty() && (contacts.empty() || contacts.back() != flying[0].Contacts)) {
             contacts.push_back(flying[0].Contacts);
         }
     }
     EXPECT_EQ(contacts, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(tools->LastRicochetContacts(), 5);
-    ASSERT_EQ(tools->RicochetShots().size(), 1u);
-    const ToolController::RicochetShot& blast = tools->RicochetShots()[0];
+    EXPECT_EQ(tools->ThumperPrism().LastRicochetContacts(), 5);
+    ASSERT_EQ(tools->ThumperPrism().RicochetShots().size(), 1u);
+    const ThumperAndPrism::RicochetShot& blast = tools->ThumperPrism().RicochetShots()[0];
     EXPECT_NEAR(blast.Radius, 3.3f, 1e-4f);
     EXPECT_NEAR(blast.Position.z, eye.z - 1.9f + 0.05f, 0.02f) << "at the wall, 0.05 m off it";
-    EXPECT_EQ(tools->LastRicochetHarvest(), 0) << "no gold within 3.3 m of the wall";
+    EXPECT_EQ(tools->ThumperPrism().LastRicochetHarvest(), 0) << "no gold within 3.3 m of the wall";
 }
 
 TEST_F(RicochetPrism, AtMostEightOrbsFlyAndEachMovesTwentyFourMetresASecondInTicksOfAtMostAQuarter) {
     const engine::Ray sky(Eye(), engine::Vec3::Up);
     for (int orb = 0; orb < 9; ++orb) {
-        tools->LaunchRicochet(sky, row());
+        tools->ThumperPrism().LaunchRicochet(sky, row());
     }
-    EXPECT_EQ(tools->RicochetProjectileCount(), 8);
+    EXPECT_EQ(tools->ThumperPrism().RicochetProjectileCount(), 8);
     Frame();
-    EXPECT_NEAR(tools->RicochetShots()[0].Position.y - sky.origin.y, 0.4f, 1e-3f) << "a 1/60 s tick";
+    EXPECT_NEAR(tools->ThumperPrism().RicochetShots()[0].Position.y - sky.origin.y, 0.4f, 1e-3f) << "a 1/60 s tick";
     Frame(0.5);
-    EXPECT_NEAR(tools->RicochetShots()[0].Position.y - sky.origin.y, 6.4f, 1e-3f) << "6 m, not 12 m";
-    std::vector<ToolController::RicochetReadout> flying;
-    tools->GetRicochetReadouts(flying);
+    EXPECT_NEAR(tools->ThumperPrism().RicochetShots()[0].Position.y - sky.origin.y, 6.4f, 1e-3f) << "6 m, not 12 m";
+    std::vector<ThumperAndPrism::RicochetReadout> flying;
+    tools->ThumperPrism().GetRicochetReadouts(flying);
     ASSERT_EQ(flying.size(), 8u);
-    EXPECT_EQ(flying.front(), (ToolController::RicochetReadout{1, 0}));
-    EXPECT_EQ(flying.back(), (ToolController::RicochetReadout{8, 0}));
+    EXPECT_EQ(flying.front(), (ThumperAndPrism::RicochetReadout{1, 0}));
+    EXPECT_EQ(flying.back(), (ThumperAndPrism::RicochetReadout{8, 0}));
 }
 
 TEST_F(RicochetPrism, AnOrbThatNeverMeetsACoinVanishesAfterTenSecondsWithoutAHarvest) {
-    tools->LaunchRicochet(engine::Ray(Eye(), engine::Vec3::Up), row());
+    tools->ThumperPrism().LaunchRicochet(engine::Ray(Eye(), engine::Vec3::Up), row());
     while (Time::time() < 9.9) {
         Frame();
     }
-    EXPECT_EQ(tools->RicochetProjectileCount(), 1);
+    EXPECT_EQ(tools->ThumperPrism().RicochetProjectileCount(), 1);
     Frames(12);
-    EXPECT_TRUE(tools->RicochetShots().empty());
+    EXPECT_TRUE(tools->ThumperPrism().RicochetShots().empty());
     EXPECT_TRUE(hud->pickups.empty());
     EXPECT_EQ(PileCoins(), startCoins);
 }

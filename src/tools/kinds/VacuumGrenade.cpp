@@ -1,8 +1,9 @@
-// The vacuum grenade: thrown with any tool held, it flies to the aimed point and pulls gold into its own storage,
-// straight from the coin stock, until the player walks up to it or calls it back into the bag.
-#include "tools/ToolController.h"
+#include "tools/kinds/VacuumGrenade.h"
 
-#include "tools/IPlayerHud.h"
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
+#include "tools/ToolReadoutState.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/AuthoredToolVisual.h"
 
 #include "input/GameInput.h"
@@ -42,56 +43,54 @@ constexpr float WallClearance = 0.12f;
 
 } // namespace
 
-bool ToolController::CanThrowGrenade() const {
-    return _progress != nullptr && _progress->OwnsItem(ItemId::VacuumGrenade) && !_progress->TrapDeployed() &&
-           Ready(ToolId::VacuumGrenade);
+bool VacuumGrenade::CanThrowGrenade() const {
+    return _context.run != nullptr && _context.run->OwnsItem(ItemId::VacuumGrenade) && !_context.run->TrapDeployed() &&
+           _context.tools.Ready(ToolId::VacuumGrenade);
 }
 
-bool ToolController::GrenadeDeployed() const {
-    return _progress != nullptr && _progress->TrapDeployed();
+bool VacuumGrenade::GrenadeDeployed() const {
+    return _context.run != nullptr && _context.run->TrapDeployed();
 }
 
-bool ToolController::TryThrowGrenade() {
+bool VacuumGrenade::TryThrowGrenade() {
     if (!CanThrowGrenade()) {
         return false;
     }
-    // A throw never delays the held tool.
-    const float heldReady = _nextUseTime;
-    UseSpecialTool(GetEffectiveTool(ToolId::VacuumGrenade));
-    _nextUseTime = heldReady;
-    return _progress->TrapDeployed();
+    ToolController& tools = _context.tools;
+    tools.UseSpecialToolAside(tools.GetEffectiveTool(ToolId::VacuumGrenade));
+    return _context.run->TrapDeployed();
 }
 
-void ToolController::ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim) {
-    if (_progress->TrapDeployed()) {
-        SetEquipmentMessage("Recall the deployed grenade first");
+void VacuumGrenade::ThrowGrenade(const ToolDefinition& tool, const engine::Ray& aim) {
+    if (_context.run->TrapDeployed()) {
+        _context.tools.SetEquipmentMessage("Recall the deployed grenade first");
         return;
     }
-    const engine::Transform& player = GetTransform();
+    const engine::Transform& player = _context.Body();
     engine::RaycastHit hit;
     engine::Vector3 landing = aim.GetPoint(tool.reach);
-    if (_worldRay.CastPickup(player, aim, tool.reach, hit)) {
+    if (_context.casts->CastPickup(player, aim, tool.reach, hit)) {
         landing = hit.point + hit.normal * LandingOffset;
-    } else if (_worldRay.CastPickup(player, engine::Ray(landing, engine::Vec3::Down), 30.0f, hit)) {
+    } else if (_context.casts->CastPickup(player, engine::Ray(landing, engine::Vec3::Down), 30.0f, hit)) {
         landing = hit.point + hit.normal * LandingOffset;
     }
-    if (!_progress->DeployTrap(tool.id, landing)) {
+    if (!_context.run->DeployTrap(tool.id, landing)) {
         return;
     }
-    RecordToolAction(tool.id);
+    _context.tools.RecordToolAction(tool.id);
     _trapLaunch = aim.origin + aim.direction * 0.4f;
-    _trapFlightUntil = Now() + FlightSeconds;
+    _trapFlightUntil = _context.Now() + FlightSeconds;
     _nextTrapPulse = _trapFlightUntil;
 }
 
-engine::Vector3 ToolController::TrapArcPoint() const {
-    const float t = 1.0f - engine::Mathf::Clamp01((_trapFlightUntil - Now()) / FlightSeconds);
-    return _trapLaunch + (_progress->TrapPosition() - _trapLaunch) * t +
+engine::Vector3 VacuumGrenade::TrapArcPoint() const {
+    const float t = 1.0f - engine::Mathf::Clamp01((_trapFlightUntil - _context.Now()) / FlightSeconds);
+    return _trapLaunch + (_context.run->TrapPosition() - _trapLaunch) * t +
            engine::Vec3::Up * std::sin(engine::Mathf::PI * t) * ArcHeight;
 }
 
-void ToolController::TickTrap(bool allowInput) {
-    if (!_progress->TrapDeployed()) {
+void VacuumGrenade::TickTrap(bool allowInput) {
+    if (!_context.run->TrapDeployed()) {
         if (_trapVisual) {
             _trapVisual->SetActive(false);
         }
@@ -105,7 +104,7 @@ void ToolController::TickTrap(bool allowInput) {
         TickTrapReturn(dt);
         return;
     }
-    const float now = Now();
+    const float now = _context.Now();
     model.SetPosition(TrapArcPoint());
     if (now < _trapFlightUntil) {
         model.SetRotation(model.Rotation() * engine::Quat::Euler(70.0f * dt, 90.0f * dt, 0.0f));
@@ -114,72 +113,74 @@ void ToolController::TickTrap(bool allowInput) {
     model.SetRotation(engine::Quat::Identity);
     if (now >= _nextTrapPulse) {
         _nextTrapPulse = now + PulseSeconds;
-        const ToolDefinition row = GetEffectiveTool(_progress->TrapTool());
-        const int maximum = std::min(
-            {std::max(1, row.strength / 12), row.strength - _progress->TrapCoins(), _progress->UnclaimedWorldCoins()});
+        const ToolDefinition row = _context.tools.GetEffectiveTool(_context.run->TrapTool());
+        const int maximum = std::min({std::max(1, row.strength / 12), row.strength - _context.run->TrapCoins(),
+                                      _context.run->UnclaimedWorldCoins()});
         if (maximum > 0) {
             // Straight from the stock into the grenade: no bag reservation.
-            const int taken =
-                _progress->StoreTrapCoins(ExtractSpecialAt(_progress->TrapPosition(), row, maximum, true));
-            _specialVisuals = 0;
-            FlySpecialFeedback(row, _trapVisual.Get());
-            if (taken > 0 && _audio != nullptr) {
-                _audio->PlayCollection(taken, _progress->TrapTool());
+            const int taken = _context.run->StoreTrapCoins(
+                _context.tools.ExtractSpecialAt(_context.run->TrapPosition(), row, maximum, true));
+            _context.tools.StartUseFeedback();
+            _context.tools.FlySpecialFeedback(row, _trapVisual.Get());
+            if (taken > 0 && _context.audio != nullptr) {
+                _context.audio->PlayCollection(taken, _context.run->TrapTool());
             }
         }
     }
-    if (_camera == nullptr) {
+    if (_context.camera == nullptr) {
         return;
     }
-    const engine::Vector3 eye = _camera->GetTransform().Position();
-    const engine::Vector3 trap = _progress->TrapPosition();
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
+    const engine::Vector3 trap = _context.run->TrapPosition();
     const float distance = engine::Vec3::Distance(eye, trap);
     engine::RaycastHit blocker;
-    const bool blocked = _worldRay.CastCoinBlocker(GetTransform(), engine::Ray(eye, trap - eye), distance, blocker);
+    const bool blocked =
+        _context.casts->CastCoinBlocker(_context.Body(), engine::Ray(eye, trap - eye), distance, blocker);
     if (distance <= WalkUpDistance && !blocked) {
         TryRecallGrenade();
     } else if (allowInput && GameInput::Pressed("Secondary")) {
-        if (!blocked || _progress->OwnsItem(ItemId::RecallCoil)) {
+        if (!blocked || _context.run->OwnsItem(ItemId::RecallCoil)) {
             TryRecallGrenade();
         } else {
-            SetEquipmentMessage("Recall needs a clear path \u00b7 or a Wormhole Coil");
+            _context.tools.SetEquipmentMessage("Recall needs a clear path \u00b7 or a Wormhole Coil");
         }
     }
 }
 
-bool ToolController::TryRecallGrenade() {
-    if (_progress == nullptr || !_progress->TrapDeployed() || _trapReturning) {
+bool VacuumGrenade::TryRecallGrenade() {
+    if (_context.run == nullptr || !_context.run->TrapDeployed() || _trapReturning) {
         return false;
     }
     // Only a bag without room refuses a grenade that holds coins: the 999,999 cap of the stock does not concern
     // coins already collected, so the last coins of a vault can always be called back.
-    const int room = _progress->CarryCapacity() - _progress->CarriedCoins() - _progress->ReservedCarryCoins();
-    if (_progress->TrapCoins() > 0 && room <= 0) {
+    const int room = _context.run->CarryCapacity() - _context.run->CarriedCoins() - _context.run->ReservedCarryCoins();
+    if (_context.run->TrapCoins() > 0 && room <= 0) {
         return false;
     }
     EnsureTrapVisual();
-    if (_camera == nullptr || (!ClearPath(_camera->GetTransform().Position(), _trapVisual->GetTransform().Position()) &&
-                               !_progress->OwnsItem(ItemId::RecallCoil))) {
+    if (_context.camera == nullptr || (!_context.tools.ClearPath(_context.camera->GetTransform().Position(),
+                                                                 _trapVisual->GetTransform().Position()) &&
+                                       !_context.run->OwnsItem(ItemId::RecallCoil))) {
         return false;
     }
     _trapReturning = true;
     return true;
 }
 
-void ToolController::TickTrapReturn(float dt) {
-    if (dt <= 0.0f || _camera == nullptr) {
+void VacuumGrenade::TickTrapReturn(float dt) {
+    if (dt <= 0.0f || _context.camera == nullptr) {
         return;
     }
-    const engine::Transform& eye = _camera->GetTransform();
+    const engine::Transform& eye = _context.camera->GetTransform();
     const engine::Vector3 hand = eye.Position() + eye.Forward() * 0.35f + eye.Right() * 0.18f - eye.Up() * 0.2f;
     engine::Transform& model = _trapVisual->GetTransform();
     const engine::Vector3 from = model.Position();
     engine::Vector3 next = engine::Vec3::MoveTowards(from, hand, ReturnSpeed * dt);
     const engine::Vector3 step = next - from;
-    if (!_progress->OwnsItem(ItemId::RecallCoil) && engine::Vec3::SqrMagnitude(step) > 0.0001f) {
+    if (!_context.run->OwnsItem(ItemId::RecallCoil) && engine::Vec3::SqrMagnitude(step) > 0.0001f) {
         engine::RaycastHit wall;
         const engine::Ray path(from, step);
-        if (_worldRay.CastCoinBlocker(GetTransform(), path, engine::Vec3::Magnitude(step), wall)) {
+        if (_context.casts->CastCoinBlocker(_context.Body(), path, engine::Vec3::Magnitude(step), wall)) {
             // Stopped short of the wall, where it stays out and keeps pulsing.
             _trapReturning = false;
             next = wall.point - path.direction * WallClearance;
@@ -187,23 +188,23 @@ void ToolController::TickTrapReturn(float dt) {
     }
     model.SetPosition(next);
     model.SetRotation(model.Rotation() * engine::Quat::Euler(120.0f * dt, 240.0f * dt, 0.0f));
-    _progress->MoveReturningTrap(next);
+    _context.run->MoveReturningTrap(next);
     _trapLaunch = next;
-    _trapFlightUntil = Now();
+    _trapFlightUntil = _context.Now();
     if (engine::Vec3::SqrMagnitude(next - hand) > 0.01f) {
         return;
     }
     _trapReturning = false;
-    const int taken = _progress->RetrieveTrapCoins();
+    const int taken = _context.run->RetrieveTrapCoins();
     if (taken > 0) {
         _context.coins.Credit(taken, ToolId::VacuumGrenade);
     }
-    if (!_progress->TrapDeployed()) {
+    if (!_context.run->TrapDeployed()) {
         _trapVisual->SetActive(false);
     }
 }
 
-void ToolController::EnsureTrapVisual() {
+void VacuumGrenade::EnsureTrapVisual() {
     if (_trapVisual) {
         return;
     }
@@ -212,7 +213,7 @@ void ToolController::EnsureTrapVisual() {
             model->SetName("Deployed vacuum grenade");
             model->GetTransform().SetLocalScale(engine::Vector3{0.8f});
             if (auto* art = model->GetComponent<AuthoredToolVisual>()) {
-                art->SetContext(this, true);
+                art->SetContext(&_context.tools, true);
             }
             _trapVisual = model;
             return;
@@ -222,17 +223,36 @@ void ToolController::EnsureTrapVisual() {
         engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Deployed coin trap");
     sphere.GetTransform().SetLocalScale(engine::Vector3{0.4f});
     if (auto* renderer = sphere.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
     }
     _trapVisual = &sphere;
 }
 
-bool ToolController::TryGetGrenadeViewport(engine::Vector3& viewport) const {
+void VacuumGrenade::ResetTrap(float now) {
+    _nextTrapPulse = now;
+    _trapFlightUntil = now;
+    _trapReturning = false;
+    // A trap restored with the run rests where it lies and pulses at once.
+    if (_trapVisual) {
+        _trapVisual->SetActive(_context.run != nullptr && _context.run->TrapDeployed());
+    }
+}
+
+void VacuumGrenade::ClearTrapVisual() {
+    ToolController::DestroyEquipmentObject(_trapVisual.Get());
+    _trapVisual.Reset();
+}
+
+void VacuumGrenade::Readout(ToolReadoutState& state) const {
+    state.trapFlightUntil = _trapFlightUntil;
+}
+
+bool VacuumGrenade::TryGetGrenadeViewport(engine::Vector3& viewport) const {
     viewport = engine::Vector3{0.0f};
-    if (_progress == nullptr || !_progress->TrapDeployed() || _camera == nullptr || _trapReturning) {
+    if (_context.run == nullptr || !_context.run->TrapDeployed() || _context.camera == nullptr || _trapReturning) {
         return false;
     }
-    viewport = _camera->WorldToViewportPoint(TrapArcPoint() + engine::Vec3::Up * 0.3f);
+    viewport = _context.camera->WorldToViewportPoint(TrapArcPoint() + engine::Vec3::Up * 0.3f);
     return viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f && viewport.z > 0.0f;
 }
 

@@ -1,8 +1,9 @@
-// The pressure vacuum: a pressure kept inside a moving target zone scales each cone use; missing it builds overload
-// until the vessel bursts and spills the bag. Spilled coins come back when the player stands near them.
-#include "tools/ToolController.h"
+#include "tools/kinds/PressureVacuum.h"
 
-#include "tools/IPlayerHud.h"
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
+#include "tools/ToolReadoutState.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/HeldToolDisplay.h"
 
 #include "presentation/audio/GameAudio.h"
@@ -60,20 +61,20 @@ std::shared_ptr<engine::Material> SpilledGoldMaterial() {
 
 } // namespace
 
-float ToolController::SuctionTarget() const {
+float PressureVacuum::SuctionTarget() const {
     return 0.5f + 0.25f * std::sin(1.05f * _suctionClock) + 0.075f * std::sin(2.7f * _suctionClock);
 }
 
-float ToolController::SuctionTargetWidth() const {
+float PressureVacuum::SuctionTargetWidth() const {
     return 0.18f - 0.05f * engine::Mathf::Clamp01(_suctionClock / 25.0f);
 }
 
-bool ToolController::SuctionTracking() const {
+bool PressureVacuum::SuctionTracking() const {
     return std::abs(_suctionPressure - SuctionTarget()) <= SuctionTargetWidth() / 2.0f;
 }
 
-void ToolController::StepSuction(float dt, bool held) {
-    if (dt <= 0.0f || _progress == nullptr) {
+void PressureVacuum::StepSuction(float dt, bool held) {
+    if (dt <= 0.0f || _context.run == nullptr) {
         return;
     }
     if (dt > SuctionSubstep + 0.0001f) {
@@ -86,11 +87,12 @@ void ToolController::StepSuction(float dt, bool held) {
     StepSuctionOnce(dt, held);
 }
 
-void ToolController::StepSuctionOnce(float dt, bool held) {
+void PressureVacuum::StepSuctionOnce(float dt, bool held) {
     _pressureRepair = std::max(0.0f, _pressureRepair - dt);
-    const bool active = (held || _pressureEngaged) && CurrentTool().id == ToolId::Vacuum && _pressureRepair <= 0.0f;
+    const bool active =
+        (held || _pressureEngaged) && _context.tools.CurrentTool().id == ToolId::Vacuum && _pressureRepair <= 0.0f;
     if (active) {
-        _pressureTriggerHeld = !_progress->IsCarryFull();
+        _pressureTriggerHeld = !_context.run->IsCarryFull();
     }
     if (!active || !_pressureTriggerHeld) {
         // Another tool, a repair, no click yet, or a full bag: the suction stops and the pressure bleeds away.
@@ -123,7 +125,7 @@ void ToolController::StepSuctionOnce(float dt, bool held) {
     }
 }
 
-bool ToolController::ScaleVacuumUse(ToolDefinition& tool) const {
+bool PressureVacuum::ScaleVacuumUse(ToolDefinition& tool) const {
     if (_pressureRepair > 0.0f || !_pressureTriggerHeld) {
         return false;
     }
@@ -134,36 +136,38 @@ bool ToolController::ScaleVacuumUse(ToolDefinition& tool) const {
     return true;
 }
 
-void ToolController::BurstSuction() {
+void PressureVacuum::BurstSuction() {
     _suctionPressure = 0.0f;
     _overloadTime = 0.0f;
     _pressureTriggerHeld = false;
     _pressureRepair = RepairSeconds;
     _spillPickupDelay = SpillDelaySeconds;
-    const engine::Vector3 feet = GetTransform().Position();
+    const engine::Vector3 feet = _context.Body().Position();
     engine::RaycastHit floor;
     const engine::Ray down(feet + engine::Vec3::Up * 0.3f, engine::Vec3::Down);
     const engine::Vector3 point =
-        (_worldRay.CastPickup(GetTransform(), down, 100.0f, floor) ? floor.point : feet) + engine::Vec3::Up * 0.06f;
-    const int spilled = _progress != nullptr ? _progress->SpillCarriedCoins(point) : 0;
-    SetEquipmentMessage(spilled > 0 ? engine::Invariant::Format("POP! {0:N0} coins spilled", spilled)
-                                    : std::string("POP! Pressure vessel repairing"));
-    StopVacuumSound();
-    if (_audio != nullptr) {
-        _audio->PlayPileImpact(12.0f);
+        (_context.casts->CastPickup(_context.Body(), down, 100.0f, floor) ? floor.point : feet) +
+        engine::Vec3::Up * 0.06f;
+    const int spilled = _context.run != nullptr ? _context.run->SpillCarriedCoins(point) : 0;
+    _context.tools.SetEquipmentMessage(spilled > 0 ? engine::Invariant::Format("POP! {0:N0} coins spilled", spilled)
+                                                   : std::string("POP! Pressure vessel repairing"));
+    _context.tools.StopVacuumSound();
+    if (_context.audio != nullptr) {
+        _context.audio->PlayPileImpact(12.0f);
     }
-    if (_display != nullptr) {
-        _display->PlayScoop();
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
     }
     PressureBurstEffect();
 }
 
-void ToolController::PressureBurstEffect() {
-    if (_camera == nullptr) {
+void PressureVacuum::PressureBurstEffect() {
+    if (_context.camera == nullptr) {
         return;
     }
-    const engine::Transform& eye = _camera->GetTransform();
-    engine::ParticleSystem& burst = OneShotBurst("Vacuum pressure burst", eye.Position() + eye.Forward() * 0.7f, 2.0f);
+    const engine::Transform& eye = _context.camera->GetTransform();
+    engine::ParticleSystem& burst =
+        _context.tools.OneShotBurst("Vacuum pressure burst", eye.Position() + eye.Forward() * 0.7f, 2.0f);
     engine::ParticleMainModule& main = burst.Main();
     main.duration = 0.2f;
     main.startLifetime = engine::MinMaxCurve::Between(0.35f, 0.9f);
@@ -191,27 +195,27 @@ void ToolController::PressureBurstEffect() {
     burst.Play();
 }
 
-void ToolController::TickSpilledGold(float dt) {
+void PressureVacuum::TickSpilledGold(float dt) {
     _spillPickupDelay = std::max(0.0f, _spillPickupDelay - dt);
     // A frame of 1/60 s recovers 50, whatever the last bit of its float product says.
     const auto maximum = std::max(1, static_cast<int>(std::ceil(dt * SpillRecoveryPerSecond - 1e-3f)));
-    if (_spillPickupDelay <= 0.0f && _camera != nullptr) {
-        const engine::Vector3 eye = _camera->GetTransform().Position();
+    if (_spillPickupDelay <= 0.0f && _context.camera != nullptr) {
+        const engine::Vector3 eye = _context.camera->GetTransform().Position();
         // From the last spill to the first, so an emptied spill's removal keeps the indices of the rest.
-        for (int index = static_cast<int>(_progress->Spills().size()) - 1; index >= 0; --index) {
-            const engine::Vector3 spill = _progress->Spills()[static_cast<std::size_t>(index)].position;
-            if (engine::Vec3::Distance(eye, spill) >= SpillReach || !ClearPath(eye, spill)) {
+        for (int index = static_cast<int>(_context.run->Spills().size()) - 1; index >= 0; --index) {
+            const engine::Vector3 spill = _context.run->Spills()[static_cast<std::size_t>(index)].position;
+            if (engine::Vec3::Distance(eye, spill) >= SpillReach || !_context.tools.ClearPath(eye, spill)) {
                 continue;
             }
-            const int amount = _progress->RecoverSpilledCoins(index, maximum);
+            const int amount = _context.run->RecoverSpilledCoins(index, maximum);
             if (amount > 0) {
                 _context.coins.Credit(amount, ToolId::Vacuum);
             }
         }
     }
-    const std::size_t spills = _progress->Spills().size();
+    const std::size_t spills = _context.run->Spills().size();
     while (_spillVisuals.size() > spills) {
-        DestroyEquipmentObject(_spillVisuals.back().Get());
+        ToolController::DestroyEquipmentObject(_spillVisuals.back().Get());
         _spillVisuals.pop_back();
     }
     while (_spillVisuals.size() < spills) {
@@ -219,16 +223,16 @@ void ToolController::TickSpilledGold(float dt) {
     }
     for (std::size_t i = 0; i < spills; ++i) {
         if (engine::GameObject* marker = _spillVisuals[i].Get()) {
-            marker->GetTransform().SetPosition(_progress->Spills()[i].position);
+            marker->GetTransform().SetPosition(_context.run->Spills()[i].position);
         }
     }
 }
 
-engine::GameObject& ToolController::MakeSpillMarker() {
+engine::GameObject& PressureVacuum::MakeSpillMarker() {
     if (!_spillMaterial) {
         _spillMaterial = SpilledGoldMaterial();
     }
-    engine::GameObject& marker = GetGameObject().GetScene().CreateGameObject("Recoverable spilled gold");
+    engine::GameObject& marker = _context.Player().GetScene().CreateGameObject("Recoverable spilled gold");
     for (int i = 0; i < MarkerDiscs; ++i) {
         // A small sunflower heap: discs on the golden angle, stacked three high.
         const float angle = static_cast<float>(i) * GoldenAngle;
@@ -243,9 +247,29 @@ engine::GameObject& ToolController::MakeSpillMarker() {
     return marker;
 }
 
-void ToolController::ClearSpillVisuals() {
+void PressureVacuum::ResetSuction() {
+    _suctionPressure = 0.0f;
+    _overloadTime = 0.0f;
+    _pressureRepair = 0.0f;
+    _suctionClock = 0.0f;
+    _trackingMissTime = 0.0f;
+    _suctionThrottle = 0.45f;
+    _pressureEngaged = false;
+    _spillPickupDelay = SpillDelaySeconds;
+    ClearSpillVisuals();
+}
+
+void PressureVacuum::Readout(ToolReadoutState& state) const {
+    state.pressureRepair = _pressureRepair;
+    state.suctionPressure = _suctionPressure;
+    state.overloadTime = _overloadTime;
+    state.suctionTracking = SuctionTracking();
+    state.pressureTriggerHeld = _pressureTriggerHeld;
+}
+
+void PressureVacuum::ClearSpillVisuals() {
     for (const engine::Weak<engine::GameObject>& marker : _spillVisuals) {
-        DestroyEquipmentObject(marker.Get());
+        ToolController::DestroyEquipmentObject(marker.Get());
     }
     _spillVisuals.clear();
 }

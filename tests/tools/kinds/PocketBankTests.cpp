@@ -19,8 +19,7 @@ TEST(PocketDepositRate, ASmallBagEmptiesInTheStationsMinimumTimeAndALargeOneAtTh
     };
     // 400 coins with the express counter: min(6, 400 / 0.81) x 0.75; 4,000 coins: min(1000, 4000 / 1.5) x 0.5.
     for (const Case c : {Case{6.0f, 400, 0.75f, 4.5f}, Case{1000.0f, 4000, 0.5f, 500.0f}}) {
-        EXPECT_NEAR(ToolController::PocketDepositRate(c.stationRate, c.amount, c.speedFraction), c.rate, 1e-3f)
-            << c.amount;
+        EXPECT_NEAR(PocketBank::PocketDepositRate(c.stationRate, c.amount, c.speedFraction), c.rate, 1e-3f) << c.amount;
     }
 }
 
@@ -37,9 +36,9 @@ protected:
     /// Aims at `target`, presses, holds and releases "Primary" in three calls.
     void PlaceAt(const engine::Vector3& target) {
         AimAt(target);
-        tools->HandleBankPlacement(row, true, true, false);
-        tools->HandleBankPlacement(row, false, true, false);
-        tools->HandleBankPlacement(row, false, false, true);
+        tools->Bank().HandleBankPlacement(row, true, true, false);
+        tools->Bank().HandleBankPlacement(row, false, true, false);
+        tools->Bank().HandleBankPlacement(row, false, false, true);
     }
     /// A spot on the floor between the player and the pile.
     engine::Vector3 Floor() const { return {Eye().x + 0.6f, 0.0f, Eye().z + 0.3f}; }
@@ -51,7 +50,7 @@ TEST_F(PocketBank, PlacingOnTheFloorHandsBackTheToolHeldBeforeAndPulsesFromTheNe
     ASSERT_TRUE(run().StationDeployed());
     EXPECT_NEAR(run().StationPosition().y, 0.08f, 1e-3f);
     EXPECT_EQ(tools->CurrentTool().id, ToolId::Shovel) << "the shovel was held before the bank";
-    EXPECT_FALSE(tools->BankPreviewVisible());
+    EXPECT_FALSE(tools->Bank().BankPreviewVisible());
 }
 
 TEST_F(PocketBank, PlacementIsRefusedOnCoinsBodiesBarsAndThePlayer) {
@@ -82,11 +81,11 @@ TEST_F(PocketBank, ASteepFaceIsAcceptedOverGroundWithinAMetreAndAHalf) {
 TEST_F(PocketBank, PackingTakesOneSecondWithinThreeMetresAndSelectsTheBankAgain) {
     PlaceAt(Floor());
     ASSERT_TRUE(run().StationDeployed());
-    tools->TickPocketBank(0.5f, true, false);
-    tools->TickPocketBank(0.4f, false, false);
-    tools->TickPocketBank(0.6f, true, false);
+    tools->Bank().TickPocketBank(0.5f, true, false);
+    tools->Bank().TickPocketBank(0.4f, false, false);
+    tools->Bank().TickPocketBank(0.6f, true, false);
     EXPECT_TRUE(run().StationDeployed()) << "letting go restarts the count";
-    tools->TickPocketBank(0.41f, true, false);
+    tools->Bank().TickPocketBank(0.41f, true, false);
     EXPECT_FALSE(run().StationDeployed());
     EXPECT_EQ(tools->CurrentTool().id, ToolId::Cyclone);
 }
@@ -95,12 +94,12 @@ TEST_F(PocketBank, PulsesBankTheGoldAroundItAtOnceAndKeepEveryCoin) {
     PlaceAt(Floor());
     ASSERT_TRUE(run().StationDeployed());
     const int banked = run().Money();
-    tools->TickPocketBank(1.0f / 60.0f, false, false);
+    tools->Bank().TickPocketBank(1.0f / 60.0f, false, false);
     const int first = run().Money() - banked;
     EXPECT_GT(first, 0);
     EXPECT_EQ(startCoins - PileCoins(), first);
     EXPECT_EQ(run().CarriedCoins(), 0) << "banked, never through the bag";
-    tools->TickPocketBank(1.0f / 60.0f, false, false);
+    tools->Bank().TickPocketBank(1.0f / 60.0f, false, false);
     EXPECT_EQ(run().Money() - banked, first) << "once a second";
     ExpectConserved();
 }
@@ -109,12 +108,12 @@ TEST_F(PocketBank, HoldingInteractBesideItPumpsTheBagAndBlocksTheToolsMeanwhile)
     PlaceAt(Floor());
     ASSERT_TRUE(run().StationDeployed());
     run().CollectCoinsImmediately(20);
-    tools->TickPocketBank(1.0f, false, true);
+    tools->Bank().TickPocketBank(1.0f, false, true);
     EXPECT_LT(run().CarriedCoins(), 20);
-    EXPECT_GT(tools->PocketDepositProgress(), 0.0f);
-    EXPECT_TRUE(tools->PocketDepositBlocksTools());
-    tools->TickPocketBank(1.0f, false, false);
-    EXPECT_FLOAT_EQ(tools->PocketDepositProgress(), 0.0f) << "letting go drops the deposit";
+    EXPECT_GT(tools->Bank().PocketDepositProgress(), 0.0f);
+    EXPECT_TRUE(tools->Bank().PocketDepositBlocksTools());
+    tools->Bank().TickPocketBank(1.0f, false, false);
+    EXPECT_FLOAT_EQ(tools->Bank().PocketDepositProgress(), 0.0f) << "letting go drops the deposit";
 }
 
 } // namespace

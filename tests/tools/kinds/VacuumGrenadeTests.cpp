@@ -31,7 +31,7 @@ protected:
     /// Runs frames until the grenade is back or `seconds` passed.
     void WaitForReturn(double seconds = 3.0) {
         const double until = Time::time() + seconds;
-        while (tools->GrenadeReturning() && Time::time() < until) {
+        while (tools->Grenade().GrenadeReturning() && Time::time() < until) {
             Frame();
         }
     }
@@ -57,7 +57,7 @@ TEST_F(VacuumGrenade, ItLandsOffTheAimedSurfaceAfterItsArcAndPullsAHundredCoinsE
     Throw();
     ASSERT_TRUE(run().TrapDeployed());
     EXPECT_LT(engine::Vec3::Distance(run().TrapPosition(), hit.point + hit.normal * 0.22f), 1e-3f);
-    EXPECT_FALSE(tools->CanThrowGrenade()) << "one grenade at a time";
+    EXPECT_FALSE(tools->Grenade().CanThrowGrenade()) << "one grenade at a time";
     WaitForLanding();
     const double landed = Time::time();
     EXPECT_NEAR(landed - thrownAt, 0.45, 1.5 / 60.0) << "the first pulse comes in the landing frame";
@@ -86,7 +86,7 @@ TEST_F(VacuumGrenade, WalkingUpToItCollectsItWithoutAButton) {
     player->GetTransform().SetPosition({trap.x, 0.0f, trap.z - 1.2f});
     AimAt(trap);
     Frame();
-    EXPECT_TRUE(tools->GrenadeReturning());
+    EXPECT_TRUE(tools->Grenade().GrenadeReturning());
     WaitForReturn();
     EXPECT_FALSE(run().TrapDeployed());
     EXPECT_GE(run().CarriedCoins(), stored);
@@ -98,14 +98,14 @@ TEST_F(VacuumGrenade, ARecallArrivesAtTheHandAndEmptiesIntoTheBag) {
     Throw();
     WaitForLanding();
     Recall();
-    ASSERT_TRUE(tools->GrenadeReturning());
+    ASSERT_TRUE(tools->Grenade().GrenadeReturning());
     engine::Vector3 viewport;
-    EXPECT_FALSE(tools->TryGetGrenadeViewport(viewport)) << "no marker while it returns";
+    EXPECT_FALSE(tools->Grenade().TryGetGrenadeViewport(viewport)) << "no marker while it returns";
     WaitForReturn();
     EXPECT_FALSE(run().TrapDeployed());
     EXPECT_EQ(run().TrapCoins(), 0);
     EXPECT_EQ(run().CarriedCoins(), run().CollectedCoins());
-    EXPECT_TRUE(tools->CanThrowGrenade());
+    EXPECT_TRUE(tools->Grenade().CanThrowGrenade());
     ExpectConserved();
 }
 
@@ -120,7 +120,7 @@ TEST_F(VacuumGrenade, ABagTooSmallTakesWhatFitsAndTheRestStaysOutAtTheHand) {
     EXPECT_TRUE(run().TrapDeployed()) << "the rest stays in the grenade";
     EXPECT_LT(engine::Vec3::Distance(run().TrapPosition(), HandPoint()), 0.1f);
     Recall();
-    EXPECT_FALSE(tools->GrenadeReturning()) << "a full bag refuses a grenade holding coins";
+    EXPECT_FALSE(tools->Grenade().GrenadeReturning()) << "a full bag refuses a grenade holding coins";
 }
 
 TEST_F(VacuumGrenade, AnEmptyGrenadeRetractsWithoutAPickup) {
@@ -139,10 +139,10 @@ TEST_F(VacuumGrenade, TheViewportMarkerIsFalseBehindTheCamera) {
     Throw();
     WaitForLanding();
     engine::Vector3 viewport;
-    EXPECT_TRUE(tools->TryGetGrenadeViewport(viewport));
+    EXPECT_TRUE(tools->Grenade().TryGetGrenadeViewport(viewport));
     EXPECT_GT(viewport.z, 0.0f);
     AimAt(camera->GetTransform().Position() - (middle - camera->GetTransform().Position()));
-    EXPECT_FALSE(tools->TryGetGrenadeViewport(viewport));
+    EXPECT_FALSE(tools->Grenade().TryGetGrenadeViewport(viewport));
 }
 
 TEST_F(VacuumGrenade, TheGrenadeHeldAsAToolSaysToRecallTheDeployedOneFirst) {
@@ -169,7 +169,7 @@ TEST_F(VacuumGrenade, TheLastCoinsOfAVaultInTheGrenadeCanStillBeRecalled) {
     ASSERT_EQ(run().TrapCoins(), 300) << "at most the unclaimed coins";
     ASSERT_TRUE(run().IsCarryFull()) << "999,999 coins are collected";
     Recall();
-    ASSERT_TRUE(tools->GrenadeReturning()) << "the bag has room, so the recall goes ahead";
+    ASSERT_TRUE(tools->Grenade().GrenadeReturning()) << "the bag has room, so the recall goes ahead";
     WaitForReturn();
     EXPECT_EQ(run().CarriedCoins(), 300);
     EXPECT_FALSE(run().TrapDeployed());
@@ -189,7 +189,7 @@ TEST_F(GrenadeWithoutCoil, ABlockedRecallOnlyShowsItsMessage) {
     const engine::Vector3 eye = camera->GetTransform().Position();
     MakeBox("Wall", eye + (run().TrapPosition() - eye) * 0.5f, {4.0f, 4.0f, 0.2f});
     Recall();
-    EXPECT_FALSE(tools->GrenadeReturning());
+    EXPECT_FALSE(tools->Grenade().GrenadeReturning());
     EXPECT_EQ(tools->Readout().Label, "Recall needs a clear path \u00b7 or a Wormhole Coil");
 }
 
@@ -197,7 +197,7 @@ TEST_F(GrenadeWithoutCoil, AWallMetOnTheWayStopsItShortAndItGoesOnPulsingThere) 
     Throw();
     WaitForLanding();
     Recall();
-    ASSERT_TRUE(tools->GrenadeReturning());
+    ASSERT_TRUE(tools->Grenade().GrenadeReturning());
     const engine::Vector3 eye = camera->GetTransform().Position();
     const engine::Vector3 wallCenter = eye + (run().TrapPosition() - eye) * 0.5f;
     MakeBox("Wall", wallCenter, {4.0f, 4.0f, 0.2f});
@@ -218,7 +218,7 @@ TEST_F(GrenadeWithCoil, TheWormholeCoilRecallsThroughAWall) {
     const engine::Vector3 eye = camera->GetTransform().Position();
     MakeBox("Wall", eye + (run().TrapPosition() - eye) * 0.5f, {4.0f, 4.0f, 0.2f});
     Recall();
-    ASSERT_TRUE(tools->GrenadeReturning());
+    ASSERT_TRUE(tools->Grenade().GrenadeReturning());
     WaitForReturn();
     EXPECT_FALSE(run().TrapDeployed());
 }

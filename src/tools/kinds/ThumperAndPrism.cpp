@@ -1,9 +1,9 @@
-// Two tools whose coins arrive after the click: the seismic thumper harvests where the body's slam lands, more and
-// wider the further the fall, banking what the bag cannot hold; the ricochet prism's orbs bounce off walls, growing at
-// each contact, and burst on the first coin they touch.
-#include "tools/ToolController.h"
+#include "tools/kinds/ThumperAndPrism.h"
 
-#include "tools/IPlayerHud.h"
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
+#include "tools/ToolReadoutState.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
 
@@ -48,56 +48,64 @@ constexpr int BurstingContact = 5;
 
 } // namespace
 
-float ToolController::ThumperMultiplier(float drop) {
+float ThumperAndPrism::ThumperMultiplier(float drop) {
     const float d = std::max(0.0f, drop - FreeDrop);
     return 1.0f + std::min(40.0f, std::pow(0.24f * d, 1.2f));
 }
 
-void ToolController::ResolveThumperImpact(float drop) {
-    if (!_thumperPending || _progress == nullptr) {
+void ThumperAndPrism::ResolveThumperImpact(float drop) {
+    if (!_thumperPending || _context.run == nullptr) {
         return;
     }
     _thumperPending = false;
-    _specialVisuals = 0;
+    _context.tools.StartUseFeedback();
     _lastThumperDrop = std::max(0.0f, drop);
     const ToolDefinition row = _thumperTool;
     const float d = std::max(0.0f, drop - FreeDrop);
     const auto budget = static_cast<int>(std::nearbyint(ThumperMultiplier(drop) * static_cast<float>(row.strength)));
+    ToolController& tools = _context.tools;
     // The recovery counts from the landing.
-    _specialReady[ToolId::SeismicThumper] = Now() + row.interval;
-    RecordToolAction(ToolId::SeismicThumper);
+    tools.StartCooldown(ToolId::SeismicThumper, row.interval);
+    tools.RecordToolAction(ToolId::SeismicThumper);
     const float radius = std::min(LargestShockRadius, std::sqrt(d) * 1.25f + row.radius);
-    const engine::Vector3 feet = GetTransform().Position();
-    ShowGroundShockwave(feet + engine::Vec3::Up * 0.08f, radius);
+    const engine::Vector3 feet = _context.Body().Position();
+    tools.ShowGroundShockwave(feet + engine::Vec3::Up * 0.08f, radius);
     ToolDefinition wave = row;
     wave.radius = radius;
     wave.strength = budget;
     // Straight from the stock: what the bag cannot hold is banked at once.
-    const int taken = ExtractSpecialAt(feet + engine::Vec3::Up * 0.12f, wave,
-                                       std::min(budget, _progress->UnclaimedWorldCoins()), true);
-    const int inBag = _progress->CollectCoinsImmediately(taken);
-    const int banked = _progress->BankWorldCoins(taken - inBag);
+    const int taken = tools.ExtractSpecialAt(feet + engine::Vec3::Up * 0.12f, wave,
+                                             std::min(budget, _context.run->UnclaimedWorldCoins()), true);
+    const int inBag = _context.run->CollectCoinsImmediately(taken);
+    const int banked = _context.run->BankWorldCoins(taken - inBag);
     _lastThumperHarvest = inBag + banked;
-    FlySpecialFeedback(wave, ToolIntake(ToolId::SeismicThumper));
+    tools.FlySpecialFeedback(wave, tools.ToolIntake(ToolId::SeismicThumper));
     if (_lastThumperHarvest > 0) {
         _context.coins.Credit(_lastThumperHarvest, ToolId::SeismicThumper);
     }
     const float power = engine::Mathf::Clamp01(drop / FullPowerDrop);
-    if (FirstPersonController* body = Body()) {
+    if (FirstPersonController* body = _context.Motion()) {
         body->PlaySlamImpact(0.2f + 0.8f * power);
     }
     ShowSlamDebris(feet, power);
-    if (_audio != nullptr) {
-        _audio->PlayPileImpact(16.0f + 32.0f * power);
+    if (_context.audio != nullptr) {
+        _context.audio->PlayPileImpact(16.0f + 32.0f * power);
     }
 }
 
-void ToolController::CancelThumperImpact() {
+void ThumperAndPrism::BeginThumperSlam(const ToolDefinition& tool) {
+    FirstPersonController* body = _context.Motion();
+    _thumperPending = body != nullptr && body->BeginToolSlam();
+    _thumperTool = tool;
+}
+
+void ThumperAndPrism::CancelThumperImpact() {
     _thumperPending = false;
 }
 
-void ToolController::ShowSlamDebris(const engine::Vector3& center, float power) {
-    engine::ParticleSystem& debris = OneShotBurst("THUNK impact debris", center + engine::Vec3::Up * 0.15f, 3.0f);
+void ThumperAndPrism::ShowSlamDebris(const engine::Vector3& center, float power) {
+    engine::ParticleSystem& debris =
+        _context.tools.OneShotBurst("THUNK impact debris", center + engine::Vec3::Up * 0.15f, 3.0f);
     debris.GetTransform().SetRotation(engine::Quat::Euler(-90.0f, 0.0f, 0.0f));
     engine::ParticleMainModule& main = debris.Main();
     main.duration = 0.15f;
@@ -113,21 +121,21 @@ void ToolController::ShowSlamDebris(const engine::Vector3& center, float power) 
     shape.shapeType = engine::ParticleSystemShapeType::Cone;
     shape.angle = 72.0f;
     shape.radius = 0.6f + 2.0f * power;
-    debris.SetSharedMaterial(EquipmentMaterial());
+    debris.SetSharedMaterial(_context.tools.EquipmentMaterial());
     debris.Play();
 }
 
-void ToolController::LaunchRicochet(const engine::Ray& ray, const ToolDefinition& tool) {
+void ThumperAndPrism::LaunchRicochet(const engine::Ray& ray, const ToolDefinition& tool) {
     if (_ricochetShots.size() >= MostOrbs) {
         return;
     }
     engine::GameObject& orb =
         engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Growing ricochet orb");
     if (auto* renderer = orb.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
     }
     auto& trail = orb.AddComponent<engine::TrailRenderer>();
-    trail.SetSharedMaterial(EquipmentMaterial());
+    trail.SetSharedMaterial(_context.tools.EquipmentMaterial());
     trail.SetTime(0.18f);
     trail.SetWidths(0.08f, 0.0f);
     trail.SetMinVertexDistance(0.1f);
@@ -141,12 +149,12 @@ void ToolController::LaunchRicochet(const engine::Ray& ray, const ToolDefinition
     shot.Radius = OrbRadius;
     orb.GetTransform().SetPosition(shot.Position);
     orb.GetTransform().SetLocalScale(engine::Vector3{2.0f * shot.Radius});
-    if (_display != nullptr) {
-        _display->PlayScoop();
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
     }
 }
 
-void ToolController::TickRicochetProjectiles(float dt) {
+void ThumperAndPrism::TickRicochetProjectiles(float dt) {
     const float travel = std::min(dt, LongestOrbTick) * OrbSpeed;
     // From the last to the first, so a removal keeps the indices of the rest.
     for (auto index = static_cast<std::ptrdiff_t>(_ricochetShots.size()) - 1; index >= 0; --index) {
@@ -155,7 +163,7 @@ void ToolController::TickRicochetProjectiles(float dt) {
         if (shot.Exploded) {
             shot.BurstTime += dt;
             if (shot.BurstTime >= BurstSeconds) {
-                DestroyEquipmentObject(orb);
+                ToolController::DestroyEquipmentObject(orb);
                 _ricochetShots.erase(_ricochetShots.begin() + index);
             } else if (orb != nullptr) {
                 // The blast sphere shrinks away.
@@ -166,7 +174,7 @@ void ToolController::TickRicochetProjectiles(float dt) {
         }
         shot.Life += dt;
         if (shot.Life >= OrbLife) {
-            DestroyEquipmentObject(orb);
+            ToolController::DestroyEquipmentObject(orb);
             _ricochetShots.erase(_ricochetShots.begin() + index);
             continue;
         }
@@ -180,13 +188,13 @@ void ToolController::TickRicochetProjectiles(float dt) {
     }
 }
 
-void ToolController::StepRicochet(RicochetShot& shot, float travel) {
-    const engine::Transform& player = GetTransform();
+void ThumperAndPrism::StepRicochet(RicochetShot& shot, float travel) {
+    const engine::Transform& player = _context.Body();
     // At most five casts: the fifth wall contact bursts the orb, so a tick always ends.
     for (float remaining = travel; remaining > 0.001f && !shot.Exploded;) {
         engine::RaycastHit hit;
-        if (!_worldRay.Cast(player, engine::Ray(shot.Position, shot.Direction), remaining,
-                            engine::QueryTriggerInteraction::Ignore, hit, shot.Radius, false, false)) {
+        if (!_context.casts->Cast(player, engine::Ray(shot.Position, shot.Direction), remaining,
+                                  engine::QueryTriggerInteraction::Ignore, hit, shot.Radius, false, false)) {
             shot.Position += shot.Direction * remaining;
             return;
         }
@@ -211,7 +219,7 @@ void ToolController::StepRicochet(RicochetShot& shot, float travel) {
     }
 }
 
-void ToolController::ExplodeRicochet(RicochetShot& shot, const engine::Vector3& target) {
+void ThumperAndPrism::ExplodeRicochet(RicochetShot& shot, const engine::Vector3& target) {
     const int c = shot.Contacts;
     shot.Exploded = true;
     shot.Position = target;
@@ -219,13 +227,13 @@ void ToolController::ExplodeRicochet(RicochetShot& shot, const engine::Vector3& 
     const int budget = std::max(1, static_cast<int>(std::nearbyint(share * static_cast<float>(shot.Tool.strength))));
     ToolDefinition blast = shot.Tool;
     blast.radius = (shot.Tool.radius / 0.32f) * (2.1f + 0.3f * static_cast<float>(std::min(c, 4)));
-    _specialVisuals = 0;
-    const int harvest = CollectSpecialAt(target, blast, budget, true);
+    _context.tools.StartUseFeedback();
+    const int harvest = _context.tools.CollectSpecialAt(target, blast, budget, true);
     shot.Radius = blast.radius;
     _lastRicochetContacts = c;
     _lastRicochetHarvest = harvest;
-    if (harvest > 0 && _audio != nullptr) {
-        _audio->PlayPileImpact(6.0f);
+    if (harvest > 0 && _context.audio != nullptr) {
+        _context.audio->PlayPileImpact(6.0f);
     }
     if (engine::TrailRenderer* trail = shot.Trail.Get()) {
         trail->SetEmitting(false);
@@ -233,7 +241,7 @@ void ToolController::ExplodeRicochet(RicochetShot& shot, const engine::Vector3& 
     }
 }
 
-void ToolController::GetRicochetReadouts(std::vector<RicochetReadout>& result) const {
+void ThumperAndPrism::GetRicochetReadouts(std::vector<RicochetReadout>& result) const {
     result.clear();
     for (const RicochetShot& shot : _ricochetShots) {
         if (!shot.Exploded) {
@@ -242,19 +250,24 @@ void ToolController::GetRicochetReadouts(std::vector<RicochetReadout>& result) c
     }
 }
 
-int ToolController::RicochetProjectileCount() const {
+int ThumperAndPrism::RicochetProjectileCount() const {
     return static_cast<int>(std::count_if(_ricochetShots.begin(), _ricochetShots.end(),
                                           [](const RicochetShot& shot) { return !shot.Exploded; }));
 }
 
-void ToolController::ClearRicochetProjectiles() {
+void ThumperAndPrism::ClearRicochetProjectiles() {
     for (const RicochetShot& shot : _ricochetShots) {
-        DestroyEquipmentObject(shot.Visual.Get());
+        ToolController::DestroyEquipmentObject(shot.Visual.Get());
     }
     _ricochetShots.clear();
     _nextRicochetId = 0;
     _lastRicochetContacts = 0;
     _lastRicochetHarvest = 0;
+}
+
+void ThumperAndPrism::Readout(ToolReadoutState& state) const {
+    state.thumperPending = _thumperPending;
+    state.lastThumperDrop = _lastThumperDrop;
 }
 
 } // namespace velmora

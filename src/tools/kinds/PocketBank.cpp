@@ -1,9 +1,10 @@
-// The pocket bank: placed on solid ground where the player aims, it takes the gold around it once a second and banks
-// it at once; beside it the player may pump the bag into it, or hold "Relocate" for a second to pack it up again.
-#include "tools/ToolController.h"
+#include "tools/kinds/PocketBank.h"
 
 #include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
+#include "tools/ToolReadoutState.h"
 #include "tools/coins/ThrowableObject.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/AuthoredToolVisual.h"
 
 #include "presentation/audio/GameAudio.h"
@@ -12,6 +13,7 @@
 #include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -41,21 +43,25 @@ constexpr float StationBaseRate = 6.0f;
 
 } // namespace
 
-float ToolController::PocketDepositRate(float stationRate, int amount, float speedFraction) {
+PocketBank::PocketBank(ToolContext& context) : _context(context) {}
+
+PocketBank::~PocketBank() = default;
+
+float PocketBank::PocketDepositRate(float stationRate, int amount, float speedFraction) {
     const float minimum = DepositTiming::MinimumDuration(amount);
     const float paced = minimum > 0.0f ? static_cast<float>(amount) / minimum : stationRate;
     return std::min(stationRate, paced) * speedFraction;
 }
 
-void ToolController::HandleBankPlacement(const ToolDefinition& tool, bool pressed, bool held, bool released) {
-    if (_progress == nullptr || !_progress->IsToolUnlocked(tool.id)) {
+void PocketBank::HandleBankPlacement(const ToolDefinition& tool, bool pressed, bool held, bool released) {
+    if (_context.run == nullptr || !_context.run->IsToolUnlocked(tool.id)) {
         CancelBankPlacement();
         return;
     }
-    if (_progress->StationDeployed()) {
+    if (_context.run->StationDeployed()) {
         CancelBankPlacement();
         if (pressed) {
-            SetEquipmentMessage("Hold F beside the mini-bank to pack it up");
+            _context.tools.SetEquipmentMessage("Hold F beside the mini-bank to pack it up");
         }
         return;
     }
@@ -74,18 +80,23 @@ void ToolController::HandleBankPlacement(const ToolDefinition& tool, bool presse
         ShowBankPreview();
         return;
     }
-    if (_bankPlacementValid && _progress->PlacePocketBank(_bankPlacementPoint)) {
-        _nextBankPulse = Now();
+    if (_bankPlacementValid && _context.run->PlacePocketBank(_bankPlacementPoint)) {
+        _nextBankPulse = _context.Now();
         MenuAudio::Equip();
         CancelBankPlacement();
-        Select(IsUnlocked(_bankReturnTool) ? _bankReturnTool : ToolId::Hands);
+        _context.tools.Select(_context.tools.IsUnlocked(_bankReturnTool) ? _bankReturnTool : ToolId::Hands);
         return;
     }
-    SetEquipmentMessage("Aim above a solid surface");
+    _context.tools.SetEquipmentMessage("Aim above a solid surface");
     CancelBankPlacement();
 }
 
-void ToolController::CancelBankPlacement() {
+void PocketBank::CancelBankHandling() {
+    _packTime = 0.0f;
+    CancelBankPlacement();
+}
+
+void PocketBank::CancelBankPlacement() {
     _bankPlacing = false;
     _bankPlacementValid = false;
     if (_bankPreview) {
@@ -93,13 +104,14 @@ void ToolController::CancelBankPlacement() {
     }
 }
 
-bool ToolController::FindBankPlacement(float reach, engine::Vector3& point) {
-    if (_camera == nullptr) {
+bool PocketBank::FindBankPlacement(float reach, engine::Vector3& point) {
+    if (_context.camera == nullptr) {
         return false;
     }
-    const engine::Ray aim = Aim();
+    const engine::Ray aim = _context.Aim();
     engine::RaycastHit hit;
-    if (!_worldRay.Cast(GetTransform(), aim, reach, engine::QueryTriggerInteraction::Ignore, hit, 0.0f, false, false)) {
+    if (!_context.casts->Cast(_context.Body(), aim, reach, engine::QueryTriggerInteraction::Ignore, hit, 0.0f, false,
+                              false)) {
         point = aim.GetPoint(reach);
         return false;
     }
@@ -112,8 +124,8 @@ bool ToolController::FindBankPlacement(float reach, engine::Vector3& point) {
     }
     const engine::Ray down(hit.point + hit.normal * 0.08f + engine::Vec3::Up * 0.5f, engine::Vec3::Down);
     engine::RaycastHit ground;
-    if (_worldRay.Cast(GetTransform(), down, SteepFaceDrop, engine::QueryTriggerInteraction::Ignore, ground, 0.0f,
-                       false, false) &&
+    if (_context.casts->Cast(_context.Body(), down, SteepFaceDrop, engine::QueryTriggerInteraction::Ignore, ground,
+                             0.0f, false, false) &&
         StableBankSurface(*ground.collider) && ground.normal.y >= LeastUpwardNormal) {
         point = ground.point + engine::Vec3::Up * 0.08f;
         return true;
@@ -121,18 +133,18 @@ bool ToolController::FindBankPlacement(float reach, engine::Vector3& point) {
     return false;
 }
 
-bool ToolController::StableBankSurface(const engine::Collider& collider) {
+bool PocketBank::StableBankSurface(const engine::Collider& collider) {
     const engine::GameObject& object = collider.GetGameObject();
     return !PlayerWorldRaycast::IsCoin(collider) && !PlayerWorldRaycast::IsPickupFixture(collider) &&
            collider.AttachedRigidbody() == nullptr && object.GetComponentInParent<ThrowableObject>() == nullptr &&
            object.GetComponentInParent<engine::CharacterController>() == nullptr;
 }
 
-void ToolController::TickPocketBank(float dt, bool packHeld, bool depositHeld) {
-    if (_progress == nullptr) {
+void PocketBank::TickPocketBank(float dt, bool packHeld, bool depositHeld) {
+    if (_context.run == nullptr) {
         return;
     }
-    if (!_progress->StationDeployed()) {
+    if (!_context.run->StationDeployed()) {
         if (_bankVisual) {
             _bankVisual->SetActive(false);
         }
@@ -142,128 +154,147 @@ void ToolController::TickPocketBank(float dt, bool packHeld, bool depositHeld) {
     }
     TickPocketDeposit(dt, depositHeld && !packHeld);
     EnsureBankVisual();
-    _bankVisual->GetTransform().SetPosition(_progress->StationPosition());
+    _bankVisual->GetTransform().SetPosition(_context.run->StationPosition());
     _bankVisual->SetActive(true);
     if (packHeld && CanPackPocketBank()) {
         _packTime += dt;
         if (_packTime >= PackSeconds) {
-            _progress->PackPocketBank();
+            _context.run->PackPocketBank();
             MenuAudio::Equip();
             _bankVisual->SetActive(false);
             _packTime = 0.0f;
-            Select(ToolId::Cyclone);
+            _context.tools.Select(ToolId::Cyclone);
             return;
         }
     } else {
         _packTime = 0.0f;
     }
-    const float now = Now();
+    const float now = _context.Now();
     if (now < _nextBankPulse) {
         return;
     }
     _nextBankPulse = now + 1.0f;
-    const ToolDefinition row = GetEffectiveTool(ToolId::Cyclone);
-    const int maximum = std::min(row.strength, _progress->UnclaimedWorldCoins());
+    const ToolDefinition row = _context.tools.GetEffectiveTool(ToolId::Cyclone);
+    const int maximum = std::min(row.strength, _context.run->UnclaimedWorldCoins());
     if (maximum <= 0) {
         return;
     }
-    const int taken = ExtractSpecialAt(_progress->StationPosition(), row, maximum, true);
+    const int taken = _context.tools.ExtractSpecialAt(_context.run->StationPosition(), row, maximum, true);
     if (taken <= 0) {
         return;
     }
     _bankWorkingUntil = now + 1.2f;
-    _progress->BankWorldCoins(taken);
-    _specialVisuals = 0;
-    FlySpecialFeedback(row, BankIntake());
+    _context.run->BankWorldCoins(taken);
+    _context.tools.StartUseFeedback();
+    _context.tools.FlySpecialFeedback(row, BankIntake());
 }
 
-void ToolController::TickPocketDeposit(float dt, bool held) {
-    const bool running = held && _progress->StationDeployed() && _progress->PocketBankDeposits() &&
-                         _progress->ActiveDeposit() == nullptr && _progress->CarriedCoins() > 0 && _camera != nullptr &&
-                         engine::Vec3::Distance(_camera->GetTransform().Position(), _progress->StationPosition()) <=
-                             BankHandlingDistance &&
-                         ClearPath(_camera->GetTransform().Position(), _progress->StationPosition());
+void PocketBank::TickPocketDeposit(float dt, bool held) {
+    const bool running =
+        held && _context.run->StationDeployed() && _context.run->PocketBankDeposits() &&
+        _context.run->ActiveDeposit() == nullptr && _context.run->CarriedCoins() > 0 && _context.camera != nullptr &&
+        engine::Vec3::Distance(_context.camera->GetTransform().Position(), _context.run->StationPosition()) <=
+            BankHandlingDistance &&
+        _context.tools.ClearPath(_context.camera->GetTransform().Position(), _context.run->StationPosition());
     if (!running) {
         ResetPocketDeposit();
         return;
     }
     if (_pocketDepositAmount == 0) {
-        _pocketDepositAmount = _progress->CarriedCoins();
-        _pocketDepositCapacity = _progress->CarryCapacity();
+        _pocketDepositAmount = _context.run->CarriedCoins();
+        _pocketDepositCapacity = _context.run->CarryCapacity();
         _pocketDeposited = 0;
     }
-    const float stationRate = _progress->DepositSpeedMultiplier() * StationBaseRate *
-                              _progress->DepositInfrastructureMultiplier() * _progress->ItemDepositMultiplier() *
-                              _progress->InfrastructureThroughputMultiplier();
-    const float rate = PocketDepositRate(stationRate, _pocketDepositAmount, _progress->PocketDepositSpeedFraction());
+    const float stationRate = _context.run->DepositSpeedMultiplier() * StationBaseRate *
+                              _context.run->DepositInfrastructureMultiplier() * _context.run->ItemDepositMultiplier() *
+                              _context.run->InfrastructureThroughputMultiplier();
+    const float rate = PocketDepositRate(stationRate, _pocketDepositAmount, _context.run->PocketDepositSpeedFraction());
     _pocketDepositCredit += std::max(0.0f, dt) * rate;
-    const int pumped = _progress->PumpCarriedCoins(static_cast<int>(std::floor(_pocketDepositCredit)));
+    const int pumped = _context.run->PumpCarriedCoins(static_cast<int>(std::floor(_pocketDepositCredit)));
     _pocketDeposited += pumped;
     _pocketDepositCredit -= static_cast<float>(pumped);
     if (pumped <= 0) {
         return;
     }
-    _bankWorkingUntil = Now() + 0.5f;
-    if (_audio != nullptr) {
-        _audio->PlayCollection(pumped, ToolId::Cyclone);
+    _bankWorkingUntil = _context.Now() + 0.5f;
+    if (_context.audio != nullptr) {
+        _context.audio->PlayCollection(pumped, ToolId::Cyclone);
     }
-    if (_progress->UsesV12Balance() && _progress->CarriedCoins() == 0) {
+    if (_context.run->UsesV12Balance() && _context.run->CarriedCoins() == 0) {
         if (_pocketDepositAmount >= GameProgressManager::CashFlowRequiredDeposit(_pocketDepositCapacity)) {
-            _progress->CompletePocketBankDeposit(_pocketDeposited, _pocketDepositCapacity);
+            _context.run->CompletePocketBankDeposit(_pocketDeposited, _pocketDepositCapacity);
         }
         ResetPocketDeposit();
     }
 }
 
-void ToolController::ResetPocketDeposit() {
+void PocketBank::ResetPocketDeposit() {
     _pocketDepositAmount = 0;
     _pocketDeposited = 0;
     _pocketDepositCapacity = 0;
     _pocketDepositCredit = 0.0f;
 }
 
-bool ToolController::CanPackPocketBank() {
-    if (_progress == nullptr || !_progress->StationDeployed() || _camera == nullptr) {
+void PocketBank::ResetBank(float now) {
+    _nextBankPulse = now;
+    _bankWorkingUntil = 0.0f;
+    _bankReturnTool = ToolId::Hands;
+    // A bank restored with the run rests where it lies and pulses at once.
+    if (_bankVisual) {
+        _bankVisual->SetActive(_context.run != nullptr && _context.run->StationDeployed());
+    }
+}
+
+void PocketBank::DestroyBankVisuals() {
+    ToolController::DestroyEquipmentObject(_bankPreview.Get());
+    _bankPreview.Reset();
+    _bankPreviewRenderers.clear();
+    ToolController::DestroyEquipmentObject(_bankVisual.Get());
+    _bankVisual.Reset();
+}
+
+bool PocketBank::CanPackPocketBank() {
+    if (_context.run == nullptr || !_context.run->StationDeployed() || _context.camera == nullptr) {
         return false;
     }
-    const engine::Vector3 eye = _camera->GetTransform().Position();
-    return engine::Vec3::Distance(eye, _progress->StationPosition()) <= BankHandlingDistance &&
-           ClearPath(eye, _progress->StationPosition());
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
+    return engine::Vec3::Distance(eye, _context.run->StationPosition()) <= BankHandlingDistance &&
+           _context.tools.ClearPath(eye, _context.run->StationPosition());
 }
 
-bool ToolController::PocketBankWorking() const {
-    return _progress != nullptr && _progress->StationDeployed() && Now() < _bankWorkingUntil;
+bool PocketBank::PocketBankWorking() const {
+    return _context.run != nullptr && _context.run->StationDeployed() && _context.Now() < _bankWorkingUntil;
 }
 
-bool ToolController::PocketDepositBlocksTools() const {
-    return _pocketDepositAmount > 0 && _progress != nullptr && !_progress->WorkingDepositUnlocked();
+bool PocketBank::PocketDepositBlocksTools() const {
+    return _pocketDepositAmount > 0 && _context.run != nullptr && !_context.run->WorkingDepositUnlocked();
 }
 
-float ToolController::PocketDepositProgress() const {
-    if (_pocketDepositAmount <= 0 || _progress == nullptr) {
+float PocketBank::PocketDepositProgress() const {
+    if (_pocketDepositAmount <= 0 || _context.run == nullptr) {
         return 0.0f;
     }
-    return std::clamp(1.0f - static_cast<float>(_progress->CarriedCoins()) / static_cast<float>(_pocketDepositAmount),
-                      0.0f, 1.0f);
+    return std::clamp(
+        1.0f - static_cast<float>(_context.run->CarriedCoins()) / static_cast<float>(_pocketDepositAmount), 0.0f, 1.0f);
 }
 
-void ToolController::EnsureBankVisual() {
+void PocketBank::EnsureBankVisual() {
     if (!_bankVisual) {
         _bankVisual = &CreateBankVisual("Deployed pocket bank");
         if (auto* art = _bankVisual->GetComponent<AuthoredToolVisual>()) {
-            art->SetContext(this, true);
+            art->SetContext(&_context.tools, true);
         }
     }
 }
 
-engine::GameObject& ToolController::CreateBankVisual(const std::string& name) {
+engine::GameObject& PocketBank::CreateBankVisual(const std::string& name) {
     if (!_bankTemplate.empty() && engine::SceneManager::HasTemplate(_bankTemplate)) {
         if (engine::GameObject* model = engine::SceneManager::Instantiate(_bankTemplate)) {
             model->SetName(name);
             return *model;
         }
     }
-    engine::GameObject& root = GetGameObject().GetScene().CreateGameObject(name);
+    engine::GameObject& root = _context.Player().GetScene().CreateGameObject(name);
     BankPart(root, engine::PrimitiveType::Cube, {0.0f, 0.23f, 0.0f}, {0.65f, 0.46f, 0.5f});
     BankPart(root, engine::PrimitiveType::Cylinder, {0.0f, 0.55f, 0.0f}, {0.8f, 0.1f, 0.8f});
     BankPart(root, engine::PrimitiveType::Cube, {-0.32f, -0.02f, 0.0f}, {0.15f, 0.12f, 0.65f});
@@ -271,8 +302,8 @@ engine::GameObject& ToolController::CreateBankVisual(const std::string& name) {
     return root;
 }
 
-void ToolController::BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
-                              const engine::Vector3& scale) {
+void PocketBank::BankPart(engine::GameObject& root, engine::PrimitiveType type, const engine::Vector3& position,
+                          const engine::Vector3& scale) {
     engine::GameObject& part = engine::Primitives::CreatePrimitive(type, "Mini-bank part");
     part.SetParent(&root, false);
     part.GetTransform().SetLocalPosition(position);
@@ -281,11 +312,11 @@ void ToolController::BankPart(engine::GameObject& root, engine::PrimitiveType ty
         collider->SetEnabled(false);
     }
     if (auto* renderer = part.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
     }
 }
 
-void ToolController::ShowBankPreview() {
+void PocketBank::ShowBankPreview() {
     if (!_bankPreview) {
         engine::GameObject& preview = CreateBankVisual("Mini-bank placement preview");
         _bankPreview = &preview;
@@ -307,12 +338,21 @@ void ToolController::ShowBankPreview() {
     }
 }
 
-engine::GameObject* ToolController::BankIntake() const {
+engine::GameObject* PocketBank::BankIntake() const {
     if (!_bankVisual) {
         return nullptr;
     }
     engine::GameObject* intake = _bankVisual->FindDescendant("SOCKET_Intake");
     return intake != nullptr ? intake : _bankVisual.Get();
+}
+
+void PocketBank::Readout(ToolReadoutState& state) const {
+    state.packTime = _packTime;
+    state.pocketDepositAmount = _pocketDepositAmount;
+    state.pocketDepositProgress = PocketDepositProgress();
+    state.bankPlacing = _bankPlacing;
+    state.bankPlacementValid = _bankPlacementValid;
+    state.pocketBankWorking = PocketBankWorking();
 }
 
 } // namespace velmora
