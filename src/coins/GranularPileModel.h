@@ -49,8 +49,14 @@ public:
     GranularPileModel& operator=(GranularPileModel&&) = delete;
     ~GranularPileModel() = default;
 
-    /// Runs the flow until nothing moves, then sets every pose from rest. Used after construction and restores.
+    /// Runs the flow until nothing moves, then sets every pose from rest. Used after construction and after loads
+    /// that laid coins afresh.
     void SettleForSpawn();
+    /// Whether the last `Restore` or `ImportCounts` laid coins over the air spaces afresh (a string without air space
+    /// records, a column whose air spaces moved, counts from a heightfield) instead of as they were saved, and no
+    /// `SettleForSpawn` has run since. Only such a pile needs settling when it is loaded: one that comes back as it
+    /// was saved goes on flowing in play from where it stood.
+    bool LaidAfresh() const { return _laidAfresh; }
     /// Releases the coin store and every array (later calls do nothing). Afterwards only `IsCreated`, `Tick` and
     /// `TickInventory` may be used; the extraction primitives then report that nothing happened.
     void Dispose();
@@ -277,6 +283,7 @@ private:
     std::vector<int> _sideStarts;
     std::vector<int> _initialLayers;
     bool _disposed = false;
+    bool _laidAfresh = false;
     int _phase = 0;
     // The store's change count when the last flow pass began.
     std::uint64_t _flowPassStart = 0;

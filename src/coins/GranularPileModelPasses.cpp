@@ -24,6 +24,7 @@ void GranularPileModel::SettleForSpawn() {
     do {
         Flow();
     } while (_moved > 0);
+    _laidAfresh = false;
     ResetPoses();
 }
 

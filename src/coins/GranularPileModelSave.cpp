@@ -218,6 +218,7 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
     const std::span<const float> bases = _geometry.Bases();
     const std::span<const float> ceilings = _geometry.Ceilings();
     std::int64_t total = 0;
+    bool laidAfresh = false;
     for (int column = 0; column < columns; ++column) {
         const auto c = static_cast<std::size_t>(column);
         std::int32_t count = 0;
@@ -300,6 +301,7 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
         // Records that no longer fit the scene's air spaces (a slab moved) are spread over the current ones.
         if (!matches) {
             DistributeColumn(column, count, columnLayers);
+            laidAfresh = true;
         }
     }
     if (total != expectedRemaining) {
@@ -321,6 +323,7 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
     _counts = std::move(counts);
     _layerCounts = std::move(layerCounts);
     _remaining = expectedRemaining;
+    _laidAfresh = laidAfresh;
     AdvanceRevision(1);
     ResetPoses();
     return true;
@@ -339,6 +342,7 @@ void GranularPileModel::ImportCounts(std::span<const int> counts, int expectedRe
         DistributeColumn(column, count, ColumnLayerCounts(column));
     }
     _remaining = expectedRemaining;
+    _laidAfresh = true;
     AdvanceRevision(1);
     ResetPoses();
 }

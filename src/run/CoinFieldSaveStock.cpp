@@ -59,8 +59,11 @@ void CoinFieldSaveStock::RefreshLoadedPile() {
     if (pile == nullptr || pile->Model() == nullptr) {
         return;
     }
-    // Collision is wanted at once so that the player lands on the loaded surface.
-    pile->Model()->SettleForSpawn();
+    // A pile that came back as it was saved is left as it stood, still flowing where it was; one laid afresh
+    // from an older save is settled first. Collision is wanted at once so that the player lands on the surface.
+    if (pile->Model()->LaidAfresh()) {
+        pile->Model()->SettleForSpawn();
+    }
     pile->RefreshCollision();
     pile->RefreshInstances();
 }

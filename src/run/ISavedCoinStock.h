@@ -36,7 +36,7 @@ public:
     virtual bool MigrateLegacyDensity(std::string_view density, std::int32_t collectedCoins) = 0;
     /// Re-lays a pile restored from a save made before the current pile profile.
     virtual void MigrateToCarpet(std::int32_t removedCoins) = 0;
-    /// Settles a loaded pile for spawning and rebuilds its collision and drawing.
+    /// Settles a loaded pile that was laid afresh from an older save and rebuilds its collision and drawing.
     virtual void RefreshLoadedPile() = 0;
 };
 

@@ -110,6 +110,7 @@ TEST(GranularPileModelSave, RestoreGivesBackEveryIdInItsColumnAndOrderAfterRando
     EXPECT_TRUE(std::ranges::equal(target.LayerCounts(), source.LayerCounts()));
     EXPECT_EQ(target.Revision(), revision + 1);
     EXPECT_EQ(target.PosedInventoryRevision(), target.Revision()) << "poses snap to rest";
+    EXPECT_FALSE(target.LaidAfresh());
     EXPECT_NO_THROW(target.ValidateInventory());
 
     // And back again into a pile that has moved on since.
@@ -142,6 +143,7 @@ TEST(GranularPileModelSave, VersionTwoColumnsRefillTheirLayersFromTheBottom) {
         EXPECT_EQ(restored.columns[static_cast<std::size_t>(column)].ids,
                   saved.columns[static_cast<std::size_t>(column)].ids);
     }
+    EXPECT_TRUE(pile.LaidAfresh());
     EXPECT_NO_THROW(pile.ValidateInventory());
 }
 
@@ -158,6 +160,7 @@ TEST(GranularPileModelSave, AVersionThreeColumnWhoseSlabMovedIsSpreadOverTheCurr
 
     EXPECT_EQ(Layers(pile, 5), initialFive);
     EXPECT_EQ(Layers(pile, 6), (std::vector<int>{1, six - 1}));
+    EXPECT_TRUE(pile.LaidAfresh());
     EXPECT_NO_THROW(pile.ValidateInventory());
 }
 
@@ -306,6 +309,7 @@ TEST(GranularPileModelSave, ImportCountsNumbersCoinsAfreshColumnByColumn) {
     EXPECT_TRUE(std::ranges::equal(pile.Counts(), counts));
     EXPECT_EQ(pile.Remaining(), 325);
     EXPECT_EQ(pile.Revision(), revision + 1);
+    EXPECT_TRUE(pile.LaidAfresh());
     const PileStringContent content = test::Decode(pile.Capture());
     EXPECT_EQ(content.columns[0].ids, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(content.columns[1].ids, (std::vector<std::int32_t>{10, 11, 12, 13, 14}));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velmora {
 namespace {
 
@@ -37,6 +39,32 @@ TEST_F(CoinFieldSaveStockTests, PileStringRoundTripsThroughTheFacade) {
     EXPECT_FALSE(stock.RestorePile(saved, Gone + 31));
     EXPECT_TRUE(stock.RestorePile(saved, Gone + 30));
     EXPECT_EQ(stock.PileString(), saved);
+}
+
+TEST_F(CoinFieldSaveStockTests, APileSavedWhileItStillFlowsComesBackFromTheLoadAsItWasSaved) {
+    CoinFieldManager& field = Field();
+    CoinFieldSaveStock stock(field);
+    field.RemoveSphere(pile->Model()->Center(27), 0.4f, 30, 30);
+    const std::string saved = stock.PileString();
+    ASSERT_TRUE(stock.RestorePile(saved, Gone + 30));
+    stock.RefreshLoadedPile();
+    EXPECT_TRUE(stock.PileString() == saved) << "the load moved coins";
+    // The pit's walls were still sliding when it was saved, and go on sliding in play.
+    pile->Model()->TickInventory();
+    EXPECT_GT(pile->Model()->LastMoved(), 0);
+}
+
+TEST_F(CoinFieldSaveStockTests, APileLaidAfreshFromAnOlderSaveIsSettledByTheLoad) {
+    CoinFieldManager& field = Field();
+    CoinFieldSaveStock stock(field);
+    std::vector<int> counts(64, 19);
+    counts[27] += 64;
+    pile->Model()->ImportCounts(counts, PileCoins);
+    stock.RefreshLoadedPile();
+    EXPECT_FALSE(pile->Model()->LaidAfresh());
+    EXPECT_LT(pile->Model()->Counts()[27], 19 + 64);
+    pile->Model()->TickInventory();
+    EXPECT_EQ(pile->Model()->LastMoved(), 0);
 }
 
 TEST_F(CoinFieldSaveStockTests, NewFullPileHasThePilesShapeAndEveryCoin) {
