@@ -590,6 +590,8 @@ void VaultBotTest::FinishTheVault() {
     StepUntil([this] { return hud->Screens().State().completionOpen; }, 60 * 10, "the results did not open");
     Steps(3);
     EXPECT_EQ(run->Money(), Goal) << Where();
+    // The completion's save writes the ledger; on a fast frame the results can open a few frames before it runs.
+    StepUntil([this] { return LedgerMatches(run->Money()); }, 60 * 10, "the lifetime ledger did not take up the run");
     ExpectLedgerMatches(run->Money());
     EXPECT_EQ(PendingRuns(), 1) << Where() << ": the finished run waits in its board's queue once";
     EXPECT_NEAR(PendingRunTime(), run->ExactPlayTimeSeconds() * 1000.0, 1.0) << Where() << ": the queued time";

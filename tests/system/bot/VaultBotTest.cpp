@@ -258,6 +258,11 @@ void VaultBotTest::ExpectRestored(const RunRecord& saved) {
     EXPECT_EQ(lift->CurrentFloor(), authoredLiftFloor.value_or(lift->CurrentFloor())) << Where();
 }
 
+bool VaultBotTest::LedgerMatches(int money) const {
+    return BankingProfiles::OpenDefault()->TotalBanked() ==
+           static_cast<std::int64_t>(run->CompletedVaults()) * Goal + money;
+}
+
 void VaultBotTest::ExpectLedgerMatches(int money) {
     const std::int64_t banked = static_cast<std::int64_t>(run->CompletedVaults()) * Goal + money;
     EXPECT_EQ(BankingProfiles::OpenDefault()->TotalBanked(), banked) << Where() << ": the lifetime ledger";

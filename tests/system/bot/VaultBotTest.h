@@ -122,7 +122,9 @@ protected:
     };
     RunRecord Record();
     void ExpectRestored(const RunRecord& saved);
-    /// The lifetime ledger on disk equals the coins banked over this save's vaults, `money` in this one.
+    /// Whether the lifetime ledger on disk equals the coins banked over this save's vaults, `money` in this one.
+    bool LedgerMatches(int money) const;
+    /// The same, as a check that names the two totals.
     void ExpectLedgerMatches(int money);
 
     // ----- Steam ------------------------------------------------------------------------------------------------
