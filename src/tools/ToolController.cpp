@@ -36,19 +36,14 @@ ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {
 void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField,
                                 GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud) {
     // The kinds see the camera, the pile and the run state as the controller does, already during the reset below.
-    _camera = playerCamera;
-    _coinField = coinField;
     _context.camera = playerCamera;
     _context.coinField = coinField;
     _runRestored.Reset();
-    _progress = progress;
     _context.run = progress;
-    if (_progress != nullptr) {
-        _runRestored = _progress->RunRestored().Subscribe([this] { ResetEquipmentActions(); });
+    if (_context.run != nullptr) {
+        _runRestored = _context.run->RunRestored().Subscribe([this] { ResetEquipmentActions(); });
     }
     ResetEquipmentActions();
-    _audio = audio;
-    _hud = hud;
     _context.audio = audio;
     _context.hud = hud;
     _context.casts = &_worldRay;
@@ -99,20 +94,20 @@ ToolDefinition ToolController::GetEffectiveTool(ToolId id) const {
     if (row == _tools.end()) {
         return ToolDefinition{};
     }
-    return _progress != nullptr ? _progress->Tools().ApplyToolSkills(*row) : *row;
+    return _context.run != nullptr ? _context.run->Tools().ApplyToolSkills(*row) : *row;
 }
 
 bool ToolController::ToolUseBlockedByDeposit() const {
-    if (_progress == nullptr) {
+    if (_context.run == nullptr) {
         return false;
     }
-    const DepositStation* station = _progress->ActiveDeposit();
+    const DepositStation* station = _context.run->ActiveDeposit();
     return (station != nullptr && station->BlocksToolUse()) || _bank.PocketDepositBlocksTools();
 }
 
 bool ToolController::IsUnlocked(ToolId id) const {
-    return _progress != nullptr && _progress->IsToolUnlocked(id) &&
-           !(id == ToolId::Cyclone && _progress->StationDeployed());
+    return _context.run != nullptr && _context.run->IsToolUnlocked(id) &&
+           !(id == ToolId::Cyclone && _context.run->StationDeployed());
 }
 
 void ToolController::CancelForUnstuck() {
@@ -158,14 +153,14 @@ void ToolController::DestroyLine(engine::Weak<engine::LineRenderer>& line) {
 
 void ToolController::RecordToolAction(ToolId id) {
     ++_visualActions[id];
-    if (_audio != nullptr) {
-        _audio->PlayToolAction(id);
+    if (_context.audio != nullptr) {
+        _context.audio->PlayToolAction(id);
     }
 }
 
 void ToolController::StopVacuumSound() {
-    if (_audio != nullptr) {
-        _audio->SetVacuumRunning(false);
+    if (_context.audio != nullptr) {
+        _context.audio->SetVacuumRunning(false);
     }
 }
 

@@ -432,13 +432,9 @@ private:
     /// Game time before which the held tool does not fire, seconds.
     float _nextUseTime = 0.0f;
 
-    engine::Camera* _camera = nullptr;
-    CoinFieldManager* _coinField = nullptr;
-    GameProgressManager* _progress = nullptr;
-    GameAudio* _audio = nullptr;
-    IPlayerHud* _hud = nullptr;
     engine::Subscription _runRestored;
-    /// What the tool kinds may touch, bound with the services in `Initialize`.
+    /// The services the controller and its tool kinds use (camera, pile, run state, sounds, display), bound in
+    /// `Initialize`.
     ToolContext _context{*this};
 
     PlayerWorldRaycast _worldRay;

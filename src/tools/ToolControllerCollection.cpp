@@ -37,22 +37,23 @@ int ToolController::CollectActiveGranularFromRay(const engine::Ray& ray, const T
                                       ? hit.point + hit.normal * EffectSurfaceOffset
                                       : ray.GetPoint(tool.reach);
     const int amount = CollectGranularFromRay(ray, tool);
-    if (_progress == nullptr) {
+    if (_context.run == nullptr) {
         return amount;
     }
-    _progress->Tools().RecordHandPickup(amount, now, tool.interval);
+    _context.run->Tools().RecordHandPickup(amount, now, tool.interval);
     // The shovel's plain scoop rolls no pickup effects; its techniques roll their own.
     return tool.id == ToolId::Shovel ? amount : amount + ResolvePickupEffects(point, tool, amount, now);
 }
 
 int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool) {
-    if (_coinField == nullptr || !_coinField->UsesGranularPile() || _progress == nullptr || _progress->IsCarryFull()) {
+    if (_context.coinField == nullptr || !_context.coinField->UsesGranularPile() || _context.run == nullptr ||
+        _context.run->IsCarryFull()) {
         return 0;
     }
     ToolDefinition shovel = tool;
     if (tool.id == ToolId::Shovel) {
         shovel.reach = std::min(shovel.reach, ShovelReachCap);
-        shovel.radius = std::min(shovel.radius, _progress->Tools().ShovelScoopRadiusCap());
+        shovel.radius = std::min(shovel.radius, _context.run->Tools().ShovelScoopRadiusCap());
     }
     const engine::Transform& player = GetTransform();
     engine::RaycastHit hit;
@@ -77,8 +78,8 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     const engine::Vector3 focus = hit.point + hit.normal * ScoopSurfaceOffset;
     int taken = 0;
     if (aimed) {
-        taken = _coinField->ExtractGranular(focus, tool.radius, maximum, _granularFeedback, tool.id == ToolId::Magnet,
-                                            -Infinity, std::nullopt, Infinity);
+        taken = _context.coinField->ExtractGranular(focus, tool.radius, maximum, _granularFeedback,
+                                                    tool.id == ToolId::Magnet, -Infinity, std::nullopt, Infinity);
     }
     if (taken == 0) {
         // One visible coin the aim meets before anything that hides it.
@@ -87,11 +88,11 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
             _worldRay.CastCoinBlocker(player, ray, tool.reach, blocker) && blocker.distance < tool.reach
                 ? blocker.distance
                 : tool.reach;
-        taken = _coinField->ExtractExposedGranular(ray, distance, _granularFeedback);
+        taken = _context.coinField->ExtractExposedGranular(ray, distance, _granularFeedback);
     }
     if (taken == 0 && aimed) {
-        taken = _coinField->ExtractExposedGranularNearPoint(player, ray.origin, tool.reach, focus, tool.radius,
-                                                            _granularFeedback);
+        taken = _context.coinField->ExtractExposedGranularNearPoint(player, ray.origin, tool.reach, focus, tool.radius,
+                                                                    _granularFeedback);
     }
     const int amount = _context.coins.Land(carry, taken, tool.id);
     if (amount > 0) {
@@ -104,7 +105,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
 
 int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget, int beam,
                                       bool cone) {
-    if (_coinField == nullptr || _progress == nullptr) {
+    if (_context.coinField == nullptr || _context.run == nullptr) {
         return 0;
     }
     const engine::Transform& player = GetTransform();
@@ -119,8 +120,8 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
             return 0;
         }
         const engine::Vector3 point = hit.point + hit.normal * ScoopSurfaceOffset;
-        const int taken = _coinField->ExtractGranular(point, tool.radius, carry.Reserved(), _granularFeedback, false,
-                                                      -Infinity, ray.origin, distance);
+        const int taken = _context.coinField->ExtractGranular(point, tool.radius, carry.Reserved(), _granularFeedback,
+                                                              false, -Infinity, ray.origin, distance);
         FlySpecialFeedback(tool, ToolIntake(tool.id));
         return _context.coins.Land(carry, taken, tool.id);
     }
@@ -142,14 +143,15 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
     }
     const int maximum = carry.Reserved();
     int taken = 0;
-    if (_coinField->UsesGranularPile()) {
-        taken = _coinField->ExtractGranularRay(ray, distance, tool.radius, maximum, _granularFeedback, cone);
+    if (_context.coinField->UsesGranularPile()) {
+        taken = _context.coinField->ExtractGranularRay(ray, distance, tool.radius, maximum, _granularFeedback, cone);
         FlySpecialFeedback(tool, ToolIntake(tool.id));
     } else if (distance >= 0.1f) {
         // The heightfield has no beam: spheres along the ray, a radius (at least 0.2 m) apart.
         _granularFeedback.clear();
         for (float s = 0.1f; taken < maximum && s <= distance; s += std::max(tool.radius, 0.2f)) {
-            taken += _coinField->RemoveSphere(ray.GetPoint(s), tool.radius, maximum - taken, maximum - taken).Coins;
+            taken +=
+                _context.coinField->RemoveSphere(ray.GetPoint(s), tool.radius, maximum - taken, maximum - taken).Coins;
         }
     }
     return _context.coins.Land(carry, taken, tool.id);
@@ -157,7 +159,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
 
 int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget,
                                      bool surfaceOnly) {
-    if (_progress == nullptr) {
+    if (_context.run == nullptr) {
         return 0;
     }
     const int loose = CollectLooseCoins(target, tool.radius, tool, budget);
@@ -173,14 +175,15 @@ int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDe
 int ToolController::ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum,
                                      bool surfaceOnly) {
     _granularFeedback.clear();
-    if (_coinField == nullptr || maximum <= 0) {
+    if (_context.coinField == nullptr || maximum <= 0) {
         return 0;
     }
-    if (_coinField->UsesGranularPile()) {
-        return _coinField->ExtractGranular(target, tool.radius, maximum, _granularFeedback,
-                                           surfaceOnly && tool.id == ToolId::Magnet, -Infinity, std::nullopt, Infinity);
+    if (_context.coinField->UsesGranularPile()) {
+        return _context.coinField->ExtractGranular(target, tool.radius, maximum, _granularFeedback,
+                                                   surfaceOnly && tool.id == ToolId::Magnet, -Infinity, std::nullopt,
+                                                   Infinity);
     }
-    return _coinField->RemoveSphere(target, tool.radius, maximum, maximum).Coins;
+    return _context.coinField->RemoveSphere(target, tool.radius, maximum, maximum).Coins;
 }
 
 } // namespace velmora

@@ -198,7 +198,7 @@ engine::Vector3 ToolController::ToolMuzzle(ToolId id) {
 }
 
 void ToolController::AimHeldGun() {
-    if (_camera == nullptr || _tools.empty() || _display == nullptr) {
+    if (_context.camera == nullptr || _tools.empty() || _display == nullptr) {
         return;
     }
     const ToolId id = CurrentTool().id;

@@ -72,14 +72,14 @@ engine::GameObject* ToolController::ToolIntake(ToolId id) const {
             return intake;
         }
     }
-    return _camera != nullptr ? &_camera->GetGameObject() : nullptr;
+    return _context.camera != nullptr ? &_context.camera->GetGameObject() : nullptr;
 }
 
 engine::GameObject* ToolController::PickupIntake(ToolId id) const {
     if (IsMagnetic(id)) {
         return ToolIntake(id);
     }
-    return _camera != nullptr ? &_camera->GetGameObject() : nullptr;
+    return _context.camera != nullptr ? &_context.camera->GetGameObject() : nullptr;
 }
 
 void ToolController::FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
@@ -120,13 +120,13 @@ bool ToolController::ClearPath(const engine::Vector3& from, const engine::Vector
 
 int ToolController::CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool,
                                       int maximumCoins) {
-    if (_camera == nullptr || maximumCoins <= 0) {
+    if (_context.camera == nullptr || maximumCoins <= 0) {
         return 0;
     }
     const std::size_t found =
         engine::Physics::OverlapSphere(center, radius, std::span(_nearbyColliders), engine::Physics::AllLayers,
                                        engine::QueryTriggerInteraction::Ignore);
-    const engine::Vector3 eye = _camera->GetTransform().Position();
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
     engine::GameObject* intake = PickupIntake(tool.id);
     const float duration = PickupFlightDuration(tool);
     int taken = 0;
@@ -140,7 +140,8 @@ int ToolController::CollectLooseCoins(const engine::Vector3& center, float radiu
         }
         if (loose != nullptr && loose->BeginPickup(intake, _context.coins, tool.id, duration)) {
             ++taken;
-        } else if (burst != nullptr && burst->BeginPickup(intake, _coinField, _context.coins, tool.id, duration)) {
+        } else if (burst != nullptr &&
+                   burst->BeginPickup(intake, _context.coinField, _context.coins, tool.id, duration)) {
             ++taken;
         }
     }

@@ -47,19 +47,20 @@ void ToolController::Update() {
     _bankPackable = false;
     _twoHandedTargetAimed = false;
     const float dt = engine::Time::deltaTime();
-    if (_tools.empty() || (_hud != nullptr && _hud->BlocksGameplay()) || !PresentationSettings::WindowHasFocus()) {
+    if (_tools.empty() || (_context.hud != nullptr && _context.hud->BlocksGameplay()) ||
+        !PresentationSettings::WindowHasFocus()) {
         StopVacuumSound();
         CancelContinuousEquipment();
         // The self-running tools go on while only gameplay is blocked.
         TickSimulation(dt, false);
         return;
     }
-    if (_progress == nullptr) {
+    if (_context.run == nullptr) {
         return;
     }
     // The run state's equipped tool is authoritative: after a load or the locker the held tool follows it here.
-    if (CurrentTool().id != _progress->EquippedTool()) {
-        Select(_progress->EquippedTool());
+    if (CurrentTool().id != _context.run->EquippedTool()) {
+        Select(_context.run->EquippedTool());
     }
     HandleToolSelection();
     RefreshCoinTarget();
@@ -67,8 +68,8 @@ void ToolController::Update() {
     const bool held = GameInput::Held("Primary");
     _visualTriggerHeld = held;
     _vacuum.StepSuction(dt, held);
-    if (_audio != nullptr) {
-        _audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _vacuum.SuctionPressure() : 0.5f);
+    if (_context.audio != nullptr) {
+        _context.audio->SetVacuumPower(CurrentTool().id == ToolId::Vacuum ? _vacuum.SuctionPressure() : 0.5f);
     }
     TickSimulation(dt, true);
     if (ToolUseBlockedByDeposit()) {
@@ -86,7 +87,7 @@ void ToolController::Update() {
     }
     const ToolDefinition tool = CurrentTool();
     if (!held) {
-        _progress->Tools().InterruptHandRhythm();
+        _context.run->Tools().InterruptHandRhythm();
     }
     if (HandleDistinctInput(pressed, held, GameInput::Released("Primary"))) {
         return;
@@ -96,10 +97,10 @@ void ToolController::Update() {
         return;
     }
     const bool wantsUse = tool.id == ToolId::Vacuum ? _vacuum.PressureTriggerHeld() : tool.WantsUse(pressed, held);
-    if (_audio != nullptr) {
-        const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_progress->IsCarryFull() &&
+    if (_context.audio != nullptr) {
+        const bool running = ItemCatalog::UsesSuction(tool.id) && wantsUse && !_context.run->IsCarryFull() &&
                              (tool.id != ToolId::DrillVac || !_drill.DrillOverheated());
-        _audio->SetSuctionRunning(tool.id, running);
+        _context.audio->SetSuctionRunning(tool.id, running);
     }
     if (!wantsUse || Now() < _nextUseTime) {
         return;
@@ -108,7 +109,7 @@ void ToolController::Update() {
 }
 
 void ToolController::TickSimulation(float dt, bool allowInput) {
-    if (_tools.empty() || dt <= 0.0f || _progress == nullptr || engine::Time::timeScale() <= 0.0f ||
+    if (_tools.empty() || dt <= 0.0f || _context.run == nullptr || engine::Time::timeScale() <= 0.0f ||
         !PresentationSettings::SimulationHasFocus() || VisualsPaused()) {
         return;
     }
@@ -117,7 +118,7 @@ void ToolController::TickSimulation(float dt, bool allowInput) {
 }
 
 bool ToolController::VisualsPaused() const {
-    return _hud != nullptr && _hud->BlocksSimulation();
+    return _context.hud != nullptr && _context.hud->BlocksSimulation();
 }
 
 void ToolController::HandleToolSelection() {
@@ -163,7 +164,7 @@ void ToolController::SelectIndex(std::size_t index) {
         _bank.SetReturnTool(CurrentTool().id);
     }
     CancelProficiencyGestures();
-    if (!_progress->TryEquipTool(id)) {
+    if (!_context.run->TryEquipTool(id)) {
         RejectSelection(id);
         return;
     }
@@ -174,8 +175,8 @@ void ToolController::SelectIndex(std::size_t index) {
 
 void ToolController::RejectSelection(ToolId id) {
     MenuAudio::Error();
-    if (_hud != nullptr) {
-        _hud->ShowToolUnavailable(id);
+    if (_context.hud != nullptr) {
+        _context.hud->ShowToolUnavailable(id);
     }
 }
 
@@ -185,21 +186,21 @@ void ToolController::UseTool(const ToolDefinition& tool) {
     }
     if (!IsScoopTool(tool.id)) {
         // Special tools keep their own gates and cooldowns.
-        UseSpecialTool(_progress->Tools().ApplyToolSkills(tool));
+        UseSpecialTool(_context.run->Tools().ApplyToolSkills(tool));
         return;
     }
-    if (_progress->IsCarryFull()) {
+    if (_context.run->IsCarryFull()) {
         return;
     }
-    const ToolDefinition effective = _progress->Tools().ApplyToolSkills(tool);
+    const ToolDefinition effective = _context.run->Tools().ApplyToolSkills(tool);
     RecordToolAction(effective.id);
     const float now = Now();
     // The cooldown starts before any coin moves and holds even when nothing is collected.
     _nextUseTime = now + std::max(effective.interval, MinimumUseInterval);
-    if (_coinField == nullptr) {
+    if (_context.coinField == nullptr) {
         return;
     }
-    if (_coinField->UsesGranularPile()) {
+    if (_context.coinField->UsesGranularPile()) {
         CollectActiveGranularFromRay(Aim(), effective, now);
     } else if (effective.id == ToolId::Hands && effective.strength == 1) {
         UseHands(Aim(), effective);

@@ -94,17 +94,19 @@ void ToolController::ReleaseBatch(SurfacePickupBatch& batch) {
 }
 
 SurfaceCoinRenderer* ToolController::SurfaceCoins() const {
-    return _coinField != nullptr ? _coinField->GetGameObject().GetComponent<SurfaceCoinRenderer>() : nullptr;
+    return _context.coinField != nullptr ? _context.coinField->GetGameObject().GetComponent<SurfaceCoinRenderer>()
+                                         : nullptr;
 }
 
 void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
     SurfaceCoinRenderer* surface = SurfaceCoins();
     int amount = 0;
-    if (_progress != nullptr && _coinField != nullptr) {
+    if (_context.run != nullptr && _context.coinField != nullptr) {
         const int taken =
             batch.Single
-                ? _coinField->RemoveSingleCoin(batch.Coins()[0].ColumnX, batch.Coins()[0].ColumnZ)
-                : _coinField->RemoveSphere(batch.Target, batch.Radius, batch.Strength, batch.Carry.Reserved()).Coins;
+                ? _context.coinField->RemoveSingleCoin(batch.Coins()[0].ColumnX, batch.Coins()[0].ColumnZ)
+                : _context.coinField->RemoveSphere(batch.Target, batch.Radius, batch.Strength, batch.Carry.Reserved())
+                      .Coins;
         amount = batch.Carry.Commit(taken);
     }
     if (surface != nullptr) {
@@ -124,14 +126,14 @@ bool ToolController::BeginLoosePickup(const engine::RaycastHit& hit, const ToolD
         return true;
     }
     if (auto* burst = object.GetComponent<PhysicsBurstCoin>()) {
-        burst->BeginPickup(target, _coinField, _context.coins, tool.id, tool.flightDuration);
+        burst->BeginPickup(target, _context.coinField, _context.coins, tool.id, tool.flightDuration);
         return true;
     }
     return false;
 }
 
 void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool) {
-    engine::GameObject* eye = _camera != nullptr ? &_camera->GetGameObject() : nullptr;
+    engine::GameObject* eye = _context.camera != nullptr ? &_context.camera->GetGameObject() : nullptr;
     engine::RaycastHit hit;
     const bool aimed = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit);
     if (aimed && BeginLoosePickup(hit, tool, eye)) {
@@ -141,7 +143,7 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     CosmeticCoinPool* pool = _coinPool.Get();
     SurfaceCoinRenderer::CoinHit coin;
     const float maxDistance = aimed ? std::min(tool.reach, hit.distance + HandReachPastHit) : tool.reach;
-    if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _progress->PickupRadiusMultiplier())) {
+    if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _context.run->PickupRadiusMultiplier())) {
         CarryReservation reservation = _context.coins.Reserve(1);
         if (!reservation) {
             surface->ReleaseCoin(coin);
@@ -161,10 +163,10 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     }
     int x = 0;
     int z = 0;
-    if (aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField &&
-        _coinField->TryGetColumn(hit.point, x, z)) {
+    if (aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _context.coinField &&
+        _context.coinField->TryGetColumn(hit.point, x, z)) {
         if (CarryReservation carry = _context.coins.Reserve(1)) {
-            _context.coins.Land(carry, _coinField->RemoveSingleCoin(x, z), tool.id);
+            _context.coins.Land(carry, _context.coinField->RemoveSingleCoin(x, z), tool.id);
         }
     }
 }
@@ -207,8 +209,9 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
         }
         return;
     }
-    const bool onField = aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _coinField;
-    const int taken = onField ? _coinField->RemoveSphere(point, tool.radius, tool.strength, reserved).Coins : 0;
+    const bool onField =
+        aimed && hit.collider->GetGameObject().GetComponentInParent<CoinFieldManager>() == _context.coinField;
+    const int taken = onField ? _context.coinField->RemoveSphere(point, tool.radius, tool.strength, reserved).Coins : 0;
     _context.coins.Land(carry, taken, tool.id);
 }
 

@@ -39,24 +39,24 @@ const engine::Color PassiveLabelColor{0.4f, 0.93f, 1.0f, 1.0f};
 } // namespace
 
 bool ToolController::TryMagnetPulse(float now) {
-    if (_progress == nullptr || _camera == nullptr || _coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Magnet || !_progress->Tools().MagnetPulseUnlocked() || now < _magnetPulseReady ||
-        _progress->IsCarryFull() || ToolUseBlockedByDeposit()) {
+    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr || _tools.empty() ||
+        CurrentTool().id != ToolId::Magnet || !_context.run->Tools().MagnetPulseUnlocked() || now < _magnetPulseReady ||
+        _context.run->IsCarryFull() || ToolUseBlockedByDeposit()) {
         return false;
     }
     const ToolDefinition magnet = GetEffectiveTool(ToolId::Magnet);
     engine::Vector3 target;
-    if (!_coinField->UsesGranularPile() || !TryGetAimedCoinTarget(magnet, target)) {
+    if (!_context.coinField->UsesGranularPile() || !TryGetAimedCoinTarget(magnet, target)) {
         SetEquipmentMessage("Aim at gold within magnet reach");
         return false;
     }
-    if (!ClearPath(_camera->GetTransform().Position(), target)) {
+    if (!ClearPath(_context.camera->GetTransform().Position(), target)) {
         return false;
     }
-    if (!ScheduleLightning(target, magnet, _progress->Tools().MagnetPulseEffects(magnet), true)) {
+    if (!ScheduleLightning(target, magnet, _context.run->Tools().MagnetPulseEffects(magnet), true)) {
         return false;
     }
-    _magnetPulseReady = now + _progress->Tools().MagnetPulseCooldown();
+    _magnetPulseReady = now + _context.run->Tools().MagnetPulseCooldown();
     RecordToolAction(ToolId::Magnet);
     if (_display != nullptr) {
         _display->PlayScoop();
@@ -74,7 +74,7 @@ bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolD
     if (forks <= 0 || free < forks) {
         return false;
     }
-    const float spacing = _progress != nullptr && _progress->Tools().SuperconductorUnlocked() ? 1.5f : 0.65f;
+    const float spacing = _context.run != nullptr && _context.run->Tools().SuperconductorUnlocked() ? 1.5f : 0.65f;
     bool found = false;
     engine::Vector3 probe;
     for (int fork = 0; fork < forks && !found; ++fork) {
@@ -88,7 +88,7 @@ bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolD
     volley->WidgetId = ++_nextProcWidgetId;
     volley->Origin = point;
     int jumps = effects.ChainJumps;
-    const float carryOn = _progress != nullptr ? _progress->Tools().ChainContinueChance() : 0.0f;
+    const float carryOn = _context.run != nullptr ? _context.run->Tools().ChainContinueChance() : 0.0f;
     while (jumps < LightningPath::MaximumJumps && engine::Random::Value() < carryOn) {
         ++jumps;
     }
@@ -146,10 +146,10 @@ void ToolController::TickLightningPaths(float dt) {
 void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) {
     _lastLightningWorkItems = 0;
     _lastLightningStepMilliseconds = 0.0;
-    if (dt <= 0.0f || _progress == nullptr) {
+    if (dt <= 0.0f || _context.run == nullptr) {
         return;
     }
-    if (_progress->IsCarryFull()) {
+    if (_context.run->IsCarryFull()) {
         for (LightningPath& path : _lightningPaths) {
             path.Active = false;
         }
@@ -198,7 +198,7 @@ void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) 
                            path.Volley->WidgetId);
             path.Remaining -= taken;
         }
-        if (!path.HitShown || _progress->IsCarryFull()) {
+        if (!path.HitShown || _context.run->IsCarryFull()) {
             path.Active = false;
         } else if (path.Remaining < 1 || taken < work) {
             path.Visited[static_cast<std::size_t>(path.Jump)] = path.Target;
@@ -266,8 +266,8 @@ void ToolController::ShowPickupArc(const engine::Vector3& from, const engine::Ve
 void ToolController::PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered) {
     ShowPickupArc(from, to, false, empowered);
     MasteryParticles().LightningContact(to, empowered);
-    if (_audio != nullptr) {
-        _audio->PlayLightningBounce(to);
+    if (_context.audio != nullptr) {
+        _context.audio->PlayLightningBounce(to);
     }
 }
 

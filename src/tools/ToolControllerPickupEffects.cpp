@@ -37,17 +37,17 @@ const engine::Color HeavyLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
 
 int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius,
                                       int budget, engine::GameObject* intake, bool excavation, bool masterGrip) {
-    if (_progress == nullptr || _coinField == nullptr) {
+    if (_context.run == nullptr || _context.coinField == nullptr) {
         return 0;
     }
     CarryReservation carry = masterGrip ? _context.coins.ReserveTwoHanded(budget) : _context.coins.Reserve(budget);
     if (!carry) {
         return 0;
     }
-    const int removed = _coinField->ExtractGranular(point, radius, carry.Reserved(), _granularFeedback, false,
-                                                    _jackhammerFloor, std::nullopt, Infinity);
+    const int removed = _context.coinField->ExtractGranular(point, radius, carry.Reserved(), _granularFeedback, false,
+                                                            _jackhammerFloor, std::nullopt, Infinity);
     if (masterGrip && removed > 0) {
-        _progress->Tools().RecordMasterGripSuccess();
+        _context.run->Tools().RecordMasterGripSuccess();
     }
     FlySpecialFeedback(tool, intake != nullptr ? intake : ToolIntake(tool.id),
                        excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
@@ -61,21 +61,21 @@ int ToolController::VaryPassiveBudget(int budget) {
 int ToolController::ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected,
                                          float now) {
     _lastHeavyCoins = 0;
-    if (collected < 1 || _progress == nullptr || _camera == nullptr || _coinField == nullptr ||
-        _progress->IsCarryFull() || !_coinField->UsesGranularPile() ||
-        !ClearPath(_camera->GetTransform().Position(), point)) {
+    if (collected < 1 || _context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr ||
+        _context.run->IsCarryFull() || !_context.coinField->UsesGranularPile() ||
+        !ClearPath(_context.camera->GetTransform().Position(), point)) {
         return 0;
     }
     _specialVisuals = 0;
     const PickupEffectStats effects =
-        _progress->Tools().PickupEffectsForStats(tool, _progress->Tools().HandRhythmStacks(), true);
-    if (_progress->Tools().HeavyStrikeUnlocked() && now >= _heavyReady) {
+        _context.run->Tools().PickupEffectsForStats(tool, _context.run->Tools().HandRhythmStacks(), true);
+    if (_context.run->Tools().HeavyStrikeUnlocked() && now >= _heavyReady) {
         RollHeavyStrike(point, tool, effects, now);
     }
-    if (_progress->Tools().StaticDischargeUnlocked() && !_progress->IsCarryFull() && now >= _chainReady) {
-        const int guarantee = ToolSkills::EffectGuarantee(_progress->Tools().ChainGuarantee(), tool, true, false);
+    if (_context.run->Tools().StaticDischargeUnlocked() && !_context.run->IsCarryFull() && now >= _chainReady) {
+        const int guarantee = ToolSkills::EffectGuarantee(_context.run->Tools().ChainGuarantee(), tool, true, false);
         _chainPicks = std::min(guarantee, _chainPicks + 1);
-        const float chance = ToolSkills::EffectRollChance(_progress->Tools().LightningChance(), tool, true, false);
+        const float chance = ToolSkills::EffectRollChance(_context.run->Tools().LightningChance(), tool, true, false);
         if ((engine::Random::Value() < chance || _chainPicks >= guarantee) &&
             ScheduleLightning(point, tool, effects, false)) {
             _chainPicks = 0;
@@ -92,17 +92,17 @@ int ToolController::ResolvePickupEffects(const engine::Vector3& point, const Too
 
 void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool,
                                      const PickupEffectStats& effects, float now) {
-    const int guarantee = _progress->Tools().HeavyStrikeReadyCollections(tool);
+    const int guarantee = _context.run->Tools().HeavyStrikeReadyCollections(tool);
     _heavyPicks = std::min(guarantee, _heavyPicks + 1);
-    if (engine::Random::Value() >= _progress->Tools().HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
+    if (engine::Random::Value() >= _context.run->Tools().HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
         return;
     }
     _heavyPicks = 0;
     _heavyReady = now + effects.HeavyRecovery;
     const int budget = VaryPassiveBudget(effects.HeavyCoins);
     _lastHeavyCoins = CollectProcPocket(point, tool, effects.HeavyRadius, budget, nullptr, true, false);
-    if (_progress->Tools().AftershockUnlocked() && !_progress->IsCarryFull()) {
-        engine::Vector3 ahead = _camera->GetTransform().Forward();
+    if (_context.run->Tools().AftershockUnlocked() && !_context.run->IsCarryFull()) {
+        engine::Vector3 ahead = _context.camera->GetTransform().Forward();
         ahead.y = 0.0f;
         ahead = engine::Vec3::SqrMagnitude(ahead) < 0.1f ? engine::Vec3::Forward : engine::Vec3::Normalize(ahead);
         engine::Vector3 shock;
@@ -111,7 +111,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
             const int aftershock = CollectProcPocket(shock, tool, effects.HeavyRadius, budget, nullptr, true, false);
             if (aftershock >= 1) {
                 ShowPickupArc(point, shock, true, false);
-                MasteryParticles().Excavation(shock, effects.HeavyRadius, _progress->Tools().WorldBreakerUnlocked());
+                MasteryParticles().Excavation(shock, effects.HeavyRadius, _context.run->Tools().WorldBreakerUnlocked());
             }
             _lastHeavyCoins += aftershock;
         }
@@ -120,7 +120,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
         return;
     }
     ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
-    MasteryParticles().Excavation(point, effects.HeavyRadius, _progress->Tools().WorldBreakerUnlocked());
+    MasteryParticles().Excavation(point, effects.HeavyRadius, _context.run->Tools().WorldBreakerUnlocked());
     if (_display != nullptr) {
         _display->PlayScoop();
     }
@@ -128,7 +128,7 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
 
 bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
                                     std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing) {
-    GranularCoinPile* pile = _coinField != nullptr ? _coinField->Granular() : nullptr;
+    GranularCoinPile* pile = _context.coinField != nullptr ? _context.coinField->Granular() : nullptr;
     const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
     if (model == nullptr) {
         return false;
@@ -139,7 +139,7 @@ bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::V
         return false;
     }
     if (spacing <= 0.0f) {
-        spacing = _progress != nullptr && _progress->Tools().SuperconductorUnlocked() ? 1.5f : 0.65f;
+        spacing = _context.run != nullptr && _context.run->Tools().SuperconductorUnlocked() ? 1.5f : 0.65f;
     }
     const std::span<const int> counts = model->LayerCounts();
     float best = range * range;
@@ -182,7 +182,7 @@ void ToolController::ShowProcWidget(std::string text, const engine::Vector3& pos
     _procWidgets.push_back(ProcWidget{std::move(text), now, now, id, position, color});
     if (!_worldProcLabels) {
         _worldProcLabels = GetGameObject().CreateChild("World perk messages").AddComponent<WorldProcLabels>();
-        _worldProcLabels->Initialize(*this, _camera);
+        _worldProcLabels->Initialize(*this, _context.camera);
     }
 }
 

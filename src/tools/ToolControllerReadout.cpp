@@ -38,7 +38,7 @@ ToolReadoutState ToolController::ReadoutState() const {
     FillReadoutState(state);
     state.effectiveTools.reserve(_tools.size());
     for (const ToolDefinition& row : _tools) {
-        state.effectiveTools.push_back(_progress != nullptr ? _progress->Tools().ApplyToolSkills(row) : row);
+        state.effectiveTools.push_back(_context.run != nullptr ? _context.run->Tools().ApplyToolSkills(row) : row);
     }
     return state;
 }
@@ -46,7 +46,7 @@ ToolReadoutState ToolController::ReadoutState() const {
 void ToolController::FillReadoutState(ToolReadoutState& state) const {
     ResetKeepingRoom(state);
     state.hasTable = !_tools.empty();
-    state.hasRunState = _progress != nullptr;
+    state.hasRunState = _context.run != nullptr;
     state.now = Now();
     state.heldTool = state.hasTable ? CurrentTool().id : ToolId::Hands;
     state.specialReady.assign(_specialReady.begin(), _specialReady.end());
@@ -54,23 +54,23 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
         state.visualActions.emplace_back(static_cast<ItemId>(id), count);
     }
     state.visualsPaused = VisualsPaused();
-    if (_progress != nullptr) {
-        state.bagFull = _progress->IsCarryFull();
-        state.bagCoins = _progress->CarriedCoins();
-        state.stationDeployed = _progress->StationDeployed();
-        state.trapDeployed = _progress->TrapDeployed();
-        state.trapCoins = _progress->TrapCoins();
-        state.pocketBankDeposits = _progress->PocketBankDeposits();
-        state.expressCounterUnlocked = _progress->ExpressCounterUnlocked();
-        state.cashFlowActive = _progress->CashFlowActive();
-        state.cashFlowSeconds = _progress->CashFlowSeconds();
-        state.magnetPulseUnlocked = _progress->Tools().MagnetPulseUnlocked();
-        state.magnetPulseCooldown = _progress->Tools().MagnetPulseCooldown();
-        state.jackhammerUnlocked = _progress->Tools().JackhammerUnlocked();
-        state.jackhammerCooldown = _progress->Tools().JackhammerCooldown();
-        state.powerScoopUnlocked = _progress->Tools().PowerScoopUnlocked();
-        state.powerScoopChargeTime = _progress->Tools().PowerScoopChargeTime();
-        state.twoHandedUnlocked = _progress->Tools().TwoHandedTechniqueUnlocked();
+    if (_context.run != nullptr) {
+        state.bagFull = _context.run->IsCarryFull();
+        state.bagCoins = _context.run->CarriedCoins();
+        state.stationDeployed = _context.run->StationDeployed();
+        state.trapDeployed = _context.run->TrapDeployed();
+        state.trapCoins = _context.run->TrapCoins();
+        state.pocketBankDeposits = _context.run->PocketBankDeposits();
+        state.expressCounterUnlocked = _context.run->ExpressCounterUnlocked();
+        state.cashFlowActive = _context.run->CashFlowActive();
+        state.cashFlowSeconds = _context.run->CashFlowSeconds();
+        state.magnetPulseUnlocked = _context.run->Tools().MagnetPulseUnlocked();
+        state.magnetPulseCooldown = _context.run->Tools().MagnetPulseCooldown();
+        state.jackhammerUnlocked = _context.run->Tools().JackhammerUnlocked();
+        state.jackhammerCooldown = _context.run->Tools().JackhammerCooldown();
+        state.powerScoopUnlocked = _context.run->Tools().PowerScoopUnlocked();
+        state.powerScoopChargeTime = _context.run->Tools().PowerScoopChargeTime();
+        state.twoHandedUnlocked = _context.run->Tools().TwoHandedTechniqueUnlocked();
     }
     state.blockedByDeposit = ToolUseBlockedByDeposit();
     state.equipmentMessage = _equipmentMessage;
@@ -119,8 +119,8 @@ ToolMotionState ToolController::MotionState(ItemId item, bool deployed, bool tri
     const ToolId id = static_cast<ToolId>(item);
     for (const ToolDefinition& row : _motionRows) {
         if (row.id == id) {
-            _motionReadout.effectiveTools.push_back(_progress != nullptr ? _progress->Tools().ApplyToolSkills(row)
-                                                                         : row);
+            _motionReadout.effectiveTools.push_back(_context.run != nullptr ? _context.run->Tools().ApplyToolSkills(row)
+                                                                            : row);
         }
     }
     return BuildMotionState(_motionReadout, item, deployed, triggerHeld);
@@ -128,7 +128,7 @@ ToolMotionState ToolController::MotionState(ItemId item, bool deployed, bool tri
 
 void ToolController::RefreshCoinTarget() {
     _coinTargetInRange = false;
-    if (_camera == nullptr || _tools.empty()) {
+    if (_context.camera == nullptr || _tools.empty()) {
         return;
     }
     engine::RaycastHit hit;
@@ -137,8 +137,8 @@ void ToolController::RefreshCoinTarget() {
         _worldRay.CastPickup(GetTransform(), Aim(), reach, hit) && PlayerWorldRaycast::IsCoin(*hit.collider);
     _bankPackable = _bank.CanPackPocketBank();
     engine::Vector3 gripTarget;
-    _twoHandedTargetAimed = _coinTargetInRange && _progress != nullptr &&
-                            _progress->Tools().TwoHandedTechniqueUnlocked() && TryGetTwoHandedTarget(gripTarget);
+    _twoHandedTargetAimed = _coinTargetInRange && _context.run != nullptr &&
+                            _context.run->Tools().TwoHandedTechniqueUnlocked() && TryGetTwoHandedTarget(gripTarget);
 }
 
 } // namespace velmora

@@ -33,8 +33,8 @@ CollectorPattern PatternOf(ToolId id) {
 } // namespace
 
 int ToolController::UseSpecialTool(const ToolDefinition& row) {
-    if (_progress == nullptr || _camera == nullptr || _coinField == nullptr || !_progress->IsToolUnlocked(row.id) ||
-        ToolUseBlockedByDeposit()) {
+    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr ||
+        !_context.run->IsToolUnlocked(row.id) || ToolUseBlockedByDeposit()) {
         return 0;
     }
     ToolDefinition tool = row;
@@ -54,7 +54,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     // The grenade, the thumper and the pocket bank put nothing into the bag, so a full bag does not stop them.
     const bool bagGate = pattern != CollectorPattern::GroundPulse && pattern != CollectorPattern::Grenade &&
                          pattern != CollectorPattern::PocketBank;
-    if (bagGate && _progress->IsCarryFull()) {
+    if (bagGate && _context.run->IsCarryFull()) {
         return 0;
     }
     const float now = Now();

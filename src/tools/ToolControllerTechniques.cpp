@@ -49,11 +49,11 @@ const engine::Color JackhammerLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
 } // namespace
 
 bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, bool released) {
-    if (_progress == nullptr || _camera == nullptr || _tools.empty() || ToolUseBlockedByDeposit()) {
+    if (_context.run == nullptr || _context.camera == nullptr || _tools.empty() || ToolUseBlockedByDeposit()) {
         return false;
     }
     const ToolId tool = CurrentTool().id;
-    if (tool == ToolId::Hands && _progress->Tools().TwoHandedTechniqueUnlocked()) {
+    if (tool == ToolId::Hands && _context.run->Tools().TwoHandedTechniqueUnlocked()) {
         return HandleTwoHandedTechnique(now, pressed, held, released);
     }
     if (tool == ToolId::Magnet && pressed) {
@@ -63,13 +63,13 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     if (tool != ToolId::Shovel) {
         return false;
     }
-    if (_progress->Tools().JackhammerUnlocked()) {
+    if (_context.run->Tools().JackhammerUnlocked()) {
         return HandleJackhammer(now, pressed, held, released);
     }
-    if (!_progress->Tools().PowerScoopUnlocked()) {
+    if (!_context.run->Tools().PowerScoopUnlocked()) {
         return false;
     }
-    if (pressed && now >= _powerScoopReady && now >= _nextUseTime && !_progress->IsCarryFull()) {
+    if (pressed && now >= _powerScoopReady && now >= _nextUseTime && !_context.run->IsCarryFull()) {
         _powerChargeStarted = now;
         _powerCharging = true;
     }
@@ -78,7 +78,7 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     }
     if (released) {
         _powerCharging = false;
-        if (now - _powerChargeStarted + TimingTolerance >= _progress->Tools().PowerScoopChargeTime()) {
+        if (now - _powerChargeStarted + TimingTolerance >= _context.run->Tools().PowerScoopChargeTime()) {
             FirePowerScoop(now);
         } else {
             SetEquipmentMessage("Power scoop cancelled: released before full charge");
@@ -93,7 +93,7 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
 }
 
 bool ToolController::TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target) {
-    if (_camera == nullptr || _coinField == nullptr) {
+    if (_context.camera == nullptr || _context.coinField == nullptr) {
         return false;
     }
     engine::RaycastHit hit;
@@ -101,10 +101,10 @@ bool ToolController::TryGetAimedCoinTarget(const ToolDefinition& tool, engine::V
         return false;
     }
     target = hit.point + hit.normal * 0.025f;
-    if (!_coinField->UsesGranularPile()) {
+    if (!_context.coinField->UsesGranularPile()) {
         return true;
     }
-    GranularCoinPile* pile = _coinField->Granular();
+    GranularCoinPile* pile = _context.coinField->Granular();
     const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
     if (model == nullptr) {
         return false;
@@ -134,18 +134,18 @@ bool ToolController::TryGetTwoHandedTarget(engine::Vector3& target) {
 
 void ToolController::StartTwoHandedCooldown(float now, bool fumbled) {
     const float duration =
-        fumbled ? _progress->Tools().TwoHandedFumbleCooldown() : _progress->Tools().TwoHandedCooldown();
+        fumbled ? _context.run->Tools().TwoHandedFumbleCooldown() : _context.run->Tools().TwoHandedCooldown();
     _twoHandedCooldownDuration = duration;
     _twoHandedReady = now + duration;
 }
 
 bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released) {
-    if (_progress == nullptr || _camera == nullptr || _coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Hands || !_progress->Tools().TwoHandedTechniqueUnlocked() ||
+    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr || _tools.empty() ||
+        CurrentTool().id != ToolId::Hands || !_context.run->Tools().TwoHandedTechniqueUnlocked() ||
         ToolUseBlockedByDeposit()) {
         return false;
     }
-    if (pressed && now >= _twoHandedReady && now >= _nextUseTime && !_progress->IsCarryFull()) {
+    if (pressed && now >= _twoHandedReady && now >= _nextUseTime && !_context.run->IsCarryFull()) {
         if (!TryGetTwoHandedTarget(_twoHandedTarget)) {
             SetEquipmentMessage("Aim at gold to set your grip");
             return false;
@@ -167,12 +167,12 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
         return false;
     }
     const ToolDefinition hands = GetEffectiveTool(ToolId::Hands);
-    const engine::Vector3 eye = _camera->GetTransform().Position();
+    const engine::Vector3 eye = _context.camera->GetTransform().Position();
     if (engine::Vec3::Distance(eye, _twoHandedTarget) > hands.reach + GripSlack || !ClearPath(eye, _twoHandedTarget)) {
         dropStreak();
         StartTwoHandedCooldown(now, true);
         SetEquipmentMessage("Two-handed grip lost");
-        _progress->Tools().ResetMasterGrip();
+        _context.run->Tools().ResetMasterGrip();
         return true;
     }
     if (!released) {
@@ -180,46 +180,46 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
     }
     _twoHandedCharging = false;
     const float elapsed = now - _twoHandedStarted;
-    if (elapsed + TimingTolerance < _progress->Tools().TwoHandedSweetStart() ||
-        elapsed > _progress->Tools().TwoHandedSweetEnd() + TimingTolerance) {
-        _progress->Tools().ResetMasterGrip();
+    if (elapsed + TimingTolerance < _context.run->Tools().TwoHandedSweetStart() ||
+        elapsed > _context.run->Tools().TwoHandedSweetEnd() + TimingTolerance) {
+        _context.run->Tools().ResetMasterGrip();
         dropStreak();
         StartTwoHandedCooldown(now, true);
         _nextUseTime = std::max(_nextUseTime, now + MissLockout);
         MenuAudio::Error();
         return true;
     }
-    const bool persistent = _progress->Tools().PersistentMasterGrip();
+    const bool persistent = _context.run->Tools().PersistentMasterGrip();
     if (persistent) {
-        _twoHandedStreak = _progress->Tools().MasterGripBonusLevel();
-    } else if (_progress->Tools().TwoHandedComboBonus() > 0.0f) {
+        _twoHandedStreak = _context.run->Tools().MasterGripBonusLevel();
+    } else if (_context.run->Tools().TwoHandedComboBonus() > 0.0f) {
         _twoHandedStreak =
             now - _twoHandedLastSuccess <= ToolSkills::TwoHandedStreakWindow ? std::min(_twoHandedStreak + 1, 3) : 0;
         _twoHandedLastSuccess = now;
     }
-    const float radius = _progress->Tools().TwoHandedPickupRadius();
-    const int budget = _progress->Tools().TwoHandedCoinBudget(hands, _twoHandedStreak);
+    const float radius = _context.run->Tools().TwoHandedPickupRadius();
+    const int budget = _context.run->Tools().TwoHandedCoinBudget(hands, _twoHandedStreak);
     ToolDefinition grip = hands;
     grip.radius = radius;
     _specialVisuals = 0;
     _lastTwoHandedCoins = CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
     StartTwoHandedCooldown(now, false);
-    const float recovery = _progress->Tools().TwoHandedRecovery();
+    const float recovery = _context.run->Tools().TwoHandedRecovery();
     _nextUseTime = std::max(_nextUseTime, now + recovery);
     RecordToolAction(ToolId::Hands);
     if (_display != nullptr) {
         _display->PlayScoop();
     }
     if (_lastTwoHandedCoins == 0) {
-        _progress->Tools().ResetMasterGrip();
+        _context.run->Tools().ResetMasterGrip();
         return true;
     }
     MasteryParticles().Excavation(_twoHandedTarget, radius, true);
     ShowGroundShockwave(_twoHandedTarget, radius);
-    _progress->Tools().RecordHandPickup(_lastTwoHandedCoins, now, recovery);
+    _context.run->Tools().RecordHandPickup(_lastTwoHandedCoins, now, recovery);
     ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
     const int level =
-        persistent ? _progress->Tools().MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
+        persistent ? _context.run->Tools().MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
     const std::string streak = level > 0 ? engine::Invariant::Format(" · STREAK {0}", level) : std::string();
     ShowProcWidget(engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins), _twoHandedTarget,
                    GripLabelColor, now, 0);
@@ -228,26 +228,26 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
 
 bool ToolController::TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const {
     needle = sweetStart = sweetEnd = 0.0f;
-    if (!_twoHandedCharging || _progress == nullptr || _tools.empty() || CurrentTool().id != ToolId::Hands) {
+    if (!_twoHandedCharging || _context.run == nullptr || _tools.empty() || CurrentTool().id != ToolId::Hands) {
         return false;
     }
-    const float span = _progress->Tools().TwoHandedSweetEnd() + ToolSkills::TwoHandedTimingTail;
+    const float span = _context.run->Tools().TwoHandedSweetEnd() + ToolSkills::TwoHandedTimingTail;
     needle = engine::Mathf::Clamp01((Now() - _twoHandedStarted) / span);
-    sweetStart = engine::Mathf::Clamp01(_progress->Tools().TwoHandedSweetStart() / span);
-    sweetEnd = engine::Mathf::Clamp01(_progress->Tools().TwoHandedSweetEnd() / span);
+    sweetStart = engine::Mathf::Clamp01(_context.run->Tools().TwoHandedSweetStart() / span);
+    sweetEnd = engine::Mathf::Clamp01(_context.run->Tools().TwoHandedSweetEnd() / span);
     return true;
 }
 
 int ToolController::FirePowerScoop(float now) {
-    if (_progress == nullptr || _progress->IsCarryFull()) {
+    if (_context.run == nullptr || _context.run->IsCarryFull()) {
         return 0;
     }
     const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
-    _powerScoopReady = now + _progress->Tools().PowerScoopCooldown();
-    _nextUseTime = now + _progress->Tools().PowerScoopRecovery() * shovel.interval;
+    _powerScoopReady = now + _context.run->Tools().PowerScoopCooldown();
+    _nextUseTime = now + _context.run->Tools().PowerScoopRecovery() * shovel.interval;
     const int budget = std::max(
-        1, engine::Mathf::RoundToInt(_progress->Tools().PowerScoopCoins() * static_cast<float>(shovel.strength)));
-    const float width = _progress->Tools().PowerScoopWidth();
+        1, engine::Mathf::RoundToInt(_context.run->Tools().PowerScoopCoins() * static_cast<float>(shovel.strength)));
+    const float width = _context.run->Tools().PowerScoopWidth();
     _specialVisuals = 0;
     RecordToolAction(ToolId::Shovel);
     if (_display != nullptr) {
@@ -255,7 +255,7 @@ int ToolController::FirePowerScoop(float now) {
     }
     const engine::Ray aim = Aim();
     engine::RaycastHit hit;
-    const bool aimed = _camera != nullptr && _worldRay.CastPickup(GetTransform(), aim, shovel.reach, hit);
+    const bool aimed = _context.camera != nullptr && _worldRay.CastPickup(GetTransform(), aim, shovel.reach, hit);
     ToolDefinition wide = shovel;
     wide.radius = shovel.radius * width;
     wide.strength = budget;
@@ -264,7 +264,7 @@ int ToolController::FirePowerScoop(float now) {
         MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius, false);
     }
     const engine::Vector3 point = aimed ? hit.point + hit.normal * 0.025f : aim.GetPoint(shovel.reach);
-    _progress->Tools().RecordHandPickup(coins, now, shovel.interval);
+    _context.run->Tools().RecordHandPickup(coins, now, shovel.interval);
     ResolvePickupEffects(point, shovel, coins, now);
     return coins;
 }
@@ -277,7 +277,7 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
     if (_jackhammerRunning) {
         return true;
     }
-    if (!held || released || _progress->IsCarryFull()) {
+    if (!held || released || _context.run->IsCarryFull()) {
         const bool charging = _powerCharging;
         _powerCharging = false;
         _jackhammerRunning = false;
@@ -299,7 +299,7 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
     _powerCharging = false;
     _lastJackhammerCoins = 0;
     const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
-    const engine::Transform& eye = _camera->GetTransform();
+    const engine::Transform& eye = _context.camera->GetTransform();
     const engine::Ray aim = Aim();
     engine::RaycastHit hit;
     engine::Vector3 target;
@@ -317,7 +317,7 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
                   eye.Position().z + LeapMissDistance * forward.z};
     }
     _jackhammerRunning = true;
-    _jackhammerReady = now + _progress->Tools().JackhammerCooldown();
+    _jackhammerReady = now + _context.run->Tools().JackhammerCooldown();
     _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
     FirstPersonController* body = Body();
     if (body == nullptr) {
@@ -334,19 +334,19 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     }
     _jackhammerRunning = false;
     _lastJackhammerDrop = std::max(0.0f, drop);
-    if (_progress == nullptr || _tools.empty() || CurrentTool().id != ToolId::Shovel || ToolUseBlockedByDeposit() ||
-        _progress->IsCarryFull()) {
+    if (_context.run == nullptr || _tools.empty() || CurrentTool().id != ToolId::Shovel || ToolUseBlockedByDeposit() ||
+        _context.run->IsCarryFull()) {
         return;
     }
     const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
     _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
-    const int budget = _progress->Tools().JackhammerCoinBudget(shovel, _lastJackhammerDrop);
-    const float radius = _progress->Tools().JackhammerRadius(shovel, _lastJackhammerDrop);
-    const float depth = _progress->Tools().JackhammerDepth(_lastJackhammerDrop);
+    const int budget = _context.run->Tools().JackhammerCoinBudget(shovel, _lastJackhammerDrop);
+    const float radius = _context.run->Tools().JackhammerRadius(shovel, _lastJackhammerDrop);
+    const float depth = _context.run->Tools().JackhammerDepth(_lastJackhammerDrop);
     _specialVisuals = 0;
     const CraterFloorScope floor(_jackhammerFloor, point.y - 0.04f - depth);
     engine::Vector3 labelPoint = point;
-    if (_camera != nullptr) {
+    if (_context.camera != nullptr) {
         const engine::Ray aim = Aim();
         engine::RaycastHit hit;
         labelPoint = _worldRay.CastPickup(GetTransform(), aim, LeapAimRange, hit) ? hit.point + hit.normal * 0.04f
@@ -365,13 +365,13 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
     if (FirstPersonController* body = Body()) {
         body->PlaySlamImpact(0.55f + 0.2f * (multiplier - 1.0f));
     }
-    if (_audio != nullptr) {
-        _audio->PlayPileImpact(24.0f + 10.0f * (multiplier - 1.0f));
+    if (_context.audio != nullptr) {
+        _context.audio->PlayPileImpact(24.0f + 10.0f * (multiplier - 1.0f));
     }
     if (_lastJackhammerCoins < 1) {
         return;
     }
-    _progress->Tools().RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
+    _context.run->Tools().RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
     ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
     const std::string caption =
         multiplier > 1.05f ? engine::Invariant::Format("JACKHAMMER · {0:0.0}x DROP", multiplier) : "JACKHAMMER";
@@ -390,8 +390,8 @@ void ToolController::CancelProficiencyGestures() {
     _twoHandedLastSuccess = -Infinity;
     _lastTwoHandedCoins = 0;
     CancelSignatureActions();
-    if (_progress != nullptr) {
-        _progress->Tools().ResetHandRhythm();
+    if (_context.run != nullptr) {
+        _context.run->Tools().ResetHandRhythm();
     }
 }
 
@@ -407,10 +407,10 @@ void ToolController::CancelSignatureActions() {
 }
 
 float ToolController::PowerScoopCharge() const {
-    if (!_powerCharging || _progress == nullptr) {
+    if (!_powerCharging || _context.run == nullptr) {
         return 0.0f;
     }
-    return engine::Mathf::Clamp01((Now() - _powerChargeStarted) / _progress->Tools().PowerScoopChargeTime());
+    return engine::Mathf::Clamp01((Now() - _powerChargeStarted) / _context.run->Tools().PowerScoopChargeTime());
 }
 
 float ToolController::JackhammerCooldownRemaining() const {
