@@ -505,7 +505,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamagedLedger>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveManagerTests, LedgerPathTakenByAFolderIsNamedOnceAndNewGameGoesOn) {
-    const fs::path ledger = BankingProfiles::PathForOwner(BankingProfiles::Root(), "");
+    // The owner, not the guest: an account bound earlier in this process stays bound to the data folder.
+    const fs::path ledger = BankingProfiles::PathForOwner(BankingProfiles::Root(), BankingProfiles::CurrentOwnerId());
     fs::create_directories(ledger);
     FakeSavedRun run(_vault);
     FakeCoinStock stock;

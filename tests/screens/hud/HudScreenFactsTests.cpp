@@ -1,12 +1,14 @@
 #include "HudTestFixture.h"
 
-#include "presentation/ui/art/InterfaceAssets.h"
+#include "presentation/ui/art/ThemeFaceArt.h"
 
 #include "engine/render/Texture2D.h"
 
 #include "tools/player/FirstPersonController.h"
 
 #include "engine/physics/CharacterController.h"
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace {
@@ -179,18 +181,23 @@ TEST_F(HudScreenFactsTests, ARefusedKeepPlayingKeepsTheResultsOpen) {
 }
 
 TEST_F(HudScreenFactsTests, ALevelSessionWithoutToolsMarksTheHandsSlotAsEquipped) {
-    InterfaceAssets::Register();
     WireSessionWithBody();
     OpenLevel();
     Frame();
-    const auto selected = engine::Resources::Load<engine::Texture2D>("UI/VaultComic/HudSelected");
+    // Compared by pixels: the theme keeps the faces it loaded first, and each case starts on fresh resources.
+    const std::shared_ptr<engine::Texture2D> selected = ThemeFaceArt::Paint("HudSelected");
     ASSERT_NE(selected, nullptr);
+    const auto isSelected = [&](const std::shared_ptr<engine::Texture>& texture) {
+        const auto* drawn = dynamic_cast<const engine::Texture2D*>(texture.get());
+        return drawn != nullptr && drawn->Width() == selected->Width() && drawn->Height() == selected->Height() &&
+               std::ranges::equal(drawn->RawData(), selected->RawData());
+    };
     std::vector<float> plates;
     std::vector<bool> marked;
     for (const auto& item : engine::gui::GuiSystem::Recorder()->Items(engine::gui::GuiDrawnKind::Texture)) {
         if (std::abs(item.guiRect.width - 52.0f) < 1e-3f && std::abs(item.guiRect.height - 36.0f) < 1e-3f) {
             plates.push_back(item.guiRect.x);
-            marked.push_back(item.texture.get() == selected.get());
+            marked.push_back(isSelected(item.texture));
         }
     }
     ASSERT_GE(plates.size(), 3u) << "hands, shovel and magnet";

@@ -4,6 +4,7 @@
 
 #include "input/GameInput.h"
 #include "input/GameMenuInput.h"
+#include "presentation/ui/art/InterfaceAssets.h"
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/gui/Event.h"
@@ -25,6 +26,9 @@ void ScreenTest::SetUp() {
     engine::gui::GuiSystem::StartHeadless();
     GameInput::Ensure();
     GameMenuInput::Register();
+    // As the game does at start: the interface theme is built on first use and kept for the process, so a case
+    // that drew before the pictures were registered would leave every later case a theme without its faces.
+    InterfaceAssets::Register();
 }
 
 void ScreenTest::TearDown() {
