@@ -1,13 +1,14 @@
 #include "support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
+// Only the thread that runs the counted work counts: a worker still busy with an earlier frame's job allocates on
+// its own time, and counting it made the figure depend on the machine's load.
+thread_local bool counting = false;
+int allocations = 0;
 
 } // namespace
 
@@ -16,8 +17,8 @@ std::atomic<int> allocations{0};
 
 // Linked into a test program through the counter's own functions, so this replacement holds for the whole program.
 void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting) {
+        ++allocations;
     }
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
@@ -55,7 +56,7 @@ void AllocationCounter::Start() {
 
 int AllocationCounter::Stop() {
     counting = false;
-    return allocations.load();
+    return allocations;
 }
 
 } // namespace velmora::test

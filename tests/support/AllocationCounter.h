@@ -4,7 +4,7 @@
 
 namespace velmora::test {
 
-/// Counts the heap allocations made through operator new while a piece of work runs. The count is taken in every
+/// Counts the heap allocations made through operator new on the calling thread while a piece of work runs. The count is taken in every
 /// build but the address sanitizer's, which brings its own operator new.
 class AllocationCounter {
 public:
