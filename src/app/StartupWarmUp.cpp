@@ -4,6 +4,7 @@
 #include "progression/LegacySkillCatalog.h"
 #include "progression/SkillCatalog.h"
 #include "progression/V11SkillCatalog.h"
+#include "screens/menu/MenuCoinLayout.h"
 
 namespace velmora {
 
@@ -15,6 +16,7 @@ StartupWarmUp::StartupWarmUp()
           LegacySkillCatalog::All();
       }) {
     SoundAssets::SynthesiseMusic();
+    MenuCoinLayout::PlaceOnWorker();
 }
 
 StartupWarmUp::~StartupWarmUp() {

@@ -6,9 +6,9 @@ namespace velmora {
 
 /// Work the start-up would otherwise wait for on the main thread, begun on workers before the window opens, so it
 /// runs while the window, the OpenGL context and the first start-up hooks take their time: the music tracks the
-/// music player loads before the first frame, and the three vault skill catalogs the proficiency icons are
-/// registered from. Whatever is not done yet when it is needed is waited for there; the destructor waits for the
-/// rest.
+/// music player loads before the first frame, the three vault skill catalogs the proficiency icons are registered
+/// from, and the placements of the main menu's coin carpet. Whatever is not done yet when it is needed is waited for
+/// there; the destructor waits for the rest.
 class StartupWarmUp {
 public:
     StartupWarmUp();

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -65,20 +67,20 @@ private:
     std::vector<std::vector<engine::Vector2>> _cells;
 };
 
-} // namespace
+// The coins' local matrices and their bounds, laid out from the fixed seed.
+struct Placements {
+    std::vector<engine::Matrix4x4> matrices;
+    engine::Bounds bounds;
+};
 
-std::shared_ptr<MenuCoinLayout> MenuCoinLayout::Generate() {
-    auto layout = std::make_shared<MenuCoinLayout>();
-    layout->mesh = engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath);
-    layout->material = engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
-    layout->minimumGap = MinimumGap;
-
-    engine::SeededRandom random(Seed);
+Placements Place() {
+    Placements placements;
+    engine::SeededRandom random(MenuCoinLayout::Seed);
     GapGrid grid;
     bool first = true;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const float x = random.Range(-HalfWidth, HalfWidth);
-        const float z = random.Range(NearEdge, FarEdge);
+    for (int attempt = 0; attempt < MenuCoinLayout::Attempts; ++attempt) {
+        const float x = random.Range(-MenuCoinLayout::HalfWidth, MenuCoinLayout::HalfWidth);
+        const float z = random.Range(MenuCoinLayout::NearEdge, MenuCoinLayout::FarEdge);
         const float tiltX = random.Range(-MaximumTilt, MaximumTilt);
         const float tiltZ = random.Range(-MaximumTilt, MaximumTilt);
         const float spin = random.Range(0.0f, 360.0f);
@@ -91,16 +93,42 @@ std::shared_ptr<MenuCoinLayout> MenuCoinLayout::Generate() {
         const engine::Quaternion rotation =
             engine::Quat::Euler(tiltX, spin, tiltZ) * engine::Quat::Euler(90.0f, 0.0f, 0.0f);
         const engine::Vector3 position{x, lift, z};
-        layout->matrices.push_back(engine::Mat4::TRS(position, rotation, engine::Vector3{1.0f}));
+        placements.matrices.push_back(engine::Mat4::TRS(position, rotation, engine::Vector3{1.0f}));
         const engine::Bounds coin =
             engine::Bounds::FromCenterSize(position, engine::Vector3{2.0f * CoinMeshBuilder::Radius});
         if (first) {
-            layout->bounds = coin;
+            placements.bounds = coin;
             first = false;
         } else {
-            layout->bounds.Encapsulate(coin);
+            placements.bounds.Encapsulate(coin);
         }
     }
+    return placements;
+}
+
+// The placements begun on a worker by `PlaceOnWorker`, kept for the process; invalid until then.
+std::shared_future<Placements>& StartedPlacements() {
+    static std::shared_future<Placements> placements;
+    return placements;
+}
+
+} // namespace
+
+void MenuCoinLayout::PlaceOnWorker() {
+    if (!StartedPlacements().valid()) {
+        StartedPlacements() = std::async(std::launch::async, Place).share();
+    }
+}
+
+std::shared_ptr<MenuCoinLayout> MenuCoinLayout::Generate() {
+    auto layout = std::make_shared<MenuCoinLayout>();
+    layout->mesh = engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath);
+    layout->material = engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
+    layout->minimumGap = MinimumGap;
+    const std::shared_future<Placements>& started = StartedPlacements();
+    Placements placements = started.valid() ? started.get() : Place();
+    layout->matrices = std::move(placements.matrices);
+    layout->bounds = placements.bounds;
     return layout;
 }
 

@@ -42,6 +42,9 @@ public:
     /// floor at least `MinimumGap` apart, tilted a little and turned at random, their heights staggered so that
     /// neighbours overlap. Deterministic.
     static std::shared_ptr<MenuCoinLayout> Generate();
+    /// Starts laying out the placements on a worker thread, once per process, so that `Generate` finds them made
+    /// (or waits for the rest) instead of laying them out on the main thread when the menu is built.
+    static void PlaceOnWorker();
     /// Registers `Generate` under `ResourcePath` (again is harmless).
     static void Register();
 };

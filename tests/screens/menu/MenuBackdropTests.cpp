@@ -195,5 +195,16 @@ TEST_F(MenuBackdropTest, TheGeneratedLayoutIsTheSameEveryTimeWithCoinsKeptApart)
     }
 }
 
+TEST_F(MenuBackdropTest, TheLayoutPlacedOnAWorkerIsTheOneLaidOutInPlace) {
+    const auto inPlace = MenuCoinLayout::Generate();
+    MenuCoinLayout::PlaceOnWorker();
+    const auto fromWorker = MenuCoinLayout::Generate();
+    EXPECT_EQ(fromWorker->matrices, inPlace->matrices);
+    EXPECT_EQ(fromWorker->bounds.center, inPlace->bounds.center);
+    EXPECT_EQ(fromWorker->bounds.extents, inPlace->bounds.extents);
+    EXPECT_EQ(fromWorker->mesh, inPlace->mesh);
+    EXPECT_EQ(fromWorker->material, inPlace->material);
+}
+
 } // namespace
 } // namespace velmora

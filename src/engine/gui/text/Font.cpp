@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -67,9 +68,12 @@ std::vector<std::filesystem::path> SubsetFiles(const std::filesystem::path& file
     return subsets;
 }
 
+constexpr std::array<const char*, Font::FallbackCount> FallbackPaths{"UI/Fonts/DejaVuSans",
+                                                                     "UI/Fonts/NotoSansSC-Regular"};
+
 struct DefaultFonts {
     std::optional<std::shared_ptr<Font>> primary;
-    std::optional<std::vector<std::shared_ptr<Font>>> fallbacks;
+    std::array<std::optional<std::shared_ptr<Font>>, Font::FallbackCount> fallbacks;
 };
 
 DefaultFonts& Defaults() {
@@ -80,12 +84,19 @@ DefaultFonts& Defaults() {
 } // namespace
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::filesystem::path& file) {
-    std::vector<std::unique_ptr<FontFace>> faces;
-    if (auto face = FontFace::Open(file, FaceIndexFor(file))) {
-        faces.push_back(std::move(face));
-    } else {
+    // The first face answers how many the file holds; only a collection's family names are read to choose one,
+    // so a plain font file (a WOFF2 one unpacked each time) is opened once.
+    std::unique_ptr<FontFace> face = FontFace::Open(file, 0);
+    if (face != nullptr && face->Face()->num_faces > 1) {
+        if (const long index = FaceIndexFor(file); index != 0) {
+            face = FontFace::Open(file, index);
+        }
+    }
+    if (face == nullptr) {
         return nullptr;
     }
+    std::vector<std::unique_ptr<FontFace>> faces;
+    faces.push_back(std::move(face));
     for (const std::filesystem::path& subset : SubsetFiles(file)) {
         if (auto face = FontFace::Open(subset, 0)) {
             faces.push_back(std::move(face));
@@ -142,18 +153,12 @@ std::shared_ptr<Font> Font::Default() {
     return *defaults.primary;
 }
 
-const std::vector<std::shared_ptr<Font>>& Font::Fallbacks() {
-    DefaultFonts& defaults = Defaults();
-    if (!defaults.fallbacks) {
-        std::vector<std::shared_ptr<Font>> fonts;
-        for (const char* path : {"UI/Fonts/DejaVuSans", "UI/Fonts/NotoSansSC-Regular"}) {
-            if (auto font = Resources::Load<Font>(path)) {
-                fonts.push_back(std::move(font));
-            }
-        }
-        defaults.fallbacks = std::move(fonts);
+const std::shared_ptr<Font>& Font::Fallback(std::size_t index) {
+    std::optional<std::shared_ptr<Font>>& fallback = Defaults().fallbacks.at(index);
+    if (!fallback) {
+        fallback = Resources::Load<Font>(FallbackPaths[index]);
     }
-    return *defaults.fallbacks;
+    return *fallback;
 }
 
 void Font::ResetDefaults() {

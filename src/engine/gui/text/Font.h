@@ -58,9 +58,12 @@ public:
 
     /// The font of styles that name none: "UI/Fonts/DejaVuSans". Null (after one warning) when it is missing.
     static std::shared_ptr<Font> Default();
-    /// Fonts searched, in order, for a character the drawn font lacks: "UI/Fonts/DejaVuSans", then
-    /// "UI/Fonts/NotoSansSC-Regular" for Chinese. Missing ones are left out.
-    static const std::vector<std::shared_ptr<Font>>& Fallbacks();
+    /// How many fonts are searched, in order, for a character the drawn font lacks: "UI/Fonts/DejaVuSans", then
+    /// "UI/Fonts/NotoSansSC-Regular" for Chinese.
+    static constexpr std::size_t FallbackCount = 2;
+    /// The fallback font at `index` (below `FallbackCount`), loaded on its first need, so a text that the first
+    /// fallback covers never opens the large Chinese font; null when it is missing.
+    static const std::shared_ptr<Font>& Fallback(std::size_t index);
     /// Forgets the default and fallback fonts (start-up reset and tests).
     static void ResetDefaults();
     /// Teaches Resources to load fonts (".ttf", ".otf", ".ttc", ".woff2", ".woff"). Safe to call again.

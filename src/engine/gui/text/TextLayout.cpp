@@ -48,8 +48,9 @@ const FontFace* FaceFor(const Font& font, char32_t c) {
             return face.get();
         }
     }
-    for (const auto& fallback : Font::Fallbacks()) {
-        if (fallback.get() == &font) {
+    for (std::size_t index = 0; index < Font::FallbackCount; ++index) {
+        const std::shared_ptr<Font>& fallback = Font::Fallback(index);
+        if (fallback == nullptr || fallback.get() == &font) {
             continue;
         }
         for (const auto& face : fallback->Faces()) {

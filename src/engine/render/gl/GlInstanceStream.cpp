@@ -26,48 +26,57 @@ void WaitAndDelete(GLsync& fence) {
 
 } // namespace
 
-GlInstanceStream::GlInstanceStream(std::size_t alignment) : _alignment(std::max<std::size_t>(alignment, 16)) {
-    Create(InitialRegionBytes);
-}
+GlInstanceStream::GlInstanceStream(std::size_t alignment)
+    : _alignment(std::max<std::size_t>(alignment, 16)), _regionSize(AlignUp(InitialRegionBytes, _alignment)) {}
 
 GlInstanceStream::~GlInstanceStream() {
     for (GLsync& fence : _fences) {
         WaitAndDelete(fence);
     }
-    glUnmapNamedBuffer(_buffer);
-    glDeleteBuffers(1, &_buffer);
+    for (const Region& region : _regions) {
+        if (region.buffer != 0) {
+            glUnmapNamedBuffer(region.buffer);
+            glDeleteBuffers(1, &region.buffer);
+        }
+    }
     if (!_retired.empty()) {
         glDeleteBuffers(static_cast<GLsizei>(_retired.size()), _retired.data());
     }
 }
 
-void GlInstanceStream::Create(std::size_t regionSize) {
-    _regionSize = AlignUp(regionSize, _alignment);
+void GlInstanceStream::CreateRegion(Region& region) const {
     const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
-    glCreateBuffers(1, &_buffer);
-    glNamedBufferStorage(_buffer, static_cast<GLsizeiptr>(_regionSize * Regions), nullptr, flags);
-    _mapped = static_cast<std::byte*>(
-        glMapNamedBufferRange(_buffer, 0, static_cast<GLsizeiptr>(_regionSize * Regions), flags));
-    _region = 0;
-    _offset = 0;
+    glCreateBuffers(1, &region.buffer);
+    glNamedBufferStorage(region.buffer, static_cast<GLsizeiptr>(_regionSize), nullptr, flags);
+    region.mapped =
+        static_cast<std::byte*>(glMapNamedBufferRange(region.buffer, 0, static_cast<GLsizeiptr>(_regionSize), flags));
 }
 
 GlInstanceStream::Allocation GlInstanceStream::Allocate(std::size_t bytes) {
     std::size_t offset = AlignUp(_offset, _alignment);
     if (offset + bytes > _regionSize) {
-        // The old buffer may still be read by this frame's and earlier frames' draws; it is deleted at the next
-        // frame's end, after which GL keeps it alive only for commands already queued.
+        // The old buffers may still be read by this frame's and earlier frames' draws; they are deleted at the next
+        // frame's end, after which GL keeps them alive only for commands already queued.
         for (GLsync& fence : _fences) {
             WaitAndDelete(fence);
         }
-        glUnmapNamedBuffer(_buffer);
-        _retired.push_back(_buffer);
-        Create(std::max(_regionSize * 2, AlignUp(bytes, _alignment) * 2));
+        for (Region& region : _regions) {
+            if (region.buffer != 0) {
+                glUnmapNamedBuffer(region.buffer);
+                _retired.push_back(region.buffer);
+            }
+            region = Region{};
+        }
+        _regionSize = std::max(_regionSize * 2, AlignUp(bytes, _alignment) * 2);
+        _region = 0;
         offset = 0;
     }
+    Region& region = _regions[static_cast<std::size_t>(_region)];
+    if (region.buffer == 0) {
+        CreateRegion(region);
+    }
     _offset = offset + bytes;
-    const std::size_t at = static_cast<std::size_t>(_region) * _regionSize + offset;
-    return Allocation{_buffer, at, _mapped + at};
+    return Allocation{region.buffer, offset, region.mapped + offset};
 }
 
 void GlInstanceStream::EndFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Engine-internal: per-instance data streamed to the GPU through one persistently mapped buffer split into three
-// frame regions. Each frame writes its region directly (no copy at draw time); at the end of a frame a fence marks
-// the region, and the region is reused only after that fence signals, three frames later.
+// Engine-internal: per-instance data streamed to the GPU through three persistently mapped frame regions, one
+// buffer each. Each frame writes its region directly (no copy at draw time); at the end of a frame a fence marks
+// the region, and the region is reused only after that fence signals, three frames later. A region's buffer is made
+// on its first use, so the first drawn frame pays for one region's memory, not for all three.
 
 #include <epoxy/gl.h>
 
@@ -25,8 +26,8 @@ public:
     GlInstanceStream(const GlInstanceStream&) = delete;
     GlInstanceStream& operator=(const GlInstanceStream&) = delete;
 
-    /// `bytes` of writable memory, aligned for storage-buffer binding. Grows into a larger buffer when the frame's
-    /// region is full; draws already made this frame keep using the old buffer, which is freed a frame later.
+    /// `bytes` of writable memory, aligned for storage-buffer binding. Grows into larger regions when the frame's
+    /// region is full; draws already made this frame keep using the old buffers, which are freed a frame later.
     Allocation Allocate(std::size_t bytes);
     /// Fences the frame's region and moves to the next one, waiting until the GPU has finished with it.
     void EndFrame();
@@ -34,12 +35,16 @@ public:
 private:
     static constexpr int Regions = 3;
 
-    void Create(std::size_t regionSize);
+    struct Region {
+        GLuint buffer = 0;
+        std::byte* mapped = nullptr;
+    };
+
+    void CreateRegion(Region& region) const;
 
     std::size_t _alignment;
-    GLuint _buffer = 0;
-    std::byte* _mapped = nullptr;
-    std::size_t _regionSize = 0;
+    std::size_t _regionSize;
+    std::array<Region, Regions> _regions{};
     int _region = 0;
     std::size_t _offset = 0;
     std::array<GLsync, Regions> _fences{};
