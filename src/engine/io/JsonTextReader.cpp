@@ -24,6 +24,16 @@ constexpr std::array<bool, 256> MakePlainTable() {
 
 constexpr std::array<bool, 256> Plain = MakePlainTable();
 
+// True when any of the eight bytes in `word` is not plain: below 0x20, a quote, a backslash or above 0x7F. Exact
+// for the word as a whole (the borrow tricks only blur which byte it is), so long runs are scanned eight at a time.
+bool HasUnplainByte(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    const auto zeroByte = [](std::uint64_t value) { return (value - Ones) & ~value & Highs; };
+    const std::uint64_t below = (word - Ones * 0x20) & ~word & Highs;
+    return ((zeroByte(word ^ (Ones * '"')) | zeroByte(word ^ (Ones * '\\')) | below | word) & Highs) != 0;
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -222,6 +232,12 @@ bool Reader::String(std::string& out) {
     out.clear();
     while (true) {
         const char* run = _at;
+        for (std::uint64_t word = 0; _end - _at >= 8; _at += 8) {
+            std::memcpy(&word, _at, sizeof word);
+            if (HasUnplainByte(word)) {
+                break;
+            }
+        }
         while (_at != _end && Plain[static_cast<unsigned char>(*_at)]) {
             ++_at;
         }

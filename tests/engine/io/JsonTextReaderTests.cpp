@@ -71,6 +71,17 @@ TEST(JsonTextReaderTests, ANulWhereATokenMayStartEndsTheText) {
     }
 }
 
+TEST(JsonTextReaderTests, EveryByteIsJudgedWhereverItFallsInALongString) {
+    // Long runs of plain bytes are scanned several at a time, so each byte is tried at every place in such a run.
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = 0; at < 18; ++at) {
+            std::string text = "[\"" + std::string(40, 'a') + "\"]";
+            text[2 + at] = static_cast<char>(byte);
+            ExpectReadAsTheLibraryReads(text);
+        }
+    }
+}
+
 TEST(JsonTextReaderTests, DamagedCopiesOfADocumentReadAsTheLibraryReadsThem) {
     const std::string document =
         "\xEF\xBB\xBF{\"version\":41,\"seed\":18446744073709551615,\"banked\":-9223372036854775808,\"ratio\":0.7,"
