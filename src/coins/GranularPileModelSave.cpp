@@ -321,14 +321,20 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
         return Refuse("it carries data after the last column");
     }
 
+    // The columns are resized in order, as the store records its changes, and then filled side by side.
     for (int column = 0; column < columns; ++column) {
-        const auto c = static_cast<std::size_t>(column);
-        _world.Resize(column, counts[c]);
-        const std::span<StoredPileCoin> coins = _world.Column(column);
-        for (std::size_t k = 0; k < coins.size(); ++k) {
-            coins[k].Id = PileStreamReader::IntAt(*stream, idOffsets[c] + 4 * k);
-        }
+        _world.Resize(column, counts[static_cast<std::size_t>(column)]);
     }
+    arena.execute([&] {
+        tbb::parallel_for(0, columns, [&](int column) {
+            const std::span<StoredPileCoin> coins = _world.Column(column);
+            const std::span<const std::uint8_t> ids =
+                std::span(*stream).subspan(idOffsets[static_cast<std::size_t>(column)]);
+            for (std::size_t k = 0; k < coins.size(); ++k) {
+                coins[k].Id = PileStreamReader::IntAt(ids, 4 * k);
+            }
+        });
+    });
     _counts = std::move(counts);
     _layerCounts = std::move(layerCounts);
     _remaining = expectedRemaining;
