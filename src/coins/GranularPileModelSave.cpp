@@ -145,16 +145,20 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
     if (encoded.size() > LargestEncodedLength(columns, _initialCoins)) {
         return Refuse("it is far longer than any string of this pile can be");
     }
-    const std::optional<std::vector<std::uint8_t>> compressed = engine::Base64::Decode(encoded);
-    if (!compressed) {
-        return Refuse("it is not Base64 text");
-    }
-    // Inflating stops at the largest stream a pile of this size can have, so a hostile string costs no more.
+    // Decoding and inflating share the threads a save's compression takes. Inflating stops at the largest stream a
+    // pile of this size can have, so a hostile string costs no more.
+    std::optional<std::vector<std::uint8_t>> compressed;
     std::optional<std::vector<std::uint8_t>> stream;
     tbb::task_arena arena(CompressionThreads);
     arena.execute([&] {
-        stream = engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins));
+        compressed = engine::Base64::Decode(encoded);
+        if (compressed) {
+            stream = engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins));
+        }
     });
+    if (!compressed) {
+        return Refuse("it is not Base64 text");
+    }
     if (!stream) {
         return Refuse("it is not an intact gzip stream of a pile this size");
     }
@@ -233,17 +237,22 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
         if (!reader.SkipInts(static_cast<std::size_t>(count))) {
             return Refuse("it ends inside the ids of column " + std::to_string(column));
         }
+        // Plain locals, since a byte store into `seen` may alias anything and would reload the stream and the
+        // pile's fields for every coin.
+        const std::span<const std::uint8_t> ids = std::span(*stream).subspan(idOffsets[c]);
+        std::uint8_t* const marks = seen.data();
+        const std::int64_t firstId = _firstId;
+        const std::int64_t initialCoins = _initialCoins;
         for (std::int32_t k = 0; k < count; ++k) {
-            const std::int64_t index = static_cast<std::int64_t>(PileStreamReader::IntAt(
-                                           *stream, idOffsets[c] + 4 * static_cast<std::size_t>(k))) -
-                                       _firstId;
-            if (index < 0 || index >= _initialCoins) {
+            const std::int64_t index =
+                static_cast<std::int64_t>(PileStreamReader::IntAt(ids, 4 * static_cast<std::size_t>(k))) - firstId;
+            if (index < 0 || index >= initialCoins) {
                 return Refuse("column " + std::to_string(column) + " holds a coin id outside the pile's range");
             }
-            if (seen[static_cast<std::size_t>(index)] != 0) {
-                return Refuse("coin id " + std::to_string(index + _firstId) + " occurs twice");
+            if (marks[index] != 0) {
+                return Refuse("coin id " + std::to_string(index + firstId) + " occurs twice");
             }
-            seen[static_cast<std::size_t>(index)] = 1;
+            marks[index] = 1;
         }
         total += count;
         counts[c] = count;
@@ -312,14 +321,20 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
         return Refuse("it carries data after the last column");
     }
 
+    // The columns are resized in order, as the store records its changes, and then filled side by side.
     for (int column = 0; column < columns; ++column) {
-        const auto c = static_cast<std::size_t>(column);
-        _world.Resize(column, counts[c]);
-        const std::span<StoredPileCoin> coins = _world.Column(column);
-        for (std::size_t k = 0; k < coins.size(); ++k) {
-            coins[k].Id = PileStreamReader::IntAt(*stream, idOffsets[c] + 4 * k);
-        }
+        _world.Resize(column, counts[static_cast<std::size_t>(column)]);
     }
+    arena.execute([&] {
+        tbb::parallel_for(0, columns, [&](int column) {
+            const std::span<StoredPileCoin> coins = _world.Column(column);
+            const std::span<const std::uint8_t> ids =
+                std::span(*stream).subspan(idOffsets[static_cast<std::size_t>(column)]);
+            for (std::size_t k = 0; k < coins.size(); ++k) {
+                coins[k].Id = PileStreamReader::IntAt(ids, 4 * k);
+            }
+        });
+    });
     _counts = std::move(counts);
     _layerCounts = std::move(layerCounts);
     _remaining = expectedRemaining;

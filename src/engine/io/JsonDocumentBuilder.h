@@ -9,7 +9,7 @@
 
 namespace engine::JsonFields {
 
-/// Builds a document from the JSON parser's events in time linear in its size, refusing it at the first container
+/// Builds a document from the JSON reader's events in time linear in its size, refusing it at the first container
 /// nested deeper than `MaxDepth`. The library's own builders are quadratic for large objects: the filtering one
 /// rescans the enclosing container after every object it closes, and both look every name up among the members
 /// already read before adding it. Here an open object gathers its members in a plain list and becomes an object
@@ -21,15 +21,13 @@ public:
     bool boolean(bool value) { return Add(Json(value)); }
     bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
     bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value) { return Add(Json(value)); }
     bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
-    bool binary(Json::binary_t& value) { return Add(Json(std::move(value))); }
-    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_object() { return Open(Json::object()); }
     bool key(Json::string_t& name);
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool start_array() { return Open(Json::array()); }
     bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
     /// The parser stopped because a container was opened past `MaxDepth`.
     bool TooDeep() const { return _tooDeep; }
