@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonDocumentBuilder.h"
+#include "engine/io/JsonTextReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,7 +30,7 @@ std::string Dump(const Json& document) {
 
 std::optional<Json> ParseObject(std::string_view text) {
     JsonDocumentBuilder builder;
-    const bool parsed = Json::sax_parse(text, &builder);
+    const bool parsed = JsonTextReader::Read(text, builder);
     if (builder.TooDeep()) {
         Log::Warning("The JSON text nests deeper than " + std::to_string(MaxDepth) + " levels.");
         return std::nullopt;
