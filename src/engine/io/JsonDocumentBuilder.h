@@ -21,13 +21,15 @@ public:
     bool boolean(bool value) { return Add(Json(value)); }
     bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
     bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
-    bool number_float(Json::number_float_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(Json(value)); }
     bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
-    bool start_object() { return Open(Json::object()); }
+    bool binary(Json::binary_t& value) { return Add(Json(std::move(value))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
     bool key(Json::string_t& name);
     bool end_object() { return Close(); }
-    bool start_array() { return Open(Json::array()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
     /// The parser stopped because a container was opened past `MaxDepth`.
     bool TooDeep() const { return _tooDeep; }

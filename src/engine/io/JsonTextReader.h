@@ -6,12 +6,10 @@
 
 namespace engine::JsonFields {
 
-/// Reads JSON text and reports its values to a builder in document order, accepting exactly what the JSON library's
-/// own reader accepts: RFC 8259 without comments or trailing commas, well-formed UTF-8 and escapes in strings, a
-/// UTF-8 byte-order mark before the text, integers as 64-bit values where they fit and as doubles where they do not,
-/// and no number that overflows a double. The library reads a string one character at a time through two buffers,
-/// which made a save's pile string most of the time spent loading it; here a string's plain characters are copied
-/// in runs.
+/// Reads JSON text and reports its values to a builder in document order. The JSON library's own reader takes a
+/// string one character at a time, which made a save's pile string most of the time spent loading it; simdjson
+/// reads the text first, and the library's reader judges whatever simdjson refuses, so a text is taken or refused
+/// exactly as the library takes or refuses it (a byte-order mark, numbers past 64 bits, a NUL ending the text).
 class JsonTextReader {
 public:
     /// Reads the whole of `text` into `builder`. False when the text is malformed, something other than white space
