@@ -3,6 +3,8 @@
 #include "coins/GranularPileModel.h"
 #include "coins/PileGrid.h"
 
+#include "engine/core/Assert.h"
+
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
@@ -22,6 +24,8 @@ constexpr float SlabClearanceTolerance = 0.001f;
 constexpr float OpeningTolerance = 0.001f;
 /// Top coins of a stack whose sides a neighbour's open air must reach to show them.
 constexpr float VisibleBandCoins = 6.0f;
+/// Patches to build at most on the calling thread alone; more are built in parallel.
+constexpr std::size_t PatchesOnCallingThread = 2;
 
 std::int64_t GroupOf(int patch, float worldY) {
     const auto band = static_cast<std::int32_t>(std::floor(worldY / BuildPileInstances::BandHeight));
@@ -35,41 +39,88 @@ bool SamePose(const GranularCoinPose& a, const GranularCoinPose& b) {
 } // namespace
 
 void BuildPileInstances::Execute() {
-    if (Instances == nullptr || Batches == nullptr) {
+    if (Batches == nullptr || (Instances == nullptr && Patches == nullptr)) {
         throw std::invalid_argument("Pile drawing needs its output lists.");
     }
     const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
     const auto patchCount = static_cast<std::size_t>(patchesPerRow) * static_cast<std::size_t>(patchesPerRow);
     std::vector<PilePatchInstances> unkept;
     std::vector<PilePatchInstances>& patches = Patches != nullptr ? *Patches : unkept;
-    if (patches.size() != patchCount) {
+    const bool kept = patches.size() == patchCount;
+    if (!kept) {
         patches.clear();
         patches.resize(patchCount);
     }
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, patchCount),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          std::vector<GranularCoinPose> shown;
-                          for (std::size_t patch = range.begin(); patch != range.end(); ++patch) {
-                              shown.clear();
-                              Gather(static_cast<int>(patch), shown);
-                              PilePatchInstances& built = patches[patch];
-                              built.Rebuilt = !std::ranges::equal(shown, built.Shown, SamePose);
-                              if (!built.Rebuilt) {
-                                  continue;
+    VELMORA_ASSERT(ChangedColumns.empty() || ChangedColumns.size() == static_cast<std::size_t>(Size * Size),
+                   "Changed columns must cover the grid");
+    std::vector<int> listed;
+    listed.reserve(patchCount);
+    for (std::size_t patch = 0; patch < patchCount; ++patch) {
+        if (kept && !ChangedColumns.empty() && !Touched(static_cast<int>(patch))) {
+            patches[patch].Rebuilt = false;
+        } else {
+            listed.push_back(static_cast<int>(patch));
+        }
+    }
+    // A dig touches a patch or two: those are built here rather than handed to workers that must first wake up.
+    if (listed.size() <= PatchesOnCallingThread) {
+        std::vector<GranularCoinPose> shown;
+        for (const int patch : listed) {
+            Build(patch, patches[static_cast<std::size_t>(patch)], shown);
+        }
+    } else {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, listed.size()),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              std::vector<GranularCoinPose> shown;
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  Build(listed[i], patches[static_cast<std::size_t>(listed[i])], shown);
                               }
-                              built.Shown.swap(shown);
-                              Place(static_cast<int>(patch), shown, built);
-                          }
-                      });
-    Instances->clear();
+                          });
+    }
     Batches->clear();
+    int offset = 0;
     for (const PilePatchInstances& built : patches) {
-        const int offset = static_cast<int>(Instances->size());
         for (PileRenderBatch batch : built.Batches) {
             batch.Start += offset;
             Batches->push_back(batch);
         }
-        Instances->insert(Instances->end(), built.Instances.begin(), built.Instances.end());
+        offset += static_cast<int>(built.Instances.size());
+    }
+    if (Instances != nullptr) {
+        JoinInstances(patches, *Instances);
+    }
+}
+
+void BuildPileInstances::JoinInstances(std::span<const PilePatchInstances> patches,
+                                       std::vector<PileRenderInstance>& instances) {
+    instances.clear();
+    for (const PilePatchInstances& built : patches) {
+        instances.insert(instances.end(), built.Instances.begin(), built.Instances.end());
+    }
+}
+
+// Whether a column of the patch, or a neighbour of one (whose coins decide its side poses and slabs), changed.
+bool BuildPileInstances::Touched(int patch) const {
+    const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
+    const int x0 = (patch % patchesPerRow) * PatchColumns;
+    const int z0 = (patch / patchesPerRow) * PatchColumns;
+    for (int z = std::max(0, z0 - 1); z < std::min(Size, z0 + PatchColumns + 1); ++z) {
+        for (int x = std::max(0, x0 - 1); x < std::min(Size, x0 + PatchColumns + 1); ++x) {
+            if (ChangedColumns[static_cast<std::size_t>(x + z * Size)] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void BuildPileInstances::Build(int patch, PilePatchInstances& built, std::vector<GranularCoinPose>& shown) const {
+    shown.clear();
+    Gather(patch, shown);
+    built.Rebuilt = !std::ranges::equal(shown, built.Shown, SamePose);
+    if (built.Rebuilt) {
+        built.Shown.swap(shown);
+        Place(patch, shown, built);
     }
 }
 

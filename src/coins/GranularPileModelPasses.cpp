@@ -101,11 +101,23 @@ void GranularPileModel::RunPosePass(float dt) {
     _system.Pose(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _poses, _positions,
                  _poseValid, _poseVisit, _columnEasing, _size, _pitch, _packedRise, dt, _firstId);
     _easingColumns.clear();
+    // The update that runs this pass raises the pose revision to the next value.
+    const int revision = Next(_poseRevision);
     for (const int column : _poseVisit) {
+        _columnPoseRevisions[static_cast<std::size_t>(column)] = revision;
         if (_columnEasing[static_cast<std::size_t>(column)] != 0) {
             _easingColumns.push_back(column);
         }
     }
+}
+
+bool GranularPileModel::ColumnPosedSince(int column, int poseRevision) const {
+    CheckColumn(column);
+    // Differences of wrapping counters: posed at a revision after `poseRevision`, and no later than now.
+    const std::uint32_t posed = static_cast<std::uint32_t>(_columnPoseRevisions[static_cast<std::size_t>(column)]) -
+                                static_cast<std::uint32_t>(poseRevision);
+    const std::uint32_t elapsed = static_cast<std::uint32_t>(_poseRevision) - static_cast<std::uint32_t>(poseRevision);
+    return posed != 0 && posed <= elapsed;
 }
 
 void GranularPileModel::RunSidePass() {
