@@ -24,6 +24,8 @@ constexpr float SlabClearanceTolerance = 0.001f;
 constexpr float OpeningTolerance = 0.001f;
 /// Top coins of a stack whose sides a neighbour's open air must reach to show them.
 constexpr float VisibleBandCoins = 6.0f;
+/// Entries of a patch's last list searched ahead for a coin shown again.
+constexpr std::size_t MatchLookahead = 8;
 /// Patches to build at most on the calling thread alone; more are built in parallel.
 constexpr std::size_t PatchesOnCallingThread = 2;
 
@@ -164,14 +166,45 @@ void BuildPileInstances::Place(int patch, std::span<const GranularCoinPose> prev
         ++tail;
     }
     built.Instances.assign(built.Placed.begin(), built.Placed.begin() + static_cast<std::ptrdiff_t>(head));
+    // Between them most coins are the ones shown before, a few entries on at most (a dig or a slide shifts the
+    // list), often only raised or lowered by their easing: such a coin keeps its instance, or its matrix's turn and
+    // scale with the new place, which is what placing it afresh gives to the last bit.
+    const bool matching = built.Placed.size() == previous.size();
+    std::size_t before = head;
+    const std::size_t beforeEnd = previous.size() - tail;
     for (std::size_t i = head; i + tail < shown.size(); ++i) {
-        built.Instances.push_back(Instance(patch, shown[i]));
+        const GranularCoinPose& coin = shown[i];
+        std::size_t match = before;
+        const std::size_t lookEnd = std::min(beforeEnd, before + MatchLookahead);
+        while (matching && match < lookEnd && previous[match].Id != coin.Id) {
+            ++match;
+        }
+        if (matching && match < lookEnd && previous[match].Rotation == coin.Rotation) {
+            built.Instances.push_back(SamePose(previous[match], coin) ? built.Placed[match]
+                                                                      : Moved(patch, coin, built.Placed[match]));
+            before = match + 1;
+        } else {
+            built.Instances.push_back(Instance(patch, coin));
+        }
     }
     built.Instances.insert(built.Instances.end(), built.Placed.end() - static_cast<std::ptrdiff_t>(tail),
                            built.Placed.end());
     built.Placed = built.Instances;
-    std::ranges::stable_sort(built.Instances, {}, &PileRenderInstance::Group);
+    // Most patches lie in one height band, already in order; sorting those would move every coin for nothing.
+    if (!std::ranges::is_sorted(built.Instances, {}, &PileRenderInstance::Group)) {
+        std::ranges::stable_sort(built.Instances, {}, &PileRenderInstance::Group);
+    }
     CutBatches(built);
+}
+
+PileRenderInstance BuildPileInstances::Moved(int patch, const GranularCoinPose& coin,
+                                             const PileRenderInstance& placed) const {
+    // The matrix's turn and scale come from the coin's rotation alone; its last column is the world position.
+    const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
+    PileRenderInstance moved = placed;
+    moved.objectToWorld[3] = engine::Vector4{position, 1.0f};
+    moved.Group = GroupOf(patch, position.y);
+    return moved;
 }
 
 PileRenderInstance BuildPileInstances::Instance(int patch, const GranularCoinPose& coin) const {

@@ -91,6 +91,7 @@ private:
     void Gather(int patch, std::vector<GranularCoinPose>& shown) const;
     void Place(int patch, std::span<const GranularCoinPose> previous, PilePatchInstances& built) const;
     PileRenderInstance Instance(int patch, const GranularCoinPose& coin) const;
+    PileRenderInstance Moved(int patch, const GranularCoinPose& coin, const PileRenderInstance& placed) const;
     void CutBatches(PilePatchInstances& built) const;
 };
 

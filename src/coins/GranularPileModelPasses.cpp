@@ -111,15 +111,6 @@ void GranularPileModel::RunPosePass(float dt) {
     }
 }
 
-bool GranularPileModel::ColumnPosedSince(int column, int poseRevision) const {
-    CheckColumn(column);
-    // Differences of wrapping counters: posed at a revision after `poseRevision`, and no later than now.
-    const std::uint32_t posed = static_cast<std::uint32_t>(_columnPoseRevisions[static_cast<std::size_t>(column)]) -
-                                static_cast<std::uint32_t>(poseRevision);
-    const std::uint32_t elapsed = static_cast<std::uint32_t>(_poseRevision) - static_cast<std::uint32_t>(poseRevision);
-    return posed != 0 && posed <= elapsed;
-}
-
 void GranularPileModel::RunSidePass() {
     _system.Sides(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _sidePoses,
                   _sideStarts, _world.ChangedColumns(), _size, _pitch, _packedRise);

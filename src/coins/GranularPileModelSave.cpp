@@ -152,7 +152,9 @@ bool GranularPileModel::Restore(std::string_view encoded, int expectedRemaining)
     // Inflating stops at the largest stream a pile of this size can have, so a hostile string costs no more.
     std::optional<std::vector<std::uint8_t>> stream;
     tbb::task_arena arena(CompressionThreads);
-    arena.execute([&] { stream = engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins)); });
+    arena.execute([&] {
+        stream = engine::Gzip::Decompress(*compressed, LargestStreamBytes(columns, _initialCoins));
+    });
     if (!stream) {
         return Refuse("it is not an intact gzip stream of a pile this size");
     }
