@@ -9,6 +9,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,6 +27,8 @@ constexpr float OpeningTolerance = 0.001f;
 constexpr float VisibleBandCoins = 6.0f;
 /// Entries of a patch's last list searched ahead for a coin shown again.
 constexpr std::size_t MatchLookahead = 8;
+/// Most groups a patch's coins are copied out by; a patch spanning more is merge-sorted.
+constexpr std::size_t GroupsCopiedOut = 8;
 /// Patches to build at most on the calling thread alone; more are built in parallel.
 constexpr std::size_t PatchesOnCallingThread = 2;
 
@@ -36,6 +39,38 @@ std::int64_t GroupOf(int patch, float worldY) {
 
 bool SamePose(const GranularCoinPose& a, const GranularCoinPose& b) {
     return a.Id == b.Id && a.Position == b.Position && a.Rotation == b.Rotation;
+}
+
+/// Fills `sorted` with `placed` stably sorted by group. A patch spans a few height bands, so each group's coins are
+/// copied out in build order, groups ascending, instead of merge-sorting the whole list.
+void SortByGroup(std::span<const PileRenderInstance> placed, std::vector<PileRenderInstance>& sorted) {
+    std::array<std::int64_t, GroupsCopiedOut> groups{};
+    std::size_t count = 0;
+    for (const PileRenderInstance& instance : placed) {
+        if (std::find(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(count), instance.Group) !=
+            groups.begin() + static_cast<std::ptrdiff_t>(count)) {
+            continue;
+        }
+        if (count == groups.size()) {
+            sorted.assign(placed.begin(), placed.end());
+            std::ranges::stable_sort(sorted, {}, &PileRenderInstance::Group);
+            return;
+        }
+        // Kept ascending as they are found.
+        std::size_t at = count++;
+        for (; at > 0 && groups[at - 1] > instance.Group; --at) {
+            groups[at] = groups[at - 1];
+        }
+        groups[at] = instance.Group;
+    }
+    sorted.clear();
+    for (std::size_t g = 0; g < count; ++g) {
+        for (const PileRenderInstance& instance : placed) {
+            if (instance.Group == groups[g]) {
+                sorted.push_back(instance);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -189,11 +224,8 @@ void BuildPileInstances::Place(int patch, std::span<const GranularCoinPose> prev
     }
     built.Instances.insert(built.Instances.end(), built.Placed.end() - static_cast<std::ptrdiff_t>(tail),
                            built.Placed.end());
-    built.Placed = built.Instances;
-    // Most patches lie in one height band, already in order; sorting those would move every coin for nothing.
-    if (!std::ranges::is_sorted(built.Instances, {}, &PileRenderInstance::Group)) {
-        std::ranges::stable_sort(built.Instances, {}, &PileRenderInstance::Group);
-    }
+    built.Placed.swap(built.Instances);
+    SortByGroup(built.Placed, built.Instances);
     CutBatches(built);
 }
 
