@@ -3,10 +3,13 @@
 #include "coins/GranularPileModel.h"
 #include "coins/PileGrid.h"
 
+#include "engine/core/Assert.h"
+
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,6 +25,12 @@ constexpr float SlabClearanceTolerance = 0.001f;
 constexpr float OpeningTolerance = 0.001f;
 /// Top coins of a stack whose sides a neighbour's open air must reach to show them.
 constexpr float VisibleBandCoins = 6.0f;
+/// Entries of a patch's last list searched ahead for a coin shown again.
+constexpr std::size_t MatchLookahead = 8;
+/// Most groups a patch's coins are copied out by; a patch spanning more is merge-sorted.
+constexpr std::size_t GroupsCopiedOut = 8;
+/// Patches to build at most on the calling thread alone; more are built in parallel.
+constexpr std::size_t PatchesOnCallingThread = 2;
 
 std::int64_t GroupOf(int patch, float worldY) {
     const auto band = static_cast<std::int32_t>(std::floor(worldY / BuildPileInstances::BandHeight));
@@ -32,44 +41,123 @@ bool SamePose(const GranularCoinPose& a, const GranularCoinPose& b) {
     return a.Id == b.Id && a.Position == b.Position && a.Rotation == b.Rotation;
 }
 
+/// Fills `sorted` with `placed` stably sorted by group. A patch spans a few height bands, so each group's coins are
+/// copied out in build order, groups ascending, instead of merge-sorting the whole list.
+void SortByGroup(std::span<const PileRenderInstance> placed, std::vector<PileRenderInstance>& sorted) {
+    std::array<std::int64_t, GroupsCopiedOut> groups{};
+    std::size_t count = 0;
+    for (const PileRenderInstance& instance : placed) {
+        if (std::find(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(count), instance.Group) !=
+            groups.begin() + static_cast<std::ptrdiff_t>(count)) {
+            continue;
+        }
+        if (count == groups.size()) {
+            sorted.assign(placed.begin(), placed.end());
+            std::ranges::stable_sort(sorted, {}, &PileRenderInstance::Group);
+            return;
+        }
+        // Kept ascending as they are found.
+        std::size_t at = count++;
+        for (; at > 0 && groups[at - 1] > instance.Group; --at) {
+            groups[at] = groups[at - 1];
+        }
+        groups[at] = instance.Group;
+    }
+    sorted.clear();
+    for (std::size_t g = 0; g < count; ++g) {
+        for (const PileRenderInstance& instance : placed) {
+            if (instance.Group == groups[g]) {
+                sorted.push_back(instance);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void BuildPileInstances::Execute() {
-    if (Instances == nullptr || Batches == nullptr) {
+    if (Batches == nullptr || (Instances == nullptr && Patches == nullptr)) {
         throw std::invalid_argument("Pile drawing needs its output lists.");
     }
     const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
     const auto patchCount = static_cast<std::size_t>(patchesPerRow) * static_cast<std::size_t>(patchesPerRow);
     std::vector<PilePatchInstances> unkept;
     std::vector<PilePatchInstances>& patches = Patches != nullptr ? *Patches : unkept;
-    if (patches.size() != patchCount) {
+    const bool kept = patches.size() == patchCount;
+    if (!kept) {
         patches.clear();
         patches.resize(patchCount);
     }
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, patchCount),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          std::vector<GranularCoinPose> shown;
-                          for (std::size_t patch = range.begin(); patch != range.end(); ++patch) {
-                              shown.clear();
-                              Gather(static_cast<int>(patch), shown);
-                              PilePatchInstances& built = patches[patch];
-                              built.Rebuilt = !std::ranges::equal(shown, built.Shown, SamePose);
-                              if (!built.Rebuilt) {
-                                  continue;
+    VELMORA_ASSERT(ChangedColumns.empty() || ChangedColumns.size() == static_cast<std::size_t>(Size * Size),
+                   "Changed columns must cover the grid");
+    std::vector<int> listed;
+    listed.reserve(patchCount);
+    for (std::size_t patch = 0; patch < patchCount; ++patch) {
+        if (kept && !ChangedColumns.empty() && !Touched(static_cast<int>(patch))) {
+            patches[patch].Rebuilt = false;
+        } else {
+            listed.push_back(static_cast<int>(patch));
+        }
+    }
+    // A dig touches a patch or two: those are built here rather than handed to workers that must first wake up.
+    if (listed.size() <= PatchesOnCallingThread) {
+        std::vector<GranularCoinPose> shown;
+        for (const int patch : listed) {
+            Build(patch, patches[static_cast<std::size_t>(patch)], shown);
+        }
+    } else {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, listed.size()),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              std::vector<GranularCoinPose> shown;
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  Build(listed[i], patches[static_cast<std::size_t>(listed[i])], shown);
                               }
-                              built.Shown.swap(shown);
-                              Place(static_cast<int>(patch), shown, built);
-                          }
-                      });
-    Instances->clear();
+                          });
+    }
     Batches->clear();
+    int offset = 0;
     for (const PilePatchInstances& built : patches) {
-        const int offset = static_cast<int>(Instances->size());
         for (PileRenderBatch batch : built.Batches) {
             batch.Start += offset;
             Batches->push_back(batch);
         }
-        Instances->insert(Instances->end(), built.Instances.begin(), built.Instances.end());
+        offset += static_cast<int>(built.Instances.size());
+    }
+    if (Instances != nullptr) {
+        JoinInstances(patches, *Instances);
+    }
+}
+
+void BuildPileInstances::JoinInstances(std::span<const PilePatchInstances> patches,
+                                       std::vector<PileRenderInstance>& instances) {
+    instances.clear();
+    for (const PilePatchInstances& built : patches) {
+        instances.insert(instances.end(), built.Instances.begin(), built.Instances.end());
+    }
+}
+
+// Whether a column of the patch, or a neighbour of one (whose coins decide its side poses and slabs), changed.
+bool BuildPileInstances::Touched(int patch) const {
+    const int patchesPerRow = (Size + PatchColumns - 1) / PatchColumns;
+    const int x0 = (patch % patchesPerRow) * PatchColumns;
+    const int z0 = (patch / patchesPerRow) * PatchColumns;
+    for (int z = std::max(0, z0 - 1); z < std::min(Size, z0 + PatchColumns + 1); ++z) {
+        for (int x = std::max(0, x0 - 1); x < std::min(Size, x0 + PatchColumns + 1); ++x) {
+            if (ChangedColumns[static_cast<std::size_t>(x + z * Size)] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void BuildPileInstances::Build(int patch, PilePatchInstances& built, std::vector<GranularCoinPose>& shown) const {
+    shown.clear();
+    Gather(patch, shown);
+    built.Rebuilt = !std::ranges::equal(shown, built.Shown, SamePose);
+    if (built.Rebuilt) {
+        built.Shown.swap(shown);
+        Place(patch, shown, built);
     }
 }
 
@@ -113,14 +201,42 @@ void BuildPileInstances::Place(int patch, std::span<const GranularCoinPose> prev
         ++tail;
     }
     built.Instances.assign(built.Placed.begin(), built.Placed.begin() + static_cast<std::ptrdiff_t>(head));
+    // Between them most coins are the ones shown before, a few entries on at most (a dig or a slide shifts the
+    // list), often only raised or lowered by their easing: such a coin keeps its instance, or its matrix's turn and
+    // scale with the new place, which is what placing it afresh gives to the last bit.
+    const bool matching = built.Placed.size() == previous.size();
+    std::size_t before = head;
+    const std::size_t beforeEnd = previous.size() - tail;
     for (std::size_t i = head; i + tail < shown.size(); ++i) {
-        built.Instances.push_back(Instance(patch, shown[i]));
+        const GranularCoinPose& coin = shown[i];
+        std::size_t match = before;
+        const std::size_t lookEnd = std::min(beforeEnd, before + MatchLookahead);
+        while (matching && match < lookEnd && previous[match].Id != coin.Id) {
+            ++match;
+        }
+        if (matching && match < lookEnd && previous[match].Rotation == coin.Rotation) {
+            built.Instances.push_back(SamePose(previous[match], coin) ? built.Placed[match]
+                                                                      : Moved(patch, coin, built.Placed[match]));
+            before = match + 1;
+        } else {
+            built.Instances.push_back(Instance(patch, coin));
+        }
     }
     built.Instances.insert(built.Instances.end(), built.Placed.end() - static_cast<std::ptrdiff_t>(tail),
                            built.Placed.end());
-    built.Placed = built.Instances;
-    std::ranges::stable_sort(built.Instances, {}, &PileRenderInstance::Group);
+    built.Placed.swap(built.Instances);
+    SortByGroup(built.Placed, built.Instances);
     CutBatches(built);
+}
+
+PileRenderInstance BuildPileInstances::Moved(int patch, const GranularCoinPose& coin,
+                                             const PileRenderInstance& placed) const {
+    // The matrix's turn and scale come from the coin's rotation alone; its last column is the world position.
+    const engine::Vector3 position = engine::Mat4::MultiplyPoint(World, coin.Position);
+    PileRenderInstance moved = placed;
+    moved.objectToWorld[3] = engine::Vector4{position, 1.0f};
+    moved.Group = GroupOf(patch, position.y);
+    return moved;
 }
 
 PileRenderInstance BuildPileInstances::Instance(int patch, const GranularCoinPose& coin) const {

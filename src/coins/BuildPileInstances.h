@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -42,13 +43,18 @@ struct BuildPileInstances {
     /// Base and ceiling height of each layer's air space, pile-local (the ceiling +infinity when open).
     std::span<const float> Bases;
     std::span<const float> Ceilings;
-    /// Output: the drawn coins, sorted by `Group`.
+    /// Output: the drawn coins, sorted by `Group`. May be null when `Patches` is given: the patches hold the same
+    /// coins, and `JoinInstances` lists them when they are wanted as one list.
     std::vector<PileRenderInstance>* Instances = nullptr;
     /// Output: the draw batches over `Instances`.
     std::vector<PileRenderBatch>* Batches = nullptr;
     /// Optional: each patch's drawn coins from the last build with the same placement, scale and mesh (the caller
     /// empties it when any of those change); brought up to date. Without it every patch is built.
     std::vector<PilePatchInstances>* Patches = nullptr;
+    /// Optional, with `Patches` kept from the last build: per column of the grid, nonzero when its poses or coins
+    /// may differ from that build's. A patch none of whose columns or their neighbours is marked keeps its instances
+    /// without being gathered again. Empty: every patch is gathered and compared with its kept poses.
+    std::span<const std::uint8_t> ChangedColumns = {};
     /// The pile's local-to-world matrix and world rotation.
     engine::Matrix4x4 World{1.0f};
     engine::Quaternion WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -65,8 +71,11 @@ struct BuildPileInstances {
     float Rise = 0.0f;
 
     /// Fills `Instances` and `Batches`. Throws std::invalid_argument("Pile drawing needs its output lists.") when
-    /// either output list is missing.
+    /// `Batches` is missing, or `Instances` without `Patches` to hold the coins instead.
     void Execute();
+    /// Clears `instances` and appends the drawn coins of `patches` in patch order: the `Instances` list of the build
+    /// that left them.
+    static void JoinInstances(std::span<const PilePatchInstances> patches, std::vector<PileRenderInstance>& instances);
 
     /// True when the layer's top coins cannot be seen: a slab lies within about one coin above its stack, the
     /// column is not on the grid's border and none of the six neighbouring columns has open air beside the band of
@@ -77,9 +86,12 @@ struct BuildPileInstances {
     bool Opening(int column, float bottom, float top) const;
 
 private:
+    bool Touched(int patch) const;
+    void Build(int patch, PilePatchInstances& built, std::vector<GranularCoinPose>& shown) const;
     void Gather(int patch, std::vector<GranularCoinPose>& shown) const;
     void Place(int patch, std::span<const GranularCoinPose> previous, PilePatchInstances& built) const;
     PileRenderInstance Instance(int patch, const GranularCoinPose& coin) const;
+    PileRenderInstance Moved(int patch, const GranularCoinPose& coin, const PileRenderInstance& placed) const;
     void CutBatches(PilePatchInstances& built) const;
 };
 

@@ -8,12 +8,10 @@ namespace velmora {
 
 void FindExposedCoinsNearPoint::Execute() {
     Candidates.clear();
-    // A radius round the coin's centre that holds its whole scaled box.
-    const float extent = glm::length((glm::abs(MeshCenter) + MeshExtents) * Scale);
+    const float extent = Extent();
     const float broad = Radius + extent;
     const float reach = Reach + extent;
-    const int layers = static_cast<int>(SideStarts.size()) - 1;
-    for (int layer = 0; layer < layers; ++layer) {
+    for (const int layer : Layers) {
         const auto l = static_cast<std::size_t>(layer);
         for (std::size_t k = 0; k < GranularPileModel::ShellLayers; ++k) {
             Test(layer, Poses[l * GranularPileModel::ShellLayers + k], broad * broad, reach * reach);
@@ -26,6 +24,20 @@ void FindExposedCoinsNearPoint::Execute() {
               [](const ExposedPickupCandidate& a, const ExposedPickupCandidate& b) {
                   return a.DistanceSquared < b.DistanceSquared;
               });
+}
+
+void FindExposedCoinsNearPoint::WorldBounds(engine::Vector3& low, engine::Vector3& high) const {
+    // A listed coin's centre lies within the broad radius of the focus and within the reach of the eye.
+    const float extent = Extent();
+    const engine::Vector3 broad{Radius + extent};
+    const engine::Vector3 reach{Reach + extent};
+    low = glm::max(Focus - broad, Eye - reach);
+    high = glm::min(Focus + broad, Eye + reach);
+}
+
+// A radius round the coin's centre that holds its whole scaled box.
+float FindExposedCoinsNearPoint::Extent() const {
+    return glm::length((glm::abs(MeshCenter) + MeshExtents) * Scale);
 }
 
 void FindExposedCoinsNearPoint::Test(int layer, const GranularCoinPose& pose, float broadSquared, float reachSquared) {

@@ -13,12 +13,14 @@
 namespace velmora {
 
 /// Lists the posed coins of the pile whose box comes within `Radius` of a focus point and that lie within reach of
-/// the eye, nearest box first. Visits the five pose slots of every layer and its side poses, in layer order.
+/// the eye, nearest box first. Visits the five pose slots of each searched layer and its side poses, in layer order.
 struct FindExposedCoinsNearPoint {
     /// The model's pose slots (five per layer), side poses and their per-layer starts, pile-local.
     std::span<const GranularCoinPose> Poses;
     std::span<const GranularCoinPose> Sides;
     std::span<const int> SideStarts;
+    /// The layers to search, ascending; a layer left out must hold no coin within `WorldBounds`.
+    std::span<const int> Layers;
     /// Cleared and refilled, sorted by `DistanceSquared`.
     std::vector<ExposedPickupCandidate>& Candidates;
     /// The pile's local-to-world matrix and world rotation, the coin mesh's rotation and the drawn coin scale.
@@ -38,8 +40,12 @@ struct FindExposedCoinsNearPoint {
 
     /// Runs the search on the calling thread.
     void Execute();
+    /// The world box outside which no coin's centre can be listed (empty, `low` above `high`, when the focus lies
+    /// beyond the eye's reach), so the layers outside it need no search.
+    void WorldBounds(engine::Vector3& low, engine::Vector3& high) const;
 
 private:
+    float Extent() const;
     void Test(int layer, const GranularCoinPose& pose, float broadSquared, float reachSquared);
 };
 

@@ -7,6 +7,7 @@
 #include "coins/GranularPileModel.h"
 #include "coins/IPileWorldCasts.h"
 #include "coins/PileCollisionWorker.h"
+#include "coins/PileLayerWindow.h"
 #include "coins/PileSupportGeometry.h"
 #include "coins/StaticBlocker.h"
 
@@ -253,6 +254,8 @@ private:
     PileCollisionWorker _collision;
     std::unique_ptr<IPileWorldCasts> _exposedVisibility;
     std::vector<ExposedPickupCandidate> _nearbyExposed;
+    // The layers under the ray or point an exposed-coin search looks at.
+    PileLayerWindow _exposedWindow;
     int _exposedSearchCursor = 0;
     std::vector<engine::Weak<engine::Collider>> _staticColliders;
     std::vector<StaticBlocker> _pickupBlockers;

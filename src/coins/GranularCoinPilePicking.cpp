@@ -16,6 +16,17 @@ constexpr float ShortestRaySquared = 1e-6f;
 constexpr float NearestSample = 0.001f;
 constexpr float SightClearance = 0.005f;
 
+// Points `search` at the layers under its world bounds, so it places only the coins that can pass its test.
+template <class Search>
+void SelectLayers(Search& search, PileLayerWindow& window, const GranularPileModel& model,
+                  const engine::Matrix4x4& worldToLocal) {
+    engine::Vector3 low;
+    engine::Vector3 high;
+    search.WorldBounds(low, high);
+    window.Select(model, worldToLocal, low, high);
+    search.Layers = window.Layers();
+}
+
 } // namespace
 
 int GranularCoinPile::ExtractExposedFromRay(const engine::Ray& ray, float distance,
@@ -37,6 +48,7 @@ int GranularCoinPile::ExtractExposedFromRay(const engine::Ray& ray, float distan
     PickPileInstance job{.Poses = model->Poses(),
                          .Sides = model->SidePoses(),
                          .SideStarts = model->SideStarts(),
+                         .Layers = {},
                          .World = frame.localToWorld,
                          .WorldRotation = frame.rotation,
                          .MeshRotation = MeshRotation(),
@@ -46,6 +58,7 @@ int GranularCoinPile::ExtractExposedFromRay(const engine::Ray& ray, float distan
                          .MeshCenter = mesh.center,
                          .MeshExtents = mesh.extents,
                          .Distance = distance};
+    SelectLayers(job, _exposedWindow, *model, frame.worldToLocal);
     job.Execute();
     GranularCoinPose coin;
     if (!model->ExtractExposedCoin(job.ResultLayer, job.ResultId, coin)) {
@@ -76,6 +89,7 @@ int GranularCoinPile::ExtractExposedNearPoint(const engine::Transform& player, c
     FindExposedCoinsNearPoint job{.Poses = model->Poses(),
                                   .Sides = model->SidePoses(),
                                   .SideStarts = model->SideStarts(),
+                                  .Layers = {},
                                   .Candidates = _nearbyExposed,
                                   .World = frame.localToWorld,
                                   .WorldRotation = frame.rotation,
@@ -87,6 +101,7 @@ int GranularCoinPile::ExtractExposedNearPoint(const engine::Transform& player, c
                                   .MeshExtents = mesh.extents,
                                   .Radius = radius,
                                   .Reach = reach};
+    SelectLayers(job, _exposedWindow, *model, frame.worldToLocal);
     job.Execute();
     const int count = static_cast<int>(_nearbyExposed.size());
     if (count == 0) {

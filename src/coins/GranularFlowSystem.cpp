@@ -124,8 +124,8 @@ engine::Vector3 GranularFlowSystem::RestPosition(int id, int column, int level, 
 engine::Vector3 GranularFlowSystem::RestPositionAt(int id, const engine::Vector3& columnCenter, int level, float rise,
                                                    float support) {
     const std::uint32_t h = static_cast<std::uint32_t>(id) * HashMultiplier + PositionOffset;
-    const float x = columnCenter.x + UnitByte(h) * 0.05f - 0.025f;
-    const float z = columnCenter.z + UnitByte(h >> 8) * 0.05f - 0.025f;
+    const float x = columnCenter.x + UnitByte(h) * (2.0f * RestJitter) - RestJitter;
+    const float z = columnCenter.z + UnitByte(h >> 8) * (2.0f * RestJitter) - RestJitter;
     const float y = std::max(support + (static_cast<float>(level) - 0.45f) * rise + UnitByte(h >> 16) * 0.018f - 0.009f,
                              support + 0.1f * rise);
     return {x, y, z};

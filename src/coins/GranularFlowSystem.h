@@ -37,6 +37,10 @@ public:
                std::span<const float> bases, std::span<const float> ceilings, std::vector<GranularCoinPose>& sides,
                std::span<int> sideStarts, std::span<const int> changed, int size, float pitch, float rise);
 
+    /// Farthest a rest position lies from its column centre along x and along z, local units: every pose of a
+    /// layer, top or side, lies within this of its column's centre across the grid.
+    static constexpr float RestJitter = 0.025f;
+
     /// Rest orientation of coin `id`: a yaw and a small tilt drawn from an integer hash of the id.
     static engine::Quaternion Rotation(int id);
 

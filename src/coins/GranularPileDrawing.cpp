@@ -40,15 +40,18 @@ int DrawQuality(bool hasViewCamera) {
 } // namespace
 
 void GranularPileDrawing::Allocate(int layerCount) {
-    _instances.reserve(static_cast<std::size_t>(std::max(layerCount, 0)) * GranularPileModel::ShellLayers);
+    _changedColumns.reserve(static_cast<std::size_t>(std::max(layerCount, 0)));
     _batches.reserve(InitialBatchRoom);
 }
 
 void GranularPileDrawing::Release() {
-    _instances = {};
+    _joined = {};
+    _joinedCurrent = false;
     _batches = {};
     _patches = {};
+    _changedColumns = {};
     _slots.Release();
+    _renderModel = nullptr;
     _renderRevision = -1;
     _renderMesh.reset();
     _renderedInstances = 0;
@@ -84,6 +87,16 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
         // Kept patches hold world matrices: any change of placement, scale or mesh places every coin again.
         _patches.clear();
     }
+    // Kept patches of this model need gathering again only where it posed columns since they were built.
+    std::span<const std::uint8_t> changed;
+    if (&model == _renderModel && !_patches.empty()) {
+        const int columns = model.Size() * model.Size();
+        _changedColumns.resize(static_cast<std::size_t>(columns));
+        for (int column = 0; column < columns; ++column) {
+            _changedColumns[static_cast<std::size_t>(column)] = model.ColumnPosedSince(column, _renderRevision) ? 1 : 0;
+        }
+        changed = _changedColumns;
+    }
     const engine::Bounds meshBounds =
         settings.coinMesh ? settings.coinMesh->GetBounds() : engine::Bounds{engine::Vec3::Zero, engine::Vector3{0.5f}};
     BuildPileInstances job{.Poses = model.Poses(),
@@ -94,9 +107,10 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
                            .Counts = model.LayerCounts(),
                            .Bases = model.LayerBases(),
                            .Ceilings = model.LayerCeilings(),
-                           .Instances = &_instances,
+                           .Instances = nullptr,
                            .Batches = &_batches,
                            .Patches = &_patches,
+                           .ChangedColumns = changed,
                            .World = localToWorld,
                            .WorldRotation = worldRotation,
                            .MeshRotation = engine::Quat::Euler(settings.meshEuler),
@@ -107,6 +121,8 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
                            .Rise = model.PackedRise()};
     job.Execute();
     _slots.Upload(_patches);
+    _joinedCurrent = false;
+    _renderModel = &model;
     _renderRevision = model.PoseRevision();
     _renderTransform = localToWorld;
     _renderRotation = worldRotation;
@@ -114,6 +130,14 @@ bool GranularPileDrawing::Refresh(GranularPileModel& model, const engine::Matrix
     _renderEuler = settings.meshEuler;
     _renderMesh = settings.coinMesh;
     return true;
+}
+
+std::span<const PileRenderInstance> GranularPileDrawing::Instances() const {
+    if (!_joinedCurrent) {
+        BuildPileInstances::JoinInstances(_patches, _joined);
+        _joinedCurrent = true;
+    }
+    return _joined;
 }
 
 void GranularPileDrawing::Draw(engine::Camera* camera, int layer, const GranularCoinPileSettings& settings) {

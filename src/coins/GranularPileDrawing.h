@@ -12,6 +12,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -33,7 +34,7 @@ public:
     /// The preference that holds the phone quality level (0 lowest .. 2 highest), read on phones only.
     static constexpr const char* QualityPreference = "mobile.quality";
 
-    /// Makes room in the lists for a model of `layerCount` layers (five coins per layer, 256 batches).
+    /// Makes room in the lists for a model of `layerCount` layers (a mark per column, 256 batches).
     void Allocate(int layerCount);
     /// Empties the lists and forgets what they were built for (the pile's shutdown).
     void Release();
@@ -54,8 +55,9 @@ public:
     /// Draws nothing without a coin mesh or material. Sets `RenderedInstances` and `RenderedBatches`.
     void Draw(engine::Camera* camera, int layer, const GranularCoinPileSettings& settings);
 
-    /// The drawn coins, sorted by group, and the batches over them.
-    std::span<const PileRenderInstance> Instances() const { return _instances; }
+    /// The drawn coins, sorted by group, and the batches over them. The coins are kept per patch and joined into
+    /// one list only when asked for, once per build.
+    std::span<const PileRenderInstance> Instances() const;
     std::span<const PileRenderBatch> Batches() const { return _batches; }
     /// Coins and batches submitted by the last `Draw`.
     int RenderedInstances() const { return _renderedInstances; }
@@ -65,10 +67,15 @@ private:
     bool IsCurrent(const GranularPileModel& model, const engine::Matrix4x4& localToWorld,
                    const GranularCoinPileSettings& settings) const;
 
-    std::vector<PileRenderInstance> _instances;
+    // The patches' coins as one list, joined on demand; only tests and figures read it.
+    mutable std::vector<PileRenderInstance> _joined;
+    mutable bool _joinedCurrent = false;
     std::vector<PileRenderBatch> _batches;
     std::vector<PilePatchInstances> _patches;
+    // Per column, whether the model posed it again since the last build.
+    std::vector<std::uint8_t> _changedColumns;
     GranularPileDrawingSlots _slots;
+    const GranularPileModel* _renderModel = nullptr;
     int _renderRevision = -1;
     engine::Matrix4x4 _renderTransform{1.0f};
     engine::Quaternion _renderRotation{1.0f, 0.0f, 0.0f, 0.0f};

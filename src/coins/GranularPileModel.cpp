@@ -88,6 +88,7 @@ GranularPileModel::GranularPileModel(int size, float pitch, float rise, int init
     _poseValid.assign(static_cast<std::size_t>(initialCoins), 0);
     _poses.assign(layers * ShellLayers, GranularCoinPose::Empty());
     _columnEasing.assign(static_cast<std::size_t>(size * size), 0);
+    _columnPoseRevisions.assign(static_cast<std::size_t>(size * size), 0);
     _sidePoses.reserve(InitialSidePoseCapacity);
     _sideStarts.assign(layers + 1, 0);
 
@@ -213,6 +214,7 @@ void GranularPileModel::Dispose() {
     _easingColumns = {};
     _columnEasing = {};
     _poseVisit = {};
+    _columnPoseRevisions = {};
     _sidePoses = {};
     _sideStarts = {};
     _initialLayers = {};

@@ -95,6 +95,17 @@ public:
     int PoseRevision() const { return _poseRevision; }
     /// `Revision` the poses were last computed for; -1 before the first pose update.
     int PosedInventoryRevision() const { return _posedRevision; }
+    /// Whether a pose update after the one that raised `PoseRevision` to `poseRevision` posed `column` again (its
+    /// coins changed or its top coins were still easing). A column that was not, and none of whose neighbours was,
+    /// shows the same top and side poses as then, behind the same slabs. Only for revisions of this model.
+    bool ColumnPosedSince(int column, int poseRevision) const {
+        CheckColumn(column);
+        // Differences of wrapping counters: posed at a revision after `poseRevision`, and no later than now.
+        const auto posed = static_cast<std::uint32_t>(_columnPoseRevisions[static_cast<std::size_t>(column)]) -
+                           static_cast<std::uint32_t>(poseRevision);
+        const auto elapsed = static_cast<std::uint32_t>(_poseRevision) - static_cast<std::uint32_t>(poseRevision);
+        return posed != 0 && posed <= elapsed;
+    }
     /// Coins moved by the last flow pass.
     int LastMoved() const { return _moved; }
     /// Coins per column.
@@ -279,6 +290,8 @@ private:
     std::vector<std::uint8_t> _columnEasing;
     // Scratch: the columns the next pose pass visits.
     std::vector<int> _poseVisit;
+    // Per column, the `PoseRevision` of the pose update that last visited it.
+    std::vector<int> _columnPoseRevisions;
     std::vector<GranularCoinPose> _sidePoses;
     std::vector<int> _sideStarts;
     std::vector<int> _initialLayers;

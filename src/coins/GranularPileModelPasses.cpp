@@ -101,7 +101,10 @@ void GranularPileModel::RunPosePass(float dt) {
     _system.Pose(_world, _geometry.Starts(), _layerCounts, _geometry.Bases(), _geometry.Ceilings(), _poses, _positions,
                  _poseValid, _poseVisit, _columnEasing, _size, _pitch, _packedRise, dt, _firstId);
     _easingColumns.clear();
+    // The update that runs this pass raises the pose revision to the next value.
+    const int revision = Next(_poseRevision);
     for (const int column : _poseVisit) {
+        _columnPoseRevisions[static_cast<std::size_t>(column)] = revision;
         if (_columnEasing[static_cast<std::size_t>(column)] != 0) {
             _easingColumns.push_back(column);
         }

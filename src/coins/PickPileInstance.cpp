@@ -17,10 +17,9 @@ void PickPileInstance::Execute() {
     ResultLayer = -1;
     ResultId = -1;
     float best = Distance;
-    const float radius = glm::length(MeshExtents * Scale) + glm::length(MeshCenter * Scale);
+    const float radius = Radius();
     const float radiusSquared = radius * radius;
-    const int layers = static_cast<int>(SideStarts.size()) - 1;
-    for (int layer = 0; layer < layers; ++layer) {
+    for (const int layer : Layers) {
         const auto l = static_cast<std::size_t>(layer);
         for (std::size_t k = 0; k < GranularPileModel::ShellLayers; ++k) {
             Test(layer, Poses[l * GranularPileModel::ShellLayers + k], radiusSquared, best);
@@ -29,6 +28,18 @@ void PickPileInstance::Execute() {
             Test(layer, Sides[static_cast<std::size_t>(side)], radiusSquared, best);
         }
     }
+}
+
+void PickPileInstance::WorldBounds(engine::Vector3& low, engine::Vector3& high) const {
+    // The sphere test measures to the ray up to the nearest hit so far, never farther than the reach.
+    const engine::Vector3 end = Origin + Direction * Distance;
+    const engine::Vector3 radius{Radius()};
+    low = glm::min(Origin, end) - radius;
+    high = glm::max(Origin, end) + radius;
+}
+
+float PickPileInstance::Radius() const {
+    return glm::length(MeshExtents * Scale) + glm::length(MeshCenter * Scale);
 }
 
 void PickPileInstance::Test(int layer, const GranularCoinPose& pose, float radiusSquared, float& best) {

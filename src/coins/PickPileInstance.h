@@ -10,14 +10,16 @@
 
 namespace velmora {
 
-/// Finds the posed coin of the pile whose box a ray enters first: the five pose slots of every layer and its side
-/// poses, in layer order, each tested with a bounding sphere and then a slab test against the coin mesh's box placed
-/// by the coin's world pose. A later coin wins only when strictly nearer.
+/// Finds the posed coin of the pile whose box a ray enters first: the five pose slots of each searched layer and its
+/// side poses, in layer order, each tested with a bounding sphere and then a slab test against the coin mesh's box
+/// placed by the coin's world pose. A later coin wins only when strictly nearer.
 struct PickPileInstance {
     /// The model's pose slots (five per layer), side poses and their per-layer starts, pile-local.
     std::span<const GranularCoinPose> Poses;
     std::span<const GranularCoinPose> Sides;
     std::span<const int> SideStarts;
+    /// The layers to search, ascending; a layer left out must hold no coin within `WorldBounds`.
+    std::span<const int> Layers;
     /// Layer and id of the coin hit; -1 and -1 when none.
     int ResultLayer = -1;
     int ResultId = -1;
@@ -37,8 +39,11 @@ struct PickPileInstance {
 
     /// Runs the search on the calling thread and sets the result.
     void Execute();
+    /// The world box outside which no coin's centre can pass the test, so the layers outside it need no search.
+    void WorldBounds(engine::Vector3& low, engine::Vector3& high) const;
 
 private:
+    float Radius() const;
     void Test(int layer, const GranularCoinPose& pose, float radiusSquared, float& best);
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -133,6 +134,36 @@ TEST(BuildPileInstances, InstancesAreSortedByPatchThenByBandWithNegativeBandsLas
                                              GroupKey(3, 0), GroupKey(3, 1), GroupKey(3, 0xFFFF'FFFFu)};
     EXPECT_EQ(groups, expected);
     EXPECT_EQ(layout.batches.size(), 9u);
+}
+
+TEST(BuildPileInstances, APatchsCoinsAreSortedByBandKeepingTheBuildOrderWithinEachBand) {
+    // One patch whose eight columns each hold a coin in every band, the bands in a mixed order up each column:
+    // with few bands and with more than a patch is usually spread over.
+    for (const std::vector<int>& bands :
+         {std::vector<int>{2, -1, 0, 4, 1}, std::vector<int>{3, -2, 7, 0, 5, -3, 1, 8, 2, 6, -1, 4}}) {
+        HandLayout layout(8, [&](int, int z) {
+            std::vector<LayerSpec> layers;
+            for (const int band : bands) {
+                layers.push_back(LayerSpec{.count = 1,
+                                           .sideCoins = z == 0 ? 1 : 0,
+                                           .height = static_cast<float>(band) * BuildPileInstances::BandHeight + 1.0f});
+            }
+            return layers;
+        });
+        BuildPileInstances job = layout.Job();
+        job.Execute();
+        ASSERT_EQ(layout.instances.size(), 8 * bands.size());
+        std::vector<int> sortedBands = bands;
+        // Groups order by the band's 32 bits unsigned, so the bands below zero come last.
+        std::ranges::sort(sortedBands, {}, [](int band) { return static_cast<std::uint32_t>(band); });
+        for (std::size_t i = 0; i < layout.instances.size(); ++i) {
+            const PileRenderInstance& instance = layout.instances[i];
+            const int band = sortedBands[i / 8];
+            EXPECT_EQ(instance.Group, GroupKey(0, static_cast<std::uint32_t>(band))) << bands.size() << " bands, " << i;
+            EXPECT_EQ(instance.objectToWorld[3].x, static_cast<float>(i % 8))
+                << "within a band the coins keep the order they were built in, column by column";
+        }
+    }
 }
 
 TEST(BuildPileInstances, ThousandAndTwentyFourCoinsOfOneGroupMakeBatchesOf1023And1) {

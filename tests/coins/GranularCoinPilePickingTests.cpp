@@ -27,6 +27,7 @@ struct OneLayer {
     std::vector<GranularCoinPose> slots = std::vector<GranularCoinPose>(5, GranularCoinPose::Empty());
     std::vector<GranularCoinPose> sides;
     std::vector<int> starts{0, 0};
+    std::vector<int> searched{0};
 };
 
 TEST(PickPileInstance, TakesTheCoinWhoseBoxTheRayEntersFirstAndNothingBehindItsOrigin) {
@@ -37,6 +38,7 @@ TEST(PickPileInstance, TakesTheCoinWhoseBoxTheRayEntersFirstAndNothingBehindItsO
     PickPileInstance job{.Poses = layer.slots,
                          .Sides = layer.sides,
                          .SideStarts = layer.starts,
+                         .Layers = layer.searched,
                          .MeshExtents = {0.1f, 0.1f, 0.1f},
                          .Distance = 10.0f};
     job.Execute();
@@ -60,6 +62,7 @@ TEST(FindExposedCoinsNearPoint, ACandidateNeedsItsBoxWithinTheRadiusNotJustItsCe
     FindExposedCoinsNearPoint job{.Poses = layer.slots,
                                   .Sides = layer.sides,
                                   .SideStarts = layer.starts,
+                                  .Layers = layer.searched,
                                   .Candidates = candidates,
                                   .MeshExtents = {0.1f, 0.1f, 0.015f},
                                   .Radius = 0.88f,

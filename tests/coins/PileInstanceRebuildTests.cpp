@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -68,6 +70,58 @@ TEST(PileInstanceRebuild, AfterEveryScoopTheKeptPatchesGiveTheListsOfAFullBuildO
     }
 }
 
+TEST(PileInstanceRebuild, WhileStacksEaseAndFlowTheKeptPatchesGiveTheListsOfAFullBuildOnOneThread) {
+    GranularPileModel pile(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    const GranularCoinPileSettings settings;
+    const engine::Quaternion rotation = engine::Quat::Euler({0.0f, 30.0f, 0.0f});
+    const engine::Matrix4x4 placement = engine::Mat4::TRS({3.0f, -1.5f, 7.0f}, rotation, engine::Vector3{1.0f});
+    GranularPileDrawing kept;
+    kept.Refresh(pile, placement, rotation, settings);
+    for (int scoop = 0; scoop < 12; ++scoop) {
+        // Digging the same few spots deeper makes the walls slide; between builds one to three fixed steps of flow
+        // and easing run, so a build sees columns posed by several updates since the last one.
+        Scoop(pile, scoop % 4);
+        for (int step = 0; step < 8; ++step) {
+            for (int tick = 0; tick <= (scoop + step) % 3; ++tick) {
+                pile.Tick(1.0f / 60.0f);
+            }
+            kept.Refresh(pile, placement, rotation, settings);
+            ExpectSameAsOneThreadFromScratch(pile, kept, placement, rotation, settings);
+        }
+    }
+    EXPECT_FALSE(kept.Refresh(pile, placement, rotation, settings)) << "nothing changed since the last build";
+}
+
+TEST(PileInstanceRebuild, APitDugUpToAPatchsEdgeShowsTheSidesOfTheUntouchedColumnsOfTheNextPatch) {
+    GranularPileModel pile(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    const GranularCoinPileSettings settings;
+    GranularPileDrawing kept;
+    kept.Refresh(pile, engine::Mat4::Identity, engine::Quat::Identity, settings);
+    const int lastOfPatch = BuildPileInstances::PatchColumns * 2 - 1;
+    GranularCoinPose coin;
+    // No flow runs between the digs, so the next patch's columns keep their coins while the pit beside them deepens.
+    for (int depth = 0; depth < 10; ++depth) {
+        for (int z = 10; z < 15; ++z) {
+            for (int x = lastOfPatch - 4; x <= lastOfPatch; ++x) {
+                ASSERT_TRUE(pile.ExtractTop(x + z * Size, coin));
+            }
+        }
+        ASSERT_TRUE(kept.Refresh(pile, engine::Mat4::Identity, engine::Quat::Identity, settings));
+        ExpectSameAsOneThreadFromScratch(pile, kept, engine::Mat4::Identity, engine::Quat::Identity, settings);
+    }
+}
+
+TEST(PileInstanceRebuild, ADrawingHandedAnotherPileGathersEveryPatchOfIt) {
+    GranularPileModel first(Size, 0.245f, 0.055f, Size * Size * 30, 0);
+    GranularPileModel second(Size, 0.245f, 0.055f, Size * Size * 20, 0);
+    const GranularCoinPileSettings settings;
+    GranularPileDrawing kept;
+    kept.Refresh(first, engine::Mat4::Identity, engine::Quat::Identity, settings);
+    Scoop(second, 0);
+    ASSERT_TRUE(kept.Refresh(second, engine::Mat4::Identity, engine::Quat::Identity, settings));
+    ExpectSameAsOneThreadFromScratch(second, kept, engine::Mat4::Identity, engine::Quat::Identity, settings);
+}
+
 TEST(PileInstanceRebuild, AMovedPileIsPlacedAgainInEveryPatch) {
     GranularPileModel pile(Size, 0.245f, 0.055f, Size * Size * 30, 0);
     const GranularCoinPileSettings settings;
@@ -100,10 +154,18 @@ TEST(PileInstanceRebuild, PosesEasedOnManyThreadsMatchThoseEasedOnOne) {
     }
 }
 
-/// The pile's patches as a build with kept patches leaves them, placed where the pile stands.
+/// The pile's patches as a build with kept patches leaves them, placed where the pile stands, gathering again only
+/// the patches around the columns posed since the pose revision `built` (which it then moves on).
 void BuildPatches(GranularPileModel& pile, std::vector<PilePatchInstances>& patches,
-                  std::vector<PileRenderInstance>& instances, std::vector<PileRenderBatch>& batches) {
+                  std::vector<PileRenderInstance>& instances, std::vector<PileRenderBatch>& batches, int& built) {
     pile.UpdatePoses(0.0f);
+    std::vector<std::uint8_t> changed;
+    if (!patches.empty()) {
+        for (int column = 0; column < Size * Size; ++column) {
+            changed.push_back(pile.ColumnPosedSince(column, built) ? 1 : 0);
+        }
+    }
+    built = pile.PoseRevision();
     BuildPileInstances job{.Poses = pile.Poses(),
                            .Sides = pile.SidePoses(),
                            .Columns = pile.LayerColumns(),
@@ -115,6 +177,7 @@ void BuildPatches(GranularPileModel& pile, std::vector<PilePatchInstances>& patc
                            .Instances = &instances,
                            .Batches = &batches,
                            .Patches = &patches,
+                           .ChangedColumns = changed,
                            .World =
                                engine::Mat4::TRS({3.0f, -1.5f, 7.0f}, engine::Quat::Identity, engine::Vector3{1.0f}),
                            .Size = pile.Size(),
@@ -146,7 +209,8 @@ TEST(PileInstanceRebuild, AfterEveryScoopEachBatchIsDrawnFromTheMatricesOfItsIns
     std::vector<PileRenderInstance> instances;
     std::vector<PileRenderBatch> batches;
     GranularPileDrawingSlots slots;
-    BuildPatches(pile, patches, instances, batches);
+    int built = 0;
+    BuildPatches(pile, patches, instances, batches, built);
     slots.Upload(patches);
     ExpectEveryBatchDrawnFromItsInstances(slots, instances, batches);
     const engine::GraphicsBuffer* first = slots.Matrices().get();
@@ -154,12 +218,22 @@ TEST(PileInstanceRebuild, AfterEveryScoopEachBatchIsDrawnFromTheMatricesOfItsIns
     bool laidOutAgain = false;
     for (int scoop = 0; scoop < 40; ++scoop) {
         Scoop(pile, scoop % 3);
-        BuildPatches(pile, patches, instances, batches);
+        BuildPatches(pile, patches, instances, batches, built);
         slots.Upload(patches);
         ExpectEveryBatchDrawnFromItsInstances(slots, instances, batches);
         laidOutAgain = laidOutAgain || slots.Matrices().get() != first;
     }
     EXPECT_TRUE(laidOutAgain);
+    // Then the walls slide and the stacks ease between builds, so patches that only eased are written again too.
+    for (int round = 0; round < 10; ++round) {
+        Scoop(pile, round % 3);
+        for (int tick = 0; tick <= round % 3; ++tick) {
+            pile.Tick(1.0f / 60.0f);
+        }
+        BuildPatches(pile, patches, instances, batches, built);
+        slots.Upload(patches);
+        ExpectEveryBatchDrawnFromItsInstances(slots, instances, batches);
+    }
 }
 
 } // namespace
