@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Weak.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -13,6 +14,9 @@ namespace {
 
 struct Registry {
     std::vector<Component*> components; // creation order; nullptr where one was removed
+    // Per entry of `components`, the callbacks its class leaves as they are, learnt at their first call and kept
+    // here, so a frame's dispatch skips them without reading the component.
+    std::vector<std::uint8_t> unused;
     std::size_t holes = 0;
     int dispatching = 0;
     int buildDepth = 0;
@@ -23,7 +27,16 @@ struct Registry {
 
     void CompactIfIdle() {
         if (dispatching == 0 && holes > 0) {
-            std::erase(components, nullptr);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < components.size(); ++i) {
+                if (components[i] != nullptr) {
+                    components[kept] = components[i];
+                    unused[kept] = unused[i];
+                    ++kept;
+                }
+            }
+            components.resize(kept);
+            unused.resize(kept);
             holes = 0;
         }
     }
@@ -60,7 +73,9 @@ void ComponentLifecycle::LogException(const char* what, const char* message) {
 }
 
 void ComponentLifecycle::Register(Component& component) {
-    State().components.push_back(&component);
+    Registry& registry = State();
+    registry.components.push_back(&component);
+    registry.unused.push_back(0);
 }
 
 void ComponentLifecycle::Unregister(Component& component) {
@@ -151,25 +166,54 @@ void ComponentLifecycle::Dispatch(Callback callback) {
             }
         });
     }
-    ForEachRegistered([callback](Component& component) {
-        if (!component._started || !component._enableDelivered || component._destroyed) {
-            return;
+    // The flag the component's base version of the callback sets.
+    std::uint8_t bit = Component::OnGUIUnused;
+    switch (callback) {
+    case Callback::FixedUpdate:
+        bit = Component::FixedUpdateUnused;
+        break;
+    case Callback::Update:
+        bit = Component::UpdateUnused;
+        break;
+    case Callback::LateUpdate:
+        bit = Component::LateUpdateUnused;
+        break;
+    case Callback::OnGUI:
+        break;
+    }
+    Registry& registry = State();
+    ++registry.dispatching;
+    // Components registered by a callback wait for the next dispatch, as they did when the list was walked by size.
+    const std::size_t count = registry.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((registry.unused[i] & bit) != 0) {
+            continue;
+        }
+        Component* const component = registry.components[i];
+        if (component == nullptr || !component->_started || !component->_enableDelivered || component->_destroyed) {
+            continue;
         }
         switch (callback) {
         case Callback::FixedUpdate:
-            Guard("FixedUpdate", [&] { component.FixedUpdate(); });
+            Guard("FixedUpdate", [&] { component->FixedUpdate(); });
             break;
         case Callback::Update:
-            Guard("Update", [&] { component.Update(); });
+            Guard("Update", [&] { component->Update(); });
             break;
         case Callback::LateUpdate:
-            Guard("LateUpdate", [&] { component.LateUpdate(); });
+            Guard("LateUpdate", [&] { component->LateUpdate(); });
             break;
         case Callback::OnGUI:
-            Guard("OnGUI", [&] { component.OnGUI(); });
+            Guard("OnGUI", [&] { component->OnGUI(); });
             break;
         }
-    });
+        // A component that removed itself during the call is no longer in its slot and is not read again.
+        if (registry.components[i] == component && (component->_unusedCallbacks & bit) != 0) {
+            registry.unused[i] |= bit;
+        }
+    }
+    --registry.dispatching;
+    registry.CompactIfIdle();
 }
 
 void ComponentLifecycle::DispatchApplicationFocus(bool focused) {

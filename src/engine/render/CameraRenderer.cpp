@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -69,10 +71,28 @@ void CameraRenderer::Render(Camera& camera) {
     DrawList list(camera);
     CollectRenderers(list);
     FrameDrawQueue::AddTo(list);
-    SortDraws(list.Items());
-
     SceneLighting lighting = GatherLighting(camera.GetTransform().Position());
-    std::shared_ptr<RenderTexture> shadows = RenderMainLightShadows(camera, list.Items(), lighting, settings);
+
+    const FrustumPlanes planes = camera.CalculateFrustumPlanes();
+    const auto inView = [&planes](const DrawItem& item) {
+        return item.shadowCasting != ShadowCastingMode::ShadowsOnly &&
+               (!item.hasBounds || Frustum::TestPlanesAABB(planes, item.worldBounds));
+    };
+    std::vector<DrawItem>& items = list.Items();
+    std::vector<DrawItem> visible;
+    std::shared_ptr<RenderTexture> shadows;
+    if (CastsMainLightShadows(lighting, settings)) {
+        // The shadow pass reads every draw in the sorted order.
+        SortDraws(items);
+        shadows = RenderMainLightShadows(camera, items, lighting, settings);
+        visible.reserve(items.size());
+        std::copy_if(items.begin(), items.end(), std::back_inserter(visible), inView);
+    } else {
+        // Only the draws in view are sorted; the sort is stable, so they keep the order that sorting all gives.
+        std::erase_if(items, [&inView](const DrawItem& item) { return !inView(item); });
+        SortDraws(items);
+        visible.swap(items);
+    }
 
     std::shared_ptr<RenderTexture> color;
     std::shared_ptr<RenderTexture> depth;
@@ -98,15 +118,6 @@ void CameraRenderer::Render(Camera& camera) {
                                                   camera.FarClipPlane()));
     device.SetLightingConstants(lighting.constants, shadows.get());
 
-    const FrustumPlanes planes = camera.CalculateFrustumPlanes();
-    std::vector<DrawItem> visible;
-    visible.reserve(list.Items().size());
-    for (const DrawItem& item : list.Items()) {
-        if (item.shadowCasting != ShadowCastingMode::ShadowsOnly &&
-            (!item.hasBounds || Frustum::TestPlanesAABB(planes, item.worldBounds))) {
-            visible.push_back(item);
-        }
-    }
     SubmitDraws(visible, nullptr);
 
     if (intermediate) {
