@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -65,6 +66,8 @@ private:
     bool _destroyed = false;
     /// The per-frame callbacks whose base version ran: the class does not override them.
     std::uint8_t _unusedCallbacks = 0;
+    /// Where the component lifecycle's registry holds it.
+    std::size_t _registryIndex = 0;
 };
 
 } // namespace engine

@@ -26,6 +26,8 @@ void CollectRenderers(DrawList& list) {
     const int mask = list.GetCamera().CullingMask();
     // Copied: a renderer's draws may enable or disable other renderers.
     const std::vector<Renderer*> renderers = RenderRegistry::Renderers();
+    // Most renderers add one draw; growing the list from empty would move every item several times.
+    list.Items().reserve(renderers.size());
     for (Renderer* renderer : renderers) {
         if (renderer->IsActiveAndEnabled() && !renderer->ForcedOff() &&
             (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
@@ -68,29 +70,30 @@ void CameraRenderer::Render(Camera& camera) {
     const float scale = std::clamp(settings.renderScale, 0.1f, 2.0f);
     const bool intermediate = std::abs(scale - 1.0f) > 0.001f || NeedsPostProcessing(profile, settings);
 
+    SceneLighting lighting = GatherLighting(camera.GetTransform().Position());
+    const bool shadowed = CastsMainLightShadows(lighting, settings);
+    const FrustumPlanes planes = camera.CalculateFrustumPlanes();
     DrawList list(camera);
+    if (!shadowed) {
+        // Nothing but this pass reads the draws, so those out of view are never made.
+        list.KeepOnlyInView(planes);
+    }
     CollectRenderers(list);
     FrameDrawQueue::AddTo(list);
-    SceneLighting lighting = GatherLighting(camera.GetTransform().Position());
-
-    const FrustumPlanes planes = camera.CalculateFrustumPlanes();
-    const auto inView = [&planes](const DrawItem& item) {
-        return item.shadowCasting != ShadowCastingMode::ShadowsOnly &&
-               (!item.hasBounds || Frustum::TestPlanesAABB(planes, item.worldBounds));
-    };
     std::vector<DrawItem>& items = list.Items();
-    std::vector<DrawItem> visible;
+    // Sorting only the draws in view keeps their order: the sort is stable.
+    SortDraws(items);
     std::shared_ptr<RenderTexture> shadows;
-    if (CastsMainLightShadows(lighting, settings)) {
+    std::vector<DrawItem> visible;
+    if (shadowed) {
         // The shadow pass reads every draw in the sorted order.
-        SortDraws(items);
         shadows = RenderMainLightShadows(camera, items, lighting, settings);
         visible.reserve(items.size());
-        std::copy_if(items.begin(), items.end(), std::back_inserter(visible), inView);
+        std::copy_if(items.begin(), items.end(), std::back_inserter(visible), [&planes](const DrawItem& item) {
+            return item.shadowCasting != ShadowCastingMode::ShadowsOnly &&
+                   (!item.hasBounds || Frustum::TestPlanesAABB(planes, item.worldBounds));
+        });
     } else {
-        // Only the draws in view are sorted; the sort is stable, so they keep the order that sorting all gives.
-        std::erase_if(items, [&inView](const DrawItem& item) { return !inView(item); });
-        SortDraws(items);
         visible.swap(items);
     }
 
