@@ -29,8 +29,7 @@ void CollectRenderers(DrawList& list) {
     // Most renderers add one draw; growing the list from empty would move every item several times.
     list.Items().reserve(renderers.size());
     for (Renderer* renderer : renderers) {
-        if (renderer->IsActiveAndEnabled() && !renderer->ForcedOff() &&
-            (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
+        if (renderer->IsListed() && !renderer->ForcedOff() && (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
             renderer->CollectDraws(list);
         }
     }
