@@ -196,29 +196,43 @@ void MineCoinRenderer::DrawIndirect(engine::Camera& camera, float projection) {
 
 void MineCoinRenderer::DrawInstanced(engine::Camera& camera, float projection) {
     const engine::Transform& eye = camera.GetTransform();
-    _visible.Cull(MineCoinCulling(camera.CalculateFrustumPlanes(), eye.Position(), eye.Forward(), projection),
-                  _candidates);
-    _nearVisible = static_cast<int>(_visible.Close().size());
-    _farVisible = static_cast<int>(_visible.Distant().size());
-    if (!_fallback) {
+    _visible.Measure(MineCoinCulling(camera.CalculateFrustumPlanes(), eye.Position(), eye.Forward(), projection),
+                     _candidates);
+    const std::size_t close = _visible.CloseCount();
+    const std::size_t distant = _visible.DistantCount();
+    _nearVisible = static_cast<int>(close);
+    _farVisible = static_cast<int>(distant);
+    if (!_fallback || close + distant == 0) {
         return;
     }
+    // Both lists go straight into the frame's device memory, each draw's part starting on an aligned slot.
+    const std::size_t closeSlots = BatchSlots(close);
+    const engine::InstanceMatrices block =
+        engine::Graphics::AllocateInstances(static_cast<int>(closeSlots + BatchSlots(distant)));
+    engine::Matrix4x4* const first = block.Matrices().data();
+    _visible.Write(_candidates, {first, BatchSize, BatchStride}, {first + closeSlots, BatchSize, BatchStride});
+
     engine::RenderParams params;
     params.camera = &camera;
     params.worldBounds = _field->WorldBounds();
     params.shadowCastingMode = engine::ShadowCastingMode::Off;
     params.receiveShadows = true;
     params.layer = GetGameObject().Layer();
-    const auto draw = [&](const std::shared_ptr<engine::Mesh>& mesh, std::span<const engine::Matrix4x4> all,
+    const auto draw = [&](const std::shared_ptr<engine::Mesh>& mesh, std::size_t at, std::size_t count,
                           const std::shared_ptr<engine::Material>& material) {
         params.material = material;
-        for (std::size_t start = 0; start < all.size(); start += BatchSize) {
-            engine::Graphics::RenderMeshInstanced(
-                params, mesh, 0, all.subspan(start, std::min<std::size_t>(BatchSize, all.size() - start)));
+        for (std::size_t start = 0; start < count; start += BatchSize) {
+            engine::Graphics::RenderMeshInstanced(params, mesh, 0, block,
+                                                  static_cast<int>(at + start / BatchSize * BatchStride),
+                                                  static_cast<int>(std::min<std::size_t>(BatchSize, count - start)));
         }
     };
-    draw(_nearMesh, _visible.Close(), _fallback);
-    draw(_farMesh, _visible.Distant(), _lodFallback);
+    draw(_nearMesh, 0, close, _fallback);
+    draw(_farMesh, closeSlots, distant, _lodFallback);
+}
+
+std::size_t MineCoinRenderer::BatchSlots(std::size_t count) {
+    return (count + BatchSize - 1) / BatchSize * BatchStride;
 }
 
 void MineCoinRenderer::ReadVisibleCounts() {

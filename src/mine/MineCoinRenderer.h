@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <memory>
@@ -33,6 +34,11 @@ public:
     static constexpr int DefaultBudget = 60000;
     /// Instances per CPU-path draw call.
     static constexpr int BatchSize = 1023;
+    /// Slots of the frame's instance block between the starts of two CPU-path draws: the batch rounded up to the
+    /// alignment a draw's first instance needs.
+    static constexpr int BatchStride = (BatchSize + engine::Graphics::InstanceBufferAlignment - 1) /
+                                       engine::Graphics::InstanceBufferAlignment *
+                                       engine::Graphics::InstanceBufferAlignment;
 
     /// Scene authoring: the camera, the culling program (may be null), the GPU close-coin material (may be null),
     /// the CPU close-coin material, and the budget (clamped to 1,024 .. 200,000).
@@ -71,6 +77,8 @@ private:
     void DrawIndirect(engine::Camera& camera, float projection);
     void DrawInstanced(engine::Camera& camera, float projection);
     std::shared_ptr<engine::GraphicsBuffer> Arguments(const engine::Mesh& mesh) const;
+    /// Slots of the instance block that `count` CPU-path instances take in batches.
+    static std::size_t BatchSlots(std::size_t count);
 
     engine::Camera* _view = nullptr;
     std::shared_ptr<engine::ComputeShader> _culling;

@@ -6,6 +6,8 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace velmora {
 
@@ -23,6 +25,45 @@ template <typename Work> void ForEachPiece(std::size_t count, const Work& work) 
     });
 }
 
+/// Writes matrices one after another into a layout from list place `at` on, passing over the gaps between groups.
+class LayoutWriter {
+public:
+    LayoutWriter(const MineVisibleCoins::Layout& layout, std::size_t at)
+        : _gap(layout.stride - layout.group), _group(layout.group),
+          _next(layout.first + at / layout.group * layout.stride + at % layout.group),
+          _left(layout.group - at % layout.group) {}
+
+    void Put(const engine::Matrix4x4& matrix) {
+        NextGroupWhenFull();
+        *_next++ = matrix;
+        --_left;
+    }
+
+    void Copy(const engine::Matrix4x4* from, std::size_t count) {
+        while (count > 0) {
+            NextGroupWhenFull();
+            const std::size_t taken = std::min(count, _left);
+            _next = std::copy(from, from + taken, _next);
+            _left -= taken;
+            from += taken;
+            count -= taken;
+        }
+    }
+
+private:
+    void NextGroupWhenFull() {
+        if (_left == 0) {
+            _next += _gap;
+            _left = _group;
+        }
+    }
+
+    std::size_t _gap;
+    std::size_t _group;
+    engine::Matrix4x4* _next;
+    std::size_t _left;
+};
+
 } // namespace
 
 void MineVisibleCoins::AddPieces(std::size_t first, std::size_t last, std::optional<MineCoinSize> all,
@@ -33,8 +74,8 @@ void MineVisibleCoins::AddPieces(std::size_t first, std::size_t last, std::optio
     }
 }
 
-void MineVisibleCoins::Measure(const MineCoinCulling& culling, std::span<const MineRenderInstance> coins,
-                               Piece& piece) {
+void MineVisibleCoins::MeasurePiece(const MineCoinCulling& culling, std::span<const MineRenderInstance> coins,
+                                    Piece& piece) {
     const std::size_t count = piece.last - piece.first;
     if (piece.all) {
         piece.close = *piece.all == MineCoinSize::Close ? count : 0;
@@ -49,32 +90,32 @@ void MineVisibleCoins::Measure(const MineCoinCulling& culling, std::span<const M
     }
 }
 
-void MineVisibleCoins::Write(std::span<const MineRenderInstance> coins, const Piece& piece) {
+void MineVisibleCoins::WritePiece(std::span<const MineRenderInstance> coins, const Piece& piece, const Layout& close,
+                                  const Layout& distant) {
     if (piece.all && piece.matrices != nullptr) {
         if (*piece.all != MineCoinSize::Dropped) {
-            const bool close = *piece.all == MineCoinSize::Close;
-            std::copy(piece.matrices, piece.matrices + (piece.last - piece.first),
-                      (close ? _close : _distant).begin() +
-                          static_cast<std::ptrdiff_t>(close ? piece.close : piece.distant));
+            const bool near = *piece.all == MineCoinSize::Close;
+            LayoutWriter(near ? close : distant, near ? piece.close : piece.distant)
+                .Copy(piece.matrices, piece.last - piece.first);
         }
         return;
     }
     const auto matrix = [&](std::size_t i) {
         return piece.matrices != nullptr ? piece.matrices[i - piece.first] : coins[i].Matrix();
     };
-    std::size_t close = piece.close;
-    std::size_t distant = piece.distant;
+    LayoutWriter closeWriter(close, piece.close);
+    LayoutWriter distantWriter(distant, piece.distant);
     for (std::size_t i = piece.first; i < piece.last; ++i) {
         const MineCoinSize size = piece.all ? *piece.all : _sizes[i];
         if (size == MineCoinSize::Close) {
-            _close[close++] = matrix(i);
+            closeWriter.Put(matrix(i));
         } else if (size == MineCoinSize::Distant) {
-            _distant[distant++] = matrix(i);
+            distantWriter.Put(matrix(i));
         }
     }
 }
 
-void MineVisibleCoins::Cull(const MineCoinCulling& culling, const MineCoinCandidates& candidates) {
+void MineVisibleCoins::Measure(const MineCoinCulling& culling, const MineCoinCandidates& candidates) {
     const std::span<const MineRenderInstance> coins = candidates.Instances();
     _pieces.clear();
     _sizes.resize(coins.size());
@@ -86,21 +127,31 @@ void MineVisibleCoins::Cull(const MineCoinCulling& culling, const MineCoinCandid
     }
     AddPieces(next, coins.size(), std::nullopt, nullptr);
 
-    // First each piece's counts, then its matrices at the places the counts give.
-    ForEachPiece(_pieces.size(), [&](std::size_t i) { Measure(culling, coins, _pieces[i]); });
+    // First each piece's counts, then (in `Write`) its matrices at the places the counts give.
+    ForEachPiece(_pieces.size(), [&](std::size_t i) { MeasurePiece(culling, coins, _pieces[i]); });
     _closeCount = 0;
     _distantCount = 0;
     for (Piece& piece : _pieces) {
         piece.close = std::exchange(_closeCount, _closeCount + piece.close);
         piece.distant = std::exchange(_distantCount, _distantCount + piece.distant);
     }
+}
+
+void MineVisibleCoins::Write(const MineCoinCandidates& candidates, const Layout& close, const Layout& distant) {
+    const std::span<const MineRenderInstance> coins = candidates.Instances();
+    ForEachPiece(_pieces.size(), [&](std::size_t i) { WritePiece(coins, _pieces[i], close, distant); });
+}
+
+void MineVisibleCoins::Cull(const MineCoinCulling& culling, const MineCoinCandidates& candidates) {
+    Measure(culling, candidates);
     if (_close.size() < _closeCount) {
         _close.resize(_closeCount);
     }
     if (_distant.size() < _distantCount) {
         _distant.resize(_distantCount);
     }
-    ForEachPiece(_pieces.size(), [&](std::size_t i) { Write(coins, _pieces[i]); });
+    constexpr std::size_t Whole = std::numeric_limits<std::size_t>::max();
+    Write(candidates, Layout{_close.data(), Whole, Whole}, Layout{_distant.data(), Whole, Whole});
 }
 
 } // namespace velmora

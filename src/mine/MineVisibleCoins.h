@@ -19,9 +19,25 @@ class MineCoinCandidates;
 /// worker threads in pieces whose results are placed in candidate order, so the lists are the same as one thread's.
 class MineVisibleCoins {
 public:
+    /// Where `Write` lays a list: its matrices in groups of `group`, each group `stride` slots after the one before
+    /// from `first`, so that each group may start on an aligned slot.
+    struct Layout {
+        engine::Matrix4x4* first = nullptr;
+        std::size_t group = 0;
+        std::size_t stride = 0;
+    };
+
     /// Culls the candidates for the view of `culling`, replacing both lists.
     void Cull(const MineCoinCulling& culling, const MineCoinCandidates& candidates);
+    /// The first half of `Cull`: judges the candidates and counts both lists, writing no matrix.
+    void Measure(const MineCoinCulling& culling, const MineCoinCandidates& candidates);
+    /// The second half: writes the measured lists where the layouts say (room for `CloseCount` and `DistantCount`
+    /// matrices), e.g. straight into the frame's device memory. The candidates must be the measured ones, unchanged.
+    void Write(const MineCoinCandidates& candidates, const Layout& close, const Layout& distant);
 
+    std::size_t CloseCount() const { return _closeCount; }
+    std::size_t DistantCount() const { return _distantCount; }
+    /// The lists of the last `Cull`.
     std::span<const engine::Matrix4x4> Close() const { return {_close.data(), _closeCount}; }
     std::span<const engine::Matrix4x4> Distant() const { return {_distant.data(), _distantCount}; }
 
@@ -41,13 +57,14 @@ private:
     /// Adds the candidates `first` .. `last` - 1 as pieces of at most a few thousand coins.
     void AddPieces(std::size_t first, std::size_t last, std::optional<MineCoinSize> all,
                    const engine::Matrix4x4* matrices);
-    void Measure(const MineCoinCulling& culling, std::span<const MineRenderInstance> coins, Piece& piece);
-    void Write(std::span<const MineRenderInstance> coins, const Piece& piece);
+    void MeasurePiece(const MineCoinCulling& culling, std::span<const MineRenderInstance> coins, Piece& piece);
+    void WritePiece(std::span<const MineRenderInstance> coins, const Piece& piece, const Layout& close,
+                    const Layout& distant);
 
     std::vector<Piece> _pieces;
     /// Per candidate judged on its own, its `MineCoinSize`.
     std::vector<MineCoinSize> _sizes;
-    /// Grown, never shrunk, so a frame writes matrices without first clearing them.
+    /// `Cull`'s lists, grown, never shrunk, so a frame writes matrices without first clearing them.
     std::vector<engine::Matrix4x4> _close;
     std::vector<engine::Matrix4x4> _distant;
     std::size_t _closeCount = 0;

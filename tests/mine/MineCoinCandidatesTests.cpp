@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace velmora::test {
@@ -204,6 +205,21 @@ TEST_F(MineCandidatesTest, WhileDiggingTheCullingEqualsCullingEachCandidateOnIts
         SCOPED_TRACE(testing::Message() << "dig " << dig);
         EXPECT_TRUE(SameBytes(visible.Close(), close));
         EXPECT_TRUE(SameBytes(visible.Distant(), distant));
+        // Written in groups of 5 matrices 8 slots apart, each list holds the same matrices, the gaps untouched.
+        const engine::Matrix4x4 untouched(-1.0f);
+        std::vector<engine::Matrix4x4> grouped((close.size() / 5 + 1) * 8 + (distant.size() / 5 + 1) * 8, untouched);
+        engine::Matrix4x4* const distantFirst = grouped.data() + (close.size() / 5 + 1) * 8;
+        visible.Write(candidates, {grouped.data(), 5, 8}, {distantFirst, 5, 8});
+        for (const auto& [first, expected] : {std::pair{grouped.data(), &close}, std::pair{distantFirst, &distant}}) {
+            std::vector<engine::Matrix4x4> read;
+            for (std::size_t i = 0; i < expected->size(); ++i) {
+                read.push_back(first[i / 5 * 8 + i % 5]);
+                if (i % 5 == 0) {
+                    EXPECT_EQ(std::memcmp(&first[i / 5 * 8 + 5], &untouched, sizeof(untouched)), 0) << "gap " << i;
+                }
+            }
+            EXPECT_TRUE(SameBytes<engine::Matrix4x4>(read, *expected));
+        }
         for (const MineCoinCandidates::Run& run : candidates.Runs()) {
             const std::optional<MineCoinSize> all = culling.ClassifyAll(run.centres, run.scale);
             taken += all && *all != MineCoinSize::Dropped ? 1 : 0;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Object.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
@@ -32,10 +35,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // A class that leaves one of these four as it is has it noted here, so the frame stops calling it.
+    virtual void FixedUpdate() { _unusedCallbacks |= FixedUpdateUnused; }
+    virtual void Update() { _unusedCallbacks |= UpdateUnused; }
+    virtual void LateUpdate() { _unusedCallbacks |= LateUpdateUnused; }
+    virtual void OnGUI() { _unusedCallbacks |= OnGUIUnused; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -49,12 +53,21 @@ private:
     friend class GameObject;
     friend class ComponentLifecycle;
 
+    static constexpr std::uint8_t FixedUpdateUnused = 1;
+    static constexpr std::uint8_t UpdateUnused = 2;
+    static constexpr std::uint8_t LateUpdateUnused = 4;
+    static constexpr std::uint8_t OnGUIUnused = 8;
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enableDelivered = false; // OnEnable was called and OnDisable not yet
     bool _destroyed = false;
+    /// The per-frame callbacks whose base version ran: the class does not override them.
+    std::uint8_t _unusedCallbacks = 0;
+    /// Where the component lifecycle's registry holds it.
+    std::size_t _registryIndex = 0;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Weak.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -11,8 +12,20 @@
 namespace engine {
 namespace {
 
+/// What a frame's dispatch needs to know of a component, kept beside the component list so that the dispatch reads
+/// only the components it calls. Bits 0-3 are the component's `*Unused` callback flags.
+enum EntryState : std::uint8_t {
+    /// Started, enabled and not destroyed: its callbacks run.
+    Live = 16,
+    /// Enabled but not yet started: the next dispatch starts it.
+    AwaitingStart = 32,
+};
+
 struct Registry {
     std::vector<Component*> components; // creation order; nullptr where one was removed
+    // Per entry of `components`: its `EntryState` and the callbacks its class leaves as they are (learnt at their
+    // first call).
+    std::vector<std::uint8_t> states;
     std::size_t holes = 0;
     int dispatching = 0;
     int buildDepth = 0;
@@ -20,13 +33,6 @@ struct Registry {
     // Set when a component that has not started is enabled, so that a frame's dispatch looks for Start calls only
     // after such a change instead of walking every component for them.
     bool startsPending = false;
-
-    void CompactIfIdle() {
-        if (dispatching == 0 && holes > 0) {
-            std::erase(components, nullptr);
-            holes = 0;
-        }
-    }
 };
 
 // Never destroyed: scenes still loaded when the process exits (held by the scene manager's own static) unregister
@@ -36,7 +42,9 @@ Registry& State() {
     return *registry;
 }
 
-template <class Visit> void ForEachRegistered(Visit visit) {
+} // namespace
+
+template <class Visit> void ComponentLifecycle::ForEachRegistered(Visit visit) {
     Registry& registry = State();
     ++registry.dispatching;
     const std::size_t count = registry.components.size();
@@ -46,10 +54,35 @@ template <class Visit> void ForEachRegistered(Visit visit) {
         }
     }
     --registry.dispatching;
-    registry.CompactIfIdle();
+    CompactIfIdle();
 }
 
-} // namespace
+void ComponentLifecycle::CompactIfIdle() {
+    Registry& registry = State();
+    if (registry.dispatching != 0 || registry.holes == 0) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < registry.components.size(); ++i) {
+        if (Component* const component = registry.components[i]) {
+            component->_registryIndex = kept;
+            registry.components[kept] = component;
+            registry.states[kept] = registry.states[i];
+            ++kept;
+        }
+    }
+    registry.components.resize(kept);
+    registry.states.resize(kept);
+    registry.holes = 0;
+}
+
+std::ptrdiff_t ComponentLifecycle::IndexOf(const Component& component) {
+    const Registry& registry = State();
+    const std::size_t index = component._registryIndex;
+    return index < registry.components.size() && registry.components[index] == &component
+               ? static_cast<std::ptrdiff_t>(index)
+               : -1;
+}
 
 void ComponentLifecycle::LogException(const char* what, const char* message) {
     if (message != nullptr) {
@@ -60,19 +93,33 @@ void ComponentLifecycle::LogException(const char* what, const char* message) {
 }
 
 void ComponentLifecycle::Register(Component& component) {
-    State().components.push_back(&component);
+    Registry& registry = State();
+    component._registryIndex = registry.components.size();
+    registry.components.push_back(&component);
+    registry.states.push_back(0);
+    Track(component);
 }
 
 void ComponentLifecycle::Unregister(Component& component) {
     Registry& registry = State();
-    for (Component*& slot : registry.components) {
-        if (slot == &component) {
-            slot = nullptr;
-            ++registry.holes;
-            break;
-        }
+    if (const std::ptrdiff_t index = IndexOf(component); index >= 0) {
+        registry.components[static_cast<std::size_t>(index)] = nullptr;
+        ++registry.holes;
     }
-    registry.CompactIfIdle();
+    CompactIfIdle();
+}
+
+void ComponentLifecycle::Track(const Component& component) {
+    Registry& registry = State();
+    const std::ptrdiff_t index = IndexOf(component);
+    if (index < 0) {
+        return;
+    }
+    std::uint8_t& state = registry.states[static_cast<std::size_t>(index)];
+    state &= static_cast<std::uint8_t>(~(Live | AwaitingStart));
+    if (component._enableDelivered && !component._destroyed) {
+        state |= component._started ? Live : AwaitingStart;
+    }
 }
 
 void ComponentLifecycle::Refresh(Component& component) {
@@ -94,10 +141,12 @@ void ComponentLifecycle::Refresh(Component& component) {
     const bool wanted = active && component._awoken && component._enabled;
     if (wanted && !component._enableDelivered) {
         component._enableDelivered = true;
+        Track(component);
         State().startsPending = State().startsPending || !component._started;
         Guard("OnEnable", [&] { component.OnEnable(); });
     } else if (!wanted && component._enableDelivered) {
         component._enableDelivered = false;
+        Track(component);
         Guard("OnDisable", [&] { component.OnDisable(); });
     }
 }
@@ -107,8 +156,10 @@ void ComponentLifecycle::Retire(Component& component) {
         return;
     }
     component._destroyed = true;
-    if (component._enableDelivered) {
-        component._enableDelivered = false;
+    ++component._gameObject->_componentsRevision;
+    const bool wasEnabled = std::exchange(component._enableDelivered, false);
+    Track(component);
+    if (wasEnabled) {
         Guard("OnDisable", [&] { component.OnDisable(); });
     }
     if (component._awoken) {
@@ -143,33 +194,71 @@ void ComponentLifecycle::EndBuild() {
 }
 
 void ComponentLifecycle::Dispatch(Callback callback) {
-    if (std::exchange(State().startsPending, false)) {
-        ForEachRegistered([](Component& component) {
-            if (!component._started && component._enableDelivered) {
-                component._started = true;
-                Guard("Start", [&] { component.Start(); });
+    Registry& registry = State();
+    if (std::exchange(registry.startsPending, false)) {
+        ++registry.dispatching;
+        const std::size_t count = registry.components.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((registry.states[i] & AwaitingStart) == 0) {
+                continue;
             }
-        });
+            Component* const component = registry.components[i];
+            if (component != nullptr && !component->_started && component->_enableDelivered) {
+                component->_started = true;
+                Track(*component);
+                Guard("Start", [&] { component->Start(); });
+            }
+        }
+        --registry.dispatching;
+        CompactIfIdle();
     }
-    ForEachRegistered([callback](Component& component) {
-        if (!component._started || !component._enableDelivered || component._destroyed) {
-            return;
+    // The flag the component's base version of the callback sets.
+    std::uint8_t bit = Component::OnGUIUnused;
+    switch (callback) {
+    case Callback::FixedUpdate:
+        bit = Component::FixedUpdateUnused;
+        break;
+    case Callback::Update:
+        bit = Component::UpdateUnused;
+        break;
+    case Callback::LateUpdate:
+        bit = Component::LateUpdateUnused;
+        break;
+    case Callback::OnGUI:
+        break;
+    }
+    ++registry.dispatching;
+    // Components registered by a callback wait for the next dispatch, as they did when the list was walked by size.
+    const std::size_t count = registry.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((registry.states[i] & (Live | bit)) != Live) {
+            continue;
+        }
+        Component* const component = registry.components[i];
+        if (component == nullptr) {
+            continue;
         }
         switch (callback) {
         case Callback::FixedUpdate:
-            Guard("FixedUpdate", [&] { component.FixedUpdate(); });
+            Guard("FixedUpdate", [&] { component->FixedUpdate(); });
             break;
         case Callback::Update:
-            Guard("Update", [&] { component.Update(); });
+            Guard("Update", [&] { component->Update(); });
             break;
         case Callback::LateUpdate:
-            Guard("LateUpdate", [&] { component.LateUpdate(); });
+            Guard("LateUpdate", [&] { component->LateUpdate(); });
             break;
         case Callback::OnGUI:
-            Guard("OnGUI", [&] { component.OnGUI(); });
+            Guard("OnGUI", [&] { component->OnGUI(); });
             break;
         }
-    });
+        // A component that removed itself during the call is no longer in its slot and is not read again.
+        if (registry.components[i] == component && (component->_unusedCallbacks & bit) != 0) {
+            registry.states[i] |= bit;
+        }
+    }
+    --registry.dispatching;
+    CompactIfIdle();
 }
 
 void ComponentLifecycle::DispatchApplicationFocus(bool focused) {

@@ -51,6 +51,14 @@ public:
     }
 
 private:
+    /// Notes in the registry whether the component's callbacks run or its Start waits, after a change of its state.
+    static void Track(const Component& component);
+    /// The registry entry of a registered component, or -1 for one that is not (any more).
+    static std::ptrdiff_t IndexOf(const Component& component);
+    /// Drops the entries of removed components unless a walk over them is under way.
+    static void CompactIfIdle();
+    /// Calls `visit` on each registered component, in creation order.
+    template <class Visit> static void ForEachRegistered(Visit visit);
     /// Logs what a guarded call threw; `message` is null for an exception that is no std::exception.
     static void LogException(const char* what, const char* message);
 };

@@ -165,6 +165,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_gameObject = this;
     Component& attached = *component;
     _components.push_back(std::move(component));
+    ++_componentsRevision;
     ComponentLifecycle::Register(attached);
     ComponentLifecycle::Refresh(attached);
 }
@@ -178,6 +179,7 @@ void GameObject::DetachComponent(Component& component) {
     ComponentLifecycle::Unregister(component);
     std::unique_ptr<Component> doomed = std::move(*found);
     _components.erase(found);
+    ++_componentsRevision;
 }
 
 void GameObject::DestroyNow() {

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,9 @@ public:
 
     /// Every component in attachment order.
     std::vector<Component*> Components() const;
+    /// Grows whenever a component is attached, detached or destroyed, so that a component found on the object may
+    /// be kept until it changes.
+    std::uint32_t ComponentsRevision() const { return _componentsRevision; }
 
 protected:
     void DestroyNow() override;
@@ -142,6 +146,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _children;
     bool _activeSelf = true;
     int _layer = 0;
+    std::uint32_t _componentsRevision = 1;
 };
 
 } // namespace engine

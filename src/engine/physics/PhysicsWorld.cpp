@@ -202,6 +202,11 @@ void PhysicsWorld::AddStaticHost(Collider& collider, ColliderState& state) {
     object.setCollisionFlags(flags);
     if (character) {
         object.setActivationState(DISABLE_DEACTIVATION);
+    } else if (!host->trigger) {
+        // Bullet refreshes the box of every awake object each step; a static collider's box is set when it is added
+        // or moved, so it sleeps, as Bullet's own static bodies do. Triggers stay awake to keep reporting what sleeps
+        // inside them.
+        object.setActivationState(ISLAND_SLEEPING);
     }
     host->syncedStamp = collider.GetGameObject().GetTransform().ChangeStamp();
     Host& added = AddHost(std::move(host));

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -24,9 +26,10 @@ void CollectRenderers(DrawList& list) {
     const int mask = list.GetCamera().CullingMask();
     // Copied: a renderer's draws may enable or disable other renderers.
     const std::vector<Renderer*> renderers = RenderRegistry::Renderers();
+    // Most renderers add one draw; growing the list from empty would move every item several times.
+    list.Items().reserve(renderers.size());
     for (Renderer* renderer : renderers) {
-        if (renderer->IsActiveAndEnabled() && !renderer->ForcedOff() &&
-            (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
+        if (renderer->IsListed() && !renderer->ForcedOff() && (mask & (1 << renderer->GetGameObject().Layer())) != 0) {
             renderer->CollectDraws(list);
         }
     }
@@ -66,13 +69,32 @@ void CameraRenderer::Render(Camera& camera) {
     const float scale = std::clamp(settings.renderScale, 0.1f, 2.0f);
     const bool intermediate = std::abs(scale - 1.0f) > 0.001f || NeedsPostProcessing(profile, settings);
 
+    SceneLighting lighting = GatherLighting(camera.GetTransform().Position());
+    const bool shadowed = CastsMainLightShadows(lighting, settings);
+    const FrustumPlanes planes = camera.CalculateFrustumPlanes();
     DrawList list(camera);
+    if (!shadowed) {
+        // Nothing but this pass reads the draws, so those out of view are never made.
+        list.KeepOnlyInView(planes);
+    }
     CollectRenderers(list);
     FrameDrawQueue::AddTo(list);
-    SortDraws(list.Items());
-
-    SceneLighting lighting = GatherLighting(camera.GetTransform().Position());
-    std::shared_ptr<RenderTexture> shadows = RenderMainLightShadows(camera, list.Items(), lighting, settings);
+    std::vector<DrawItem>& items = list.Items();
+    // Sorting only the draws in view keeps their order: the sort is stable.
+    SortDraws(items);
+    std::shared_ptr<RenderTexture> shadows;
+    std::vector<DrawItem> visible;
+    if (shadowed) {
+        // The shadow pass reads every draw in the sorted order.
+        shadows = RenderMainLightShadows(camera, items, lighting, settings);
+        visible.reserve(items.size());
+        std::copy_if(items.begin(), items.end(), std::back_inserter(visible), [&planes](const DrawItem& item) {
+            return item.shadowCasting != ShadowCastingMode::ShadowsOnly &&
+                   (!item.hasBounds || Frustum::TestPlanesAABB(planes, item.worldBounds));
+        });
+    } else {
+        visible.swap(items);
+    }
 
     std::shared_ptr<RenderTexture> color;
     std::shared_ptr<RenderTexture> depth;
@@ -98,15 +120,6 @@ void CameraRenderer::Render(Camera& camera) {
                                                   camera.FarClipPlane()));
     device.SetLightingConstants(lighting.constants, shadows.get());
 
-    const FrustumPlanes planes = camera.CalculateFrustumPlanes();
-    std::vector<DrawItem> visible;
-    visible.reserve(list.Items().size());
-    for (const DrawItem& item : list.Items()) {
-        if (item.shadowCasting != ShadowCastingMode::ShadowsOnly &&
-            (!item.hasBounds || Frustum::TestPlanesAABB(planes, item.worldBounds))) {
-            visible.push_back(item);
-        }
-    }
     SubmitDraws(visible, nullptr);
 
     if (intermediate) {

@@ -19,9 +19,17 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix) {
 
 DrawList::DrawList(const Camera& camera) : _camera(camera), _cameraPosition(camera.GetTransform().Position()) {}
 
+void DrawList::KeepOnlyInView(const FrustumPlanes& planes) {
+    _view = planes;
+}
+
 void DrawList::Add(DrawItem item) {
     if (item.mesh == nullptr || item.material == nullptr || item.subMesh < 0 ||
         item.subMesh >= item.mesh->SubMeshCount() || item.mesh->GetSubMesh(item.subMesh).indexCount == 0) {
+        return;
+    }
+    if (_view && (item.shadowCasting == ShadowCastingMode::ShadowsOnly ||
+                  (item.hasBounds && !Frustum::TestPlanesAABB(*_view, item.worldBounds)))) {
         return;
     }
     item.state = item.material->ResolveRenderState();

@@ -4,10 +4,12 @@
 // sorting and instance batching.
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -46,7 +48,11 @@ public:
     const Camera& GetCamera() const { return _camera; }
     const Vector3& CameraPosition() const { return _cameraPosition; }
 
-    /// Adds a draw; items without a mesh, a material or triangles in their sub-mesh are skipped.
+    /// From now on keeps only the draws a camera with these planes shows: none that only casts shadows and none
+    /// whose box lies outside (for a camera whose draws nothing else reads).
+    void KeepOnlyInView(const FrustumPlanes& planes);
+    /// Adds a draw; items without a mesh, a material or triangles in their sub-mesh are skipped, and so are those
+    /// out of view after `KeepOnlyInView`.
     void Add(DrawItem item);
     /// A single-instance draw of one sub-mesh; the world box comes from the mesh's bounds.
     void AddMesh(const Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& objectToWorld,
@@ -57,6 +63,7 @@ public:
 private:
     const Camera& _camera;
     Vector3 _cameraPosition;
+    std::optional<FrustumPlanes> _view;
     std::vector<DrawItem> _items;
 };
 

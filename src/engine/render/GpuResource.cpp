@@ -1,7 +1,6 @@
 #include "engine/render/GpuResource.h"
 
 #include "engine/render/NullRenderDevice.h"
-#include "engine/render/RenderStatsCounter.h"
 
 namespace engine {
 namespace {
@@ -25,7 +24,6 @@ std::uint64_t NewGpuId() {
 }
 
 void ForgetGpuResource(std::uint64_t gpuId) {
-    RenderStatsCounter::Forget(gpuId);
     DeviceSlot& slot = Slot();
     if (slot.device) {
         slot.device->Forget(gpuId);

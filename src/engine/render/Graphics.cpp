@@ -86,6 +86,38 @@ void Graphics::RenderMeshInstanced(const RenderParams& params, const std::shared
     FrameDrawQueue::Push(std::move(draw), params.properties);
 }
 
+InstanceMatrices Graphics::AllocateInstances(int count) {
+    if (count < 0) {
+        throw std::invalid_argument("An instance block holds zero or more matrices.");
+    }
+    const InstanceBlock block = ActiveDevice().AllocateInstances(count, false);
+    InstanceMatrices matrices;
+    matrices._matrices = block.matrices;
+    matrices._count = count;
+    matrices._buffer = block.matrixSpan.buffer;
+    matrices._offsetBytes = block.matrixSpan.offsetBytes;
+    return matrices;
+}
+
+void Graphics::RenderMeshInstanced(const RenderParams& params, const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                   const InstanceMatrices& block, int first, int count) {
+    if (first < 0 || first % InstanceBufferAlignment != 0) {
+        throw std::invalid_argument("An instanced draw from a block starts on a multiple of 4 instances.");
+    }
+    if (count < 0 || count > block._count - first) {
+        throw std::invalid_argument("Instanced draw matrices must lie inside their block.");
+    }
+    RenderStatsCounter::CountSubmission(count);
+    if (count == 0 || !Drawable(params, mesh)) {
+        return;
+    }
+    RenderStatsCounter::CountUpload(static_cast<std::size_t>(count) * sizeof(Matrix4x4));
+    QueuedDraw draw = Queued(params, mesh, subMesh);
+    draw.matrices =
+        InstanceSpan{block._buffer, block._offsetBytes + static_cast<std::size_t>(first) * sizeof(Matrix4x4), count};
+    FrameDrawQueue::Push(std::move(draw), params.properties);
+}
+
 void Graphics::RenderMeshInstancedStrided(const RenderParams& params, const std::shared_ptr<Mesh>& mesh, int subMesh,
                                           const std::byte* firstMatrix, int count, std::size_t strideBytes) {
     if (strideBytes == sizeof(Matrix4x4)) {

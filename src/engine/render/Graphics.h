@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,21 @@ struct RenderParams {
     bool receiveShadows = true;
     /// Overrides of the material's values; copied at the call.
     const MaterialPropertyBlock* properties = nullptr;
+};
+
+/// Room for instance matrices in the current frame's device memory, from `Graphics::AllocateInstances`.
+class InstanceMatrices {
+public:
+    /// The matrices to fill; valid until the frame's next instance allocation or instanced draw from matrices.
+    std::span<Matrix4x4> Matrices() const { return {_matrices, static_cast<std::size_t>(_count)}; }
+
+private:
+    friend class Graphics;
+
+    Matrix4x4* _matrices = nullptr;
+    int _count = 0;
+    std::uint32_t _buffer = 0;
+    std::size_t _offsetBytes = 0;
 };
 
 /// Draws that are not components: they are drawn by the cameras of the current frame (cameras rendering later in
@@ -64,6 +80,15 @@ public:
                                            const std::byte* firstMatrix, int count, std::size_t strideBytes);
     /// A draw's first instance in a matrix buffer is a multiple of this (the GPU's binding offsets are aligned).
     static constexpr int InstanceBufferAlignment = 4;
+    /// Room for `count` instance matrices in this frame's device memory, which callers fill themselves (from any
+    /// threads) and draw in parts with the overload below, so that matrices made for drawing are written once.
+    /// Every part must be filled before the frame's next instance allocation or instanced draw from matrices.
+    static InstanceMatrices AllocateInstances(int count);
+    /// One instanced draw of the `count` matrices of `block` from element `first`, a multiple of
+    /// `InstanceBufferAlignment`. Throws std::invalid_argument when `first` is not such a multiple or the instances
+    /// do not lie inside the block. Nothing is drawn for a count of 0.
+    static void RenderMeshInstanced(const RenderParams& params, const std::shared_ptr<Mesh>& mesh, int subMesh,
+                                    const InstanceMatrices& block, int first, int count);
     /// One instanced draw of `count` copies whose object-to-world matrices are read where they lie, from element
     /// `startInstance` of `matrices` (a Structured buffer of 64-byte matrices, kept alive until the frame is drawn):
     /// nothing is copied, so what stays the same from frame to frame is not uploaded again. Throws

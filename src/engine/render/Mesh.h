@@ -101,6 +101,8 @@ public:
     std::uint64_t Revision() const { return _revision; }
 
 private:
+    friend class RenderStatsCounter;
+
     void Touch() { ++_revision; }
     void RebuildIndices();
 
@@ -117,6 +119,10 @@ private:
     bool _dynamic = false;
     std::uint64_t _gpuId;
     std::uint64_t _revision = 1;
+    /// The frame statistics' note of the revision last counted as uploaded and of the statistics' reset it was
+    /// counted after, kept here so that counting a draw reads nothing but the mesh.
+    mutable std::uint64_t _countedRevision = 0;
+    mutable std::uint64_t _countedReset = 0;
 };
 
 } // namespace engine

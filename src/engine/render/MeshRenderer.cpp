@@ -8,8 +8,17 @@
 
 namespace engine {
 
+const MeshFilter* MeshRenderer::Filter() const {
+    const GameObject& object = GetGameObject();
+    if (_filterRevision != object.ComponentsRevision()) {
+        _filter = object.GetComponent<MeshFilter>();
+        _filterRevision = object.ComponentsRevision();
+    }
+    return _filter;
+}
+
 Bounds MeshRenderer::WorldBounds() const {
-    const MeshFilter* filter = GetGameObject().GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     if (filter == nullptr || !filter->SharedMesh()) {
         return Bounds{GetTransform().Position(), Vec3::Zero};
     }
@@ -17,7 +26,7 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 void MeshRenderer::CollectDraws(DrawList& list) {
-    const MeshFilter* filter = GetGameObject().GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     if (filter == nullptr || !filter->SharedMesh()) {
         return;
     }

@@ -3,7 +3,6 @@
 #include "engine/render/Mesh.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -11,8 +10,8 @@ namespace {
 struct Counters {
     RenderStats current;
     RenderStats last;
-    /// The geometry revision each drawn mesh was last counted at, by the mesh's device id.
-    std::unordered_map<std::uint64_t, std::uint64_t> meshRevisions;
+    /// Resets so far, plus one: a mesh counted before the last reset counts again.
+    std::uint64_t resets = 1;
 };
 
 // Never destroyed: meshes held by other statics are released at exit in no fixed order and still tell it.
@@ -74,17 +73,13 @@ void RenderStatsCounter::CountUpload(std::size_t bytes) {
 
 void RenderStatsCounter::CountMeshDraw(const Mesh& mesh) {
     Counters& counters = State();
-    auto [entry, created] = counters.meshRevisions.try_emplace(mesh.GpuId(), mesh.Revision());
-    if (!created && entry->second == mesh.Revision()) {
+    if (mesh._countedReset == counters.resets && mesh._countedRevision == mesh.Revision()) {
         return;
     }
-    entry->second = mesh.Revision();
+    mesh._countedReset = counters.resets;
+    mesh._countedRevision = mesh.Revision();
     counters.current.uploadedMeshBytes += static_cast<std::size_t>(mesh.VertexCount()) * PackedVertexBytes +
                                           mesh.Indices().size() * sizeof(std::uint32_t);
-}
-
-void RenderStatsCounter::Forget(std::uint64_t gpuId) {
-    State().meshRevisions.erase(gpuId);
 }
 
 void RenderStatsCounter::EndFrame() {
@@ -103,7 +98,7 @@ void RenderStatsCounter::Reset() {
     Counters& counters = State();
     counters.current = RenderStats{};
     counters.last = RenderStats{};
-    counters.meshRevisions.clear();
+    ++counters.resets;
 }
 
 } // namespace engine

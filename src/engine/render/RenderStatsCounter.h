@@ -23,8 +23,6 @@ public:
     static constexpr std::size_t PackedVertexBytes = 36;
     /// A draw of `mesh`: the first draw after a change of its geometry uploads it again, and counts its bytes.
     static void CountMeshDraw(const Mesh& mesh);
-    /// Forgets what was counted for a destroyed asset.
-    static void Forget(std::uint64_t gpuId);
     /// Ends the frame: the current counts become the last frame's and start again from zero.
     static void EndFrame();
     static const RenderStats& Current();

@@ -126,7 +126,7 @@ void RenderSystem::RenderFrame() {
     device.BeginFrame();
     const std::vector<Renderer*> renderers = RenderRegistry::Renderers();
     for (Renderer* renderer : renderers) {
-        if (renderer->IsActiveAndEnabled()) {
+        if (renderer->IsListed()) {
             renderer->PrepareFrame();
         }
     }

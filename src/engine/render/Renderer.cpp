@@ -97,10 +97,12 @@ void Renderer::AddMeshDraws(DrawList& list, const Mesh& mesh) const {
 
 void Renderer::OnEnable() {
     RenderRegistry::Add(RenderRegistry::Renderers(), this);
+    _listed = true;
 }
 
 void Renderer::OnDisable() {
     RenderRegistry::Remove(RenderRegistry::Renderers(), this);
+    _listed = false;
 }
 
 } // namespace engine

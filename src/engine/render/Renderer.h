@@ -31,6 +31,10 @@ public:
     /// Null when the slot has no material.
     std::shared_ptr<Material> GetMaterialInstance(int index = 0);
 
+    /// Enabled on an active object: among the renderers the cameras walk, from its OnEnable to its OnDisable. The
+    /// same as `IsActiveAndEnabled` without reading the object's hierarchy.
+    bool IsListed() const { return _listed; }
+
     /// A forced-off renderer draws nothing, whatever `Enabled` says; kept apart from enabled so that code which
     /// re-enables renderers cannot show one that an effect has hidden.
     bool ForcedOff() const { return _forcedOff; }
@@ -76,6 +80,7 @@ private:
     ShadowCastingMode _shadowCasting = ShadowCastingMode::On;
     bool _receiveShadows = true;
     bool _forcedOff = false;
+    bool _listed = false;
     MaterialPropertyBlock _block;
     std::vector<std::pair<int, MaterialPropertyBlock>> _slotBlocks;
     std::vector<PropertySheet> _slotSheets; // the renderer-wide values with each slot's on top

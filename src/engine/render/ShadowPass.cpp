@@ -35,14 +35,19 @@ CameraConstants MakeCameraConstants(const Matrix4x4& worldToView, const Matrix4x
     return constants;
 }
 
+bool CastsMainLightShadows(const SceneLighting& lighting, const RenderPipelineSettings& settings) {
+    const Light* light = lighting.mainLight;
+    return light != nullptr && light->Shadows() != LightShadows::None && settings.mainLightShadows &&
+           settings.shadowDistance > 0.0f && BuiltinShaders::Get(BuiltinPass::ShadowCaster) != nullptr;
+}
+
 std::shared_ptr<RenderTexture> RenderMainLightShadows(const Camera& camera, std::span<const DrawItem> items,
                                                       SceneLighting& lighting, const RenderPipelineSettings& settings) {
-    const Light* light = lighting.mainLight;
-    Material* caster = BuiltinShaders::Get(BuiltinPass::ShadowCaster);
-    if (light == nullptr || light->Shadows() == LightShadows::None || !settings.mainLightShadows ||
-        settings.shadowDistance <= 0.0f || caster == nullptr) {
+    if (!CastsMainLightShadows(lighting, settings)) {
         return nullptr;
     }
+    const Light* light = lighting.mainLight;
+    Material* caster = BuiltinShaders::Get(BuiltinPass::ShadowCaster);
     VELMORA_PROFILE("Velmora.Render.Shadows");
     const Transform& eye = camera.GetTransform();
     ShadowView view{eye.Position(), eye.Rotation(), camera.FieldOfView(), camera.Aspect(), camera.NearClipPlane()};

@@ -27,6 +27,9 @@ private:
     std::string _tag;
 };
 
+// Overrides none of the per-frame callbacks.
+class Quiet : public engine::Component {};
+
 class Thrower : public engine::Component {
 public:
     void Update() override { throw std::runtime_error("boom"); }
@@ -91,6 +94,27 @@ TEST_F(ComponentLifecycleTest, DisabledComponentAwakesButDoesNotUpdate) {
     recorder.SetEnabled(false);
     engine::PlayerLoop::RunFrame(0.01);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+}
+
+TEST_F(ComponentLifecycleTest, CallbacksKeepRunningAcrossDisablingRemovalOfOthersAndALateStart) {
+    engine::GameObject& object = engine::GameObject::Create("a");
+    engine::Component& quiet = object.AddComponent<Quiet>();
+    Recorder& first = object.AddComponent<Recorder>("a");
+    Recorder& late = object.AddComponent<Recorder>("late");
+    late.SetEnabled(false);
+    engine::PlayerLoop::RunFrame(0.02);
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    engine::Object::DestroyImmediate(quiet);
+    late.SetEnabled(true);
+    journal.clear();
+    engine::PlayerLoop::RunFrame(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.Start", "a.FixedUpdate", "late.FixedUpdate", "a.Update",
+                                                 "late.Update", "a.LateUpdate", "late.LateUpdate"}));
+    first.SetEnabled(false);
+    journal.clear();
+    engine::PlayerLoop::RunFrame(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(ComponentLifecycleTest, ExceptionInAComponentIsContainedAndOthersStillRun) {

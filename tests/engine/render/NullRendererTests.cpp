@@ -12,9 +12,11 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::test {
@@ -164,6 +166,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BufferDrawCase{"PastTheEnd", GraphicsBufferTarget::Structured, 64, 12, 5},
                       BufferDrawCase{"NegativeCount", GraphicsBufferTarget::Structured, 64, 0, -1}),
     [](const ::testing::TestParamInfo<BufferDrawCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NullRendererTest, PartsOfAnInstanceBlockDrawAndCountAsUploadedLikeCopiedInstances) {
+    const InstanceMatrices block = Graphics::AllocateInstances(12);
+    std::fill(block.Matrices().begin(), block.Matrices().end(), Mat4::Identity);
+    RenderParams params;
+    params.material = material;
+    Graphics::RenderMeshInstanced(params, mesh, 0, block, 0, 3);
+    Graphics::RenderMeshInstanced(params, mesh, 0, block, 8, 4);
+    const RenderStats& stats = RunFrame();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.instances, 7);
+    EXPECT_EQ(stats.uploadedBytes, 7u * 64u);
+}
+
+TEST_F(NullRendererTest, DrawsFromAnInstanceBlockAreRefusedOffTheAlignmentOrOutsideTheBlock) {
+    const InstanceMatrices block = Graphics::AllocateInstances(8);
+    RenderParams params;
+    params.material = material;
+    const std::vector<std::pair<int, int>> refused{{2, 4}, {-4, 4}, {4, 5}, {0, -1}};
+    for (const auto& [first, count] : refused) {
+        EXPECT_THROW(Graphics::RenderMeshInstanced(params, mesh, 0, block, first, count), std::invalid_argument)
+            << "first " << first << ", count " << count;
+    }
+}
+
+TEST_F(NullRendererTest, AMeshRendererFollowsItsObjectsMeshFilterAsItComesAndGoes) {
+    GameObject& cube = Object("Cube");
+    cube.AddComponent<MeshRenderer>(material);
+    EXPECT_EQ(RunFrame().drawCalls, 0);
+    MeshFilter& filter = cube.AddComponent<MeshFilter>(mesh);
+    EXPECT_EQ(RunFrame().drawCalls, 1);
+    Object::DestroyImmediate(filter);
+    EXPECT_EQ(RunFrame().drawCalls, 0);
+    cube.AddComponent<MeshFilter>(mesh);
+    EXPECT_EQ(RunFrame().drawCalls, 1);
+}
 
 TEST_F(NullRendererTest, AnInstancedDrawNeedsItsMatrixBuffer) {
     RenderParams params;
