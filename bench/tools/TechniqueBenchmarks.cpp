@@ -120,10 +120,10 @@ void BM_LargestJackhammerCrater(benchmark::State& state) {
             scene.RefillPile();
             scene.StandBefore(top, top);
             now = scene.Later(100.0f);
-            scene.tools->HandleProficiencyInput(now, true, true, false);
-            scene.tools->HandleProficiencyInput(now + 0.65f, false, true, false);
+            scene.tools->Techniques().HandleProficiencyInput(now, true, true, false);
+            scene.tools->Techniques().HandleProficiencyInput(now + 0.65f, false, true, false);
         },
-        [&] { scene.tools->ResolveJackhammerImpact(top, now + 1.0f, Drop); });
+        [&] { scene.tools->Techniques().ResolveJackhammerImpact(top, now + 1.0f, Drop); });
     scene.body->CancelToolMotion();
     state.counters["radius"] = scene.run->Tools().JackhammerRadius(shovel, Drop);
     state.counters["depth"] = scene.run->Tools().JackhammerDepth(Drop);

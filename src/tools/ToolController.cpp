@@ -60,10 +60,7 @@ void ToolController::ResetEquipmentActions() {
     // After a load every cooldown starts again from the load time, and nothing a tool was doing survives.
     CancelContinuousEquipment();
     _specialReady.clear();
-    _twoHandedReady = 0.0f;
-    _twoHandedCooldownDuration = 0.0f;
-    _powerScoopReady = 0.0f;
-    _magnetPulseReady = 0.0f;
+    _techniques.ResetTechniqueCooldowns();
     _thumper.ClearRicochetProjectiles();
     _visualActions.clear();
     ClearWorldToolEffects();
@@ -80,7 +77,7 @@ void ToolController::ResetEquipmentActions() {
 }
 
 void ToolController::CancelContinuousEquipment() {
-    CancelProficiencyGestures();
+    _techniques.CancelProficiencyGestures();
     _visualTriggerHeld = false;
     _vacuum.SetPressureTriggerHeld(false);
     _winch.ReleaseTether();
@@ -117,7 +114,7 @@ void ToolController::CancelForUnstuck() {
     CancelContinuousEquipment();
     _ghostHands.SetReadyAt(ghostReady);
     _thumper.CancelThumperImpact();
-    _jackhammerRunning = false;
+    _techniques.CancelJackhammerImpact();
 }
 
 bool ToolController::Ready(ToolId id) const {

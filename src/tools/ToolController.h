@@ -14,6 +14,7 @@
 #include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ThumperAndPrism.h"
 #include "tools/kinds/ToolContext.h"
+#include "tools/kinds/ToolTechniques.h"
 #include "tools/kinds/VacuumGrenade.h"
 #include "tools/kinds/Winch.h"
 
@@ -220,54 +221,6 @@ public:
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
 
-    // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
-
-    /// Seconds a shovel charge (power scoop or jackhammer) is held before it fires.
-    static constexpr float ShovelChargeSeconds = 0.65f;
-    /// How far past the hands' reach a two-handed grip holds, metres.
-    static constexpr float GripSlack = 0.25f;
-
-    /// The frame's "Secondary" edges at game time `now` (s): true when a technique consumed the input, so the
-    /// ordinary use is skipped this frame.
-    bool HandleProficiencyInput(float now, bool pressed, bool held, bool released);
-    /// The hands' timed grip: set on aimed gold, released inside the sweet window for a wide grab.
-    bool HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released);
-    /// The aimed coin point for the effective hands row; false unless the hands are held.
-    bool TryGetTwoHandedTarget(engine::Vector3& target);
-    /// The top of the aimed pile layer (4 cm above it) within the row's reach; without a pile the aimed point.
-    bool TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target);
-    /// Sets the grip's cooldown from `now`: the fumble cooldown after a miss or a lost grip.
-    void StartTwoHandedCooldown(float now, bool fumbled);
-    /// The timing gauge of a charging grip, each 0..1 of the gauge's span; false (all 0) when none charges.
-    bool TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const;
-    /// The shovel's jackhammer: a charge that launches the leap by itself after 0.65 s.
-    bool HandleJackhammer(float now, bool pressed, bool held, bool released);
-    void ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) override;
-    void CancelJackhammerImpact() override;
-    /// The released power scoop: a wide cone scoop of several scoops' coins; the coins taken.
-    int FirePowerScoop(float now);
-    /// Drops every technique in progress; cooldowns survive.
-    void CancelProficiencyGestures();
-    /// The part of the cancel shared with the ghost hands and the pocket bank: a running leap ends.
-    void CancelSignatureActions();
-
-    bool PowerScoopCharging() const { return _powerCharging; }
-    /// 0..1 of the shovel charge's time; 0 when none is held.
-    float PowerScoopCharge() const;
-    float PowerScoopReadyAt() const { return _powerScoopReady; }
-    float MagnetPulseReadyAt() const { return _magnetPulseReady; }
-    bool TwoHandedCharging() const { return _twoHandedCharging; }
-    float TwoHandedReadyAt() const { return _twoHandedReady; }
-    /// The streak level of the last hits, 0..3.
-    int TwoHandedStreak() const { return _twoHandedStreak; }
-    bool JackhammerRunning() const { return _jackhammerRunning; }
-    /// Seconds until the next jackhammer.
-    float JackhammerCooldownRemaining() const;
-    int LastTwoHandedCoins() const { return _lastTwoHandedCoins; }
-    int LastJackhammerCoins() const { return _lastJackhammerCoins; }
-    /// Metres fallen before the last impact.
-    float LastJackhammerDrop() const { return _lastJackhammerDrop; }
-
     // ---- Pickup effects and pop-up labels (ToolControllerPickupEffects.cpp) ----
 
     /// Labels kept at once.
@@ -295,6 +248,9 @@ public:
     const std::vector<ProcWidget>& ProcWidgets() const { return _procWidgets; }
     /// Heavy-strike coins of the last resolution, aftershock included.
     int LastHeavyCoins() const { return _lastHeavyCoins; }
+    /// The lowest world height the pocket collection takes coins from, metres: -infinity but while a crater or a
+    /// volley's work item collects, each setting it for its collection through a `CraterFloorScope`.
+    float& CraterFloor() { return _jackhammerFloor; }
     /// Empties the label list, clears the particles and arcs and restarts the effects' counters.
     void ClearPickupEffects();
     /// The controller's one particle presenter, made on first use as its child "Global mastery particles".
@@ -313,9 +269,6 @@ public:
     /// Seconds between two hops of one path.
     static constexpr float ChainHopDelay = 0.075f;
 
-    /// The magnet's pulse at `now`: an empowered volley at the aimed gold; false (spending nothing) when the line is
-    /// blocked or no volley can start.
-    bool TryMagnetPulse(float now);
     /// Starts a volley at `point` with the effect numbers `effects`; false when no free path or no patch is found.
     bool ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
                            bool empowered);
@@ -337,6 +290,14 @@ public:
     double LastLightningStepMilliseconds() const { return _lastLightningStepMilliseconds; }
 
     // ---- The tool kinds (kinds/) ----
+
+    /// The right-button techniques of the hands, shovel and magnet; the body's leap reports reach the jackhammer.
+    ToolTechniques& Techniques() { return _techniques; }
+    const ToolTechniques& Techniques() const { return _techniques; }
+    void ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) override {
+        _techniques.ResolveJackhammerImpact(point, now, drop);
+    }
+    void CancelJackhammerImpact() override { _techniques.CancelJackhammerImpact(); }
 
     /// The ghost hands sent while "Primary" is held.
     GhostHands& Ghosts() { return _ghostHands; }
@@ -363,6 +324,9 @@ public:
     /// The blunderbuss and the drillvac.
     BlunderbussAndDrill& Drill() { return _drill; }
     const BlunderbussAndDrill& Drill() const { return _drill; }
+    /// Game time before which the held tool does not fire, seconds: the cooldown the techniques share with it.
+    float NextUseTime() const { return _nextUseTime; }
+    void SetNextUseTime(float time) { _nextUseTime = time; }
     /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
     void StartUseFeedback() { _specialVisuals = 0; }
     /// Counts a use of tool `id` for its model's animation and plays its action sound.
@@ -479,26 +443,8 @@ private:
     float _shockRadius = 0.0f;
     engine::Vector3 _shockCenter{0.0f};
 
-    // Right-button techniques.
-    bool _powerCharging = false;
-    float _powerChargeStarted = 0.0f;
-    float _powerScoopReady = 0.0f;
-    float _magnetPulseReady = 0.0f;
-    bool _twoHandedCharging = false;
-    float _twoHandedStarted = 0.0f;
-    float _twoHandedReady = 0.0f;
-    float _twoHandedCooldownDuration = 0.0f;
-    /// Time of the last hit; -infinity after any miss.
-    float _twoHandedLastSuccess = -std::numeric_limits<float>::infinity();
-    engine::Vector3 _twoHandedTarget{0.0f};
-    int _twoHandedStreak = 0;
-    float _jackhammerReady = 0.0f;
-    bool _jackhammerRunning = false;
-    /// Lowest world height the current pocket collection may take coins from; -infinity but during an impact.
+    // The pocket collection's floor.
     float _jackhammerFloor = -std::numeric_limits<float>::infinity();
-    int _lastTwoHandedCoins = 0;
-    int _lastJackhammerCoins = 0;
-    float _lastJackhammerDrop = 0.0f;
 
     // Pickup effects and labels.
     int _heavyPicks = 0;
@@ -534,6 +480,7 @@ private:
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};
+    ToolTechniques _techniques{_context};
 };
 
 } // namespace velmora

@@ -131,8 +131,8 @@ void ToolController::TickShockRing(float dt) {
 
 void ToolController::TickWorldToolEffects(float dt) {
     TickPickupEffects(dt);
-    if (dt > 0.0f && _powerCharging) {
-        MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), PowerScoopCharge());
+    if (dt > 0.0f && _techniques.PowerScoopCharging()) {
+        MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), _techniques.PowerScoopCharge());
     }
     _winch.TickWinchCable(_visualTriggerHeld);
     TickShockRing(dt);

@@ -5,7 +5,6 @@
 
 #include "tools/CraterFloorScope.h"
 
-#include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/CoinFieldManager.h"
@@ -37,32 +36,6 @@ const engine::Color EmpoweredLabelColor{0.85f, 0.45f, 1.0f, 1.0f};
 const engine::Color PassiveLabelColor{0.4f, 0.93f, 1.0f, 1.0f};
 
 } // namespace
-
-bool ToolController::TryMagnetPulse(float now) {
-    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Magnet || !_context.run->Tools().MagnetPulseUnlocked() || now < _magnetPulseReady ||
-        _context.run->IsCarryFull() || ToolUseBlockedByDeposit()) {
-        return false;
-    }
-    const ToolDefinition magnet = GetEffectiveTool(ToolId::Magnet);
-    engine::Vector3 target;
-    if (!_context.coinField->UsesGranularPile() || !TryGetAimedCoinTarget(magnet, target)) {
-        SetEquipmentMessage("Aim at gold within magnet reach");
-        return false;
-    }
-    if (!ClearPath(_context.camera->GetTransform().Position(), target)) {
-        return false;
-    }
-    if (!ScheduleLightning(target, magnet, _context.run->Tools().MagnetPulseEffects(magnet), true)) {
-        return false;
-    }
-    _magnetPulseReady = now + _context.run->Tools().MagnetPulseCooldown();
-    RecordToolAction(ToolId::Magnet);
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return true;
-}
 
 bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool,
                                        const PickupEffectStats& effects, bool empowered) {

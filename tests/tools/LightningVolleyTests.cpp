@@ -102,8 +102,8 @@ TEST_F(LightningVolleys, AVolleyKeepsOneLabelWhoseTotalGrowsAndEveryCoinArrives)
 }
 
 TEST_F(LightningVolleys, TheMagnetPulseStartsOnThePressAndLeavesTheInputToTheOrdinaryPull) {
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_NEAR(tools->MagnetPulseReadyAt(), 10.0f + run().Tools().MagnetPulseCooldown(), 1e-4f);
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_NEAR(tools->Techniques().MagnetPulseReadyAt(), 10.0f + run().Tools().MagnetPulseCooldown(), 1e-4f);
     EXPECT_GT(ActivePaths(0, 127), 0);
 }
 
@@ -111,8 +111,8 @@ TEST_F(LightningVolleys, ABlockedPulseSpendsNothingAndSaysNothing) {
     MakeBox("Blocker", Eye() + (point - Eye()) * 0.1f, {0.5f, 0.5f, 0.02f});
     AimAt(point);
     const std::string before = tools->Readout().Label;
-    EXPECT_FALSE(tools->TryMagnetPulse(10.0f));
-    EXPECT_FLOAT_EQ(tools->MagnetPulseReadyAt(), 0.0f);
+    EXPECT_FALSE(tools->Techniques().TryMagnetPulse(10.0f));
+    EXPECT_FLOAT_EQ(tools->Techniques().MagnetPulseReadyAt(), 0.0f);
     EXPECT_EQ(ActivePaths(0, 127), 0);
 }
 
