@@ -53,7 +53,7 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
     BindDisplay();
     // The effect emitters are made now, so the first volley or excavation does not build them mid-frame.
-    MasteryParticles().WarmUp();
+    _pickupEffects.MasteryParticles().WarmUp();
 }
 
 void ToolController::ResetEquipmentActions() {

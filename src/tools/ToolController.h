@@ -2,12 +2,11 @@
 
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
-#include "tools/LightningPath.h"
 #include "tools/PlayerWorldRaycast.h"
-#include "tools/ProcWidget.h"
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/PickupEffects.h"
 #include "tools/kinds/PocketBank.h"
 #include "tools/kinds/PressureVacuum.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
@@ -22,18 +21,15 @@
 #include "coins/SurfaceCoinRenderer.h"
 #include "progression/ToolDefinition.h"
 #include "progression/ToolId.h"
-#include "run/PickupEffectStats.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Stopwatch.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,8 +60,6 @@ class GameAudio;
 class GameProgressManager;
 class HeldToolDisplay;
 class IPlayerHud;
-class ProficiencyParticles;
-class WorldProcLabels;
 struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
@@ -221,74 +215,6 @@ public:
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
 
-    // ---- Pickup effects and pop-up labels (ToolControllerPickupEffects.cpp) ----
-
-    /// Labels kept at once.
-    static constexpr std::size_t MaximumProcWidgets = 4;
-    /// Seconds a label shows after its last change.
-    static constexpr float ProcWidgetLifetime = 0.85f;
-
-    /// Rolls the heavy strike (and its aftershock) after a pickup of `collected` coins at `point` with row `tool`:
-    /// the effect coins, which went into the bag.
-    int ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected, float now);
-    /// Reserves `budget` (the master-grip limit with `masterGrip`), takes at most that many coins within `radius`
-    /// of `point` above the crater floor, flies them to `intake` (the tool's intake when null) and commits.
-    int CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius, int budget,
-                          engine::GameObject* intake, bool excavation, bool masterGrip);
-    /// max(1, `budget` x a random factor in 0.85..1.15, rounded half to even).
-    static int VaryPassiveBudget(int budget);
-    /// The nearest coin-holding layer top (4 cm up) of the pile column under `candidate`, within `range` of `from`,
-    /// in clear view of it and not within `spacing` of the first `visitedCount` of `visited`.
-    bool TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
-                        std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing);
-    /// Adds a label, or with a non-zero `id` already listed changes it in place (its pop-in replays only when the
-    /// last change is 0.85 s old); a fifth label drops the oldest.
-    void ShowProcWidget(std::string text, const engine::Vector3& position, const engine::Color& color, float now,
-                        int id);
-    const std::vector<ProcWidget>& ProcWidgets() const { return _procWidgets; }
-    /// Heavy-strike coins of the last resolution, aftershock included.
-    int LastHeavyCoins() const { return _lastHeavyCoins; }
-    /// The lowest world height the pocket collection takes coins from, metres: -infinity but while a crater or a
-    /// volley's work item collects, each setting it for its collection through a `CraterFloorScope`.
-    float& CraterFloor() { return _jackhammerFloor; }
-    /// Empties the label list, clears the particles and arcs and restarts the effects' counters.
-    void ClearPickupEffects();
-    /// The controller's one particle presenter, made on first use as its child "Global mastery particles".
-    ProficiencyParticles& MasteryParticles();
-
-    // ---- Lightning volleys and the magnet pulse (ToolControllerLightning.cpp) ----
-
-    /// Paths made once and reused; passive volleys leave the first 16 to the magnet pulse.
-    static constexpr int LightningPathCount = 128;
-    static constexpr int PassiveLightningFirstPath = 16;
-    /// Work items per frame, coins per work item and milliseconds of lightning work per frame.
-    static constexpr int LightningWorkLimit = 8;
-    static constexpr int LightningCoinsPerWork = 128;
-    static constexpr double LightningFrameBudgetMs = 2.5;
-    static constexpr int MaximumVisibleArcs = 128;
-    /// Seconds between two hops of one path.
-    static constexpr float ChainHopDelay = 0.075f;
-
-    /// Starts a volley at `point` with the effect numbers `effects`; false when no free path or no patch is found.
-    bool ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
-                           bool empowered);
-    /// Each frame: the arcs age and fade, then the volleys work.
-    void TickPickupEffects(float dt);
-    /// The volleys' work of one frame, timed on the steady clock.
-    void TickLightningPaths(float dt);
-    /// The same, timed by `stopwatch`: at most 8 work items and none after 2.5 ms but the first.
-    void TickLightningPaths(float dt, engine::Stopwatch& stopwatch);
-    /// The next patch of a path from `from`: up to 24 candidates on a spiral within the range.
-    bool FindChainPatch(const engine::Vector3& from, float radius, float range, int jump, engine::Vector3& target,
-                        float phase, std::span<const engine::Vector3> visited, float spacing);
-    /// One arc of nine points from `from` to `to`, gold, empowered violet or plain blue.
-    void ShowPickupArc(const engine::Vector3& from, const engine::Vector3& to, bool gold, bool empowered);
-    /// A hop's arc and bounce sound.
-    void PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered);
-    const std::array<LightningPath, LightningPathCount>& LightningPaths() const { return _lightningPaths; }
-    int LastLightningWorkItems() const { return _lastLightningWorkItems; }
-    double LastLightningStepMilliseconds() const { return _lastLightningStepMilliseconds; }
-
     // ---- The tool kinds (kinds/) ----
 
     /// The right-button techniques of the hands, shovel and magnet; the body's leap reports reach the jackhammer.
@@ -298,6 +224,9 @@ public:
         _techniques.ResolveJackhammerImpact(point, now, drop);
     }
     void CancelJackhammerImpact() override { _techniques.CancelJackhammerImpact(); }
+    /// What a pickup sets off: the pocket collection, the heavy strike, the lightning volleys and their labels.
+    velmora::PickupEffects& PickupEffects() { return _pickupEffects; }
+    const velmora::PickupEffects& PickupEffects() const { return _pickupEffects; }
 
     /// The ghost hands sent while "Primary" is held.
     GhostHands& Ghosts() { return _ghostHands; }
@@ -327,6 +256,8 @@ public:
     /// Game time before which the held tool does not fire, seconds: the cooldown the techniques share with it.
     float NextUseTime() const { return _nextUseTime; }
     void SetNextUseTime(float time) { _nextUseTime = time; }
+    /// Poses of the coins the last extraction removed, which `FlySpecialFeedback` launches.
+    std::vector<GranularCoinPose>& GranularFeedback() { return _granularFeedback; }
     /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
     void StartUseFeedback() { _specialVisuals = 0; }
     /// Counts a use of tool `id` for its model's animation and plays its action sound.
@@ -349,10 +280,6 @@ private:
     /// Ends every held action without touching cooldowns.
     void CancelContinuousEquipment();
     FirstPersonController* Body() const;
-
-    /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
-    void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
-                         float now);
 
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
@@ -443,33 +370,6 @@ private:
     float _shockRadius = 0.0f;
     engine::Vector3 _shockCenter{0.0f};
 
-    // The pocket collection's floor.
-    float _jackhammerFloor = -std::numeric_limits<float>::infinity();
-
-    // Pickup effects and labels.
-    int _heavyPicks = 0;
-    float _heavyReady = 0.0f;
-    int _lastHeavyCoins = 0;
-    std::vector<ProcWidget> _procWidgets;
-    engine::Weak<ProficiencyParticles> _masteryParticles;
-    engine::Weak<WorldProcLabels> _worldProcLabels;
-    float _lastProcWidgetAt = -std::numeric_limits<float>::infinity();
-
-    // Lightning volleys.
-    std::array<LightningPath, LightningPathCount> _lightningPaths{};
-    float _lightningClock = 0.0f;
-    int _lightningCursor = 0;
-    int _chainPicks = 0;
-    float _chainReady = 0.0f;
-    int _nextProcWidgetId = 0;
-    int _lastLightningWorkItems = 0;
-    double _lastLightningStepMilliseconds = 0.0;
-    std::array<engine::Weak<engine::LineRenderer>, MaximumVisibleArcs> _pickupArcs{};
-    std::array<float, MaximumVisibleArcs> _pickupArcAges{};
-    std::array<float, MaximumVisibleArcs> _pickupArcLifetimes{};
-    std::array<float, MaximumVisibleArcs> _pickupArcWidths{};
-    int _arcCursor = 0;
-
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
@@ -481,6 +381,7 @@ private:
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};
     ToolTechniques _techniques{_context};
+    velmora::PickupEffects _pickupEffects{_context};
 };
 
 } // namespace velmora

@@ -42,7 +42,7 @@ int ToolController::CollectActiveGranularFromRay(const engine::Ray& ray, const T
     }
     _context.run->Tools().RecordHandPickup(amount, now, tool.interval);
     // The shovel's plain scoop rolls no pickup effects; its techniques roll their own.
-    return tool.id == ToolId::Shovel ? amount : amount + ResolvePickupEffects(point, tool, amount, now);
+    return tool.id == ToolId::Shovel ? amount : amount + _pickupEffects.ResolvePickupEffects(point, tool, amount, now);
 }
 
 int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool) {

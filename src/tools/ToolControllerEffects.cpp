@@ -130,16 +130,16 @@ void ToolController::TickShockRing(float dt) {
 }
 
 void ToolController::TickWorldToolEffects(float dt) {
-    TickPickupEffects(dt);
+    _pickupEffects.TickPickupEffects(dt);
     if (dt > 0.0f && _techniques.PowerScoopCharging()) {
-        MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), _techniques.PowerScoopCharge());
+        _pickupEffects.MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), _techniques.PowerScoopCharge());
     }
     _winch.TickWinchCable(_visualTriggerHeld);
     TickShockRing(dt);
 }
 
 void ToolController::ClearWorldToolEffects() {
-    ClearPickupEffects();
+    _pickupEffects.ClearPickupEffects();
     // A slam under way ends with the effects.
     _thumper.CancelThumperImpact();
     if (FirstPersonController* body = Body()) {

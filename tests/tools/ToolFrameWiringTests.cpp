@@ -73,14 +73,15 @@ TEST_F(ToolFrame, PlainHandPickupsRollThePickupEffectsUntilTheGuaranteedHeavyStr
     AimAt(PileTop(PileSize / 2, 3));
     const int guarantee = run().Tools().HeavyStrikeReadyCollections(tools->GetEffectiveTool(ToolId::Hands));
     ASSERT_GT(guarantee, 1);
-    for (int click = 0; click < guarantee * 4 && tools->ProcWidgets().empty(); ++click) {
+    for (int click = 0; click < guarantee * 4 && tools->PickupEffects().ProcWidgets().empty(); ++click) {
         engine::ScriptedInput::PressMouseButton("leftButton");
         Frame(0.25);
         engine::ScriptedInput::ReleaseMouseButton("leftButton");
         Frame(0.25);
     }
-    ASSERT_EQ(tools->ProcWidgets().size(), 1u);
-    EXPECT_EQ(tools->ProcWidgets()[0].Text.rfind("HEAVY STRIKE\n+", 0), 0u) << tools->ProcWidgets()[0].Text;
+    ASSERT_EQ(tools->PickupEffects().ProcWidgets().size(), 1u);
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets()[0].Text.rfind("HEAVY STRIKE\n+", 0), 0u)
+        << tools->PickupEffects().ProcWidgets()[0].Text;
     ExpectConserved();
 }
 

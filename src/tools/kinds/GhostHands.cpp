@@ -169,11 +169,11 @@ int GhostHands::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
         collected = taken > 0 ? _context.run->BankWorldCoins(taken) : 0;
         _context.tools.FlySpecialFeedback(tool, _context.tools.Bank().BankIntake());
     } else {
-        collected =
-            _context.tools.CollectProcPocket(glove.Target(), tool, tool.radius, budget, &glove.Intake(), false, false);
+        collected = _context.tools.PickupEffects().CollectProcPocket(glove.Target(), tool, tool.radius, budget,
+                                                                     &glove.Intake(), false, false);
     }
     if (collected > 0) {
-        _context.tools.ResolvePickupEffects(glove.Target(), tool, collected, now);
+        _context.tools.PickupEffects().ResolvePickupEffects(glove.Target(), tool, collected, now);
     }
     return collected;
 }

@@ -206,7 +206,8 @@ bool ToolTechniques::HandleTwoHandedTechnique(float now, bool pressed, bool held
     ToolDefinition grip = hands;
     grip.radius = radius;
     _context.tools.StartUseFeedback();
-    _lastTwoHandedCoins = _context.tools.CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
+    _lastTwoHandedCoins =
+        _context.tools.PickupEffects().CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
     StartTwoHandedCooldown(now, false);
     const float recovery = _context.run->Tools().TwoHandedRecovery();
     _context.tools.SetNextUseTime(std::max(_context.tools.NextUseTime(), now + recovery));
@@ -218,15 +219,16 @@ bool ToolTechniques::HandleTwoHandedTechnique(float now, bool pressed, bool held
         _context.run->Tools().ResetMasterGrip();
         return true;
     }
-    _context.tools.MasteryParticles().Excavation(_twoHandedTarget, radius, true);
+    _context.tools.PickupEffects().MasteryParticles().Excavation(_twoHandedTarget, radius, true);
     _context.tools.ShowGroundShockwave(_twoHandedTarget, radius);
     _context.run->Tools().RecordHandPickup(_lastTwoHandedCoins, now, recovery);
-    _context.tools.ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
+    _context.tools.PickupEffects().ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
     const int level =
         persistent ? _context.run->Tools().MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
     const std::string streak = level > 0 ? engine::Invariant::Format(" · STREAK {0}", level) : std::string();
-    _context.tools.ShowProcWidget(engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins),
-                                  _twoHandedTarget, GripLabelColor, now, 0);
+    _context.tools.PickupEffects().ShowProcWidget(
+        engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins), _twoHandedTarget,
+        GripLabelColor, now, 0);
     return true;
 }
 
@@ -267,11 +269,12 @@ int ToolTechniques::FirePowerScoop(float now) {
     wide.strength = budget;
     const int coins = _context.tools.CollectSpecialRay(aim, wide, budget, 0, true);
     if (coins > 0 && aimed) {
-        _context.tools.MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius, false);
+        _context.tools.PickupEffects().MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius,
+                                                                     false);
     }
     const engine::Vector3 point = aimed ? hit.point + hit.normal * 0.025f : aim.GetPoint(shovel.reach);
     _context.run->Tools().RecordHandPickup(coins, now, shovel.interval);
-    _context.tools.ResolvePickupEffects(point, shovel, coins, now);
+    _context.tools.PickupEffects().ResolvePickupEffects(point, shovel, coins, now);
     return coins;
 }
 
@@ -291,7 +294,8 @@ bool ToolTechniques::TryMagnetPulse(float now) {
     if (!_context.tools.ClearPath(_context.camera->GetTransform().Position(), target)) {
         return false;
     }
-    if (!_context.tools.ScheduleLightning(target, magnet, _context.run->Tools().MagnetPulseEffects(magnet), true)) {
+    if (!_context.tools.PickupEffects().ScheduleLightning(target, magnet,
+                                                          _context.run->Tools().MagnetPulseEffects(magnet), true)) {
         return false;
     }
     _magnetPulseReady = now + _context.run->Tools().MagnetPulseCooldown();
@@ -378,7 +382,7 @@ void ToolTechniques::ResolveJackhammerImpact(const engine::Vector3& point, float
     const float radius = _context.run->Tools().JackhammerRadius(shovel, _lastJackhammerDrop);
     const float depth = _context.run->Tools().JackhammerDepth(_lastJackhammerDrop);
     _context.tools.StartUseFeedback();
-    const CraterFloorScope floor(_context.tools.CraterFloor(), point.y - 0.04f - depth);
+    const CraterFloorScope floor(_context.tools.PickupEffects().CraterFloor(), point.y - 0.04f - depth);
     engine::Vector3 labelPoint = point;
     if (_context.camera != nullptr) {
         const engine::Ray aim = _context.Aim();
@@ -389,12 +393,13 @@ void ToolTechniques::ResolveJackhammerImpact(const engine::Vector3& point, float
     }
     ToolDefinition crater = shovel;
     crater.radius = radius;
-    _lastJackhammerCoins = _context.tools.CollectProcPocket(point, crater, radius, budget, nullptr, true, false);
+    _lastJackhammerCoins =
+        _context.tools.PickupEffects().CollectProcPocket(point, crater, radius, budget, nullptr, true, false);
     _context.tools.RecordToolAction(ToolId::Shovel);
     if (HeldToolDisplay* display = _context.tools.Display()) {
         display->PlayScoop();
     }
-    _context.tools.MasteryParticles().Excavation(point, radius, true);
+    _context.tools.PickupEffects().MasteryParticles().Excavation(point, radius, true);
     _context.tools.ShowGroundShockwave(point, radius);
     const float multiplier = ToolSkills::JackhammerFallMultiplier(_lastJackhammerDrop);
     if (FirstPersonController* body = _context.Motion()) {
@@ -407,11 +412,12 @@ void ToolTechniques::ResolveJackhammerImpact(const engine::Vector3& point, float
         return;
     }
     _context.run->Tools().RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
-    _context.tools.ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
+    _context.tools.PickupEffects().ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
     const std::string caption =
         multiplier > 1.05f ? engine::Invariant::Format("JACKHAMMER · {0:0.0}x DROP", multiplier) : "JACKHAMMER";
-    _context.tools.ShowProcWidget(engine::Invariant::Format("{0}\n+{1:N0}", caption, _lastJackhammerCoins), labelPoint,
-                                  JackhammerLabelColor, now, 0);
+    _context.tools.PickupEffects().ShowProcWidget(
+        engine::Invariant::Format("{0}\n+{1:N0}", caption, _lastJackhammerCoins), labelPoint, JackhammerLabelColor, now,
+        0);
 }
 
 void ToolTechniques::CancelProficiencyGestures() {

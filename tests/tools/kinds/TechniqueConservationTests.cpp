@@ -145,17 +145,17 @@ TEST_F(TechniqueConservation, AGuaranteedHeavyStrikeWithItsAftershockAndAPassive
     const ToolDefinition hands = tools->GetEffectiveTool(ToolId::Hands);
     const engine::Vector3 point = PileTop(PileSize / 2, 3);
     for (int pickup = 0; pickup < run().Tools().HeavyStrikeReadyCollections(hands); ++pickup) {
-        CheckedSteps({10.0f}, [&](float now) { tools->ResolvePickupEffects(point, hands, 1, now); });
+        CheckedSteps({10.0f}, [&](float now) { tools->PickupEffects().ResolvePickupEffects(point, hands, 1, now); });
     }
-    EXPECT_GT(tools->LastHeavyCoins(), 0);
+    EXPECT_GT(tools->PickupEffects().LastHeavyCoins(), 0);
     PickupEffectStats volley;
     volley.ChainCoins = 40;
     volley.ChainForks = 4;
     volley.ChainJumps = 3;
     volley.ChainRadius = 0.4f;
     volley.ChainRange = 3.0f;
-    ASSERT_TRUE(
-        tools->ScheduleLightning(PileTop(PileSize / 2, 6), tools->GetEffectiveTool(ToolId::Magnet), volley, false));
+    ASSERT_TRUE(tools->PickupEffects().ScheduleLightning(PileTop(PileSize / 2, 6),
+                                                         tools->GetEffectiveTool(ToolId::Magnet), volley, false));
     CheckedFrames(120);
 }
 
@@ -216,7 +216,7 @@ protected:
             mostSpilled = std::max(mostSpilled, run().SpilledCoins());
             packs += placed && !run().StationDeployed() ? 1 : 0;
             placed = run().StationDeployed();
-            for (const ProcWidget& label : tools->ProcWidgets()) {
+            for (const ProcWidget& label : tools->PickupEffects().ProcWidgets()) {
                 // "PERFECT GRIP · STREAK 2\n+14" is a "PERFECT GRIP".
                 const std::string title = label.Text.substr(0, label.Text.find('\n'));
                 labels.insert(title.substr(0, title.find(" \u00b7")));

@@ -52,10 +52,10 @@ TEST_F(TwoHandedGrip, ReleasesExactlyAtTheSweetWindowsEdgesAreHitsAndJustOutside
 
 TEST_F(TwoHandedGrip, AHitThrowsAMajorExcavationAndAMissNone) {
     ASSERT_TRUE(GripFor(10.0f, 0.3f));
-    EXPECT_EQ(tools->MasteryParticles().Splinters(), 0);
+    EXPECT_EQ(tools->PickupEffects().MasteryParticles().Splinters(), 0);
     ASSERT_TRUE(GripFor(20.0f, 0.75f));
-    EXPECT_EQ(tools->MasteryParticles().Splinters(), 110);
-    EXPECT_EQ(tools->MasteryParticles().Dust(), 32);
+    EXPECT_EQ(tools->PickupEffects().MasteryParticles().Splinters(), 110);
+    EXPECT_EQ(tools->PickupEffects().MasteryParticles().Dust(), 32);
 }
 
 TEST_F(TwoHandedGrip, AMissPlaysTheErrorSoundAndLocksTheToolForAFifteenthOfASecondMore) {
@@ -138,14 +138,14 @@ TEST_F(TwoHandedGrip, FiveHitsEachWithinSevenSecondsGiveStreaksZeroToThreeAndLab
         AimAt(PileTop(PileSize / 2 - 4 + 2 * hit, 2));
         ASSERT_TRUE(GripFor(start, 0.75f)) << hit;
         EXPECT_EQ(tools->Techniques().TwoHandedStreak(), expectedStreaks[hit]) << hit;
-        ASSERT_FALSE(tools->ProcWidgets().empty());
-        const ProcWidget& label = tools->ProcWidgets().back();
+        ASSERT_FALSE(tools->PickupEffects().ProcWidgets().empty());
+        const ProcWidget& label = tools->PickupEffects().ProcWidgets().back();
         EXPECT_EQ(label.Text, expectedCaptions[hit] + std::to_string(tools->Techniques().LastTwoHandedCoins())) << hit;
         EXPECT_FLOAT_EQ(label.Color.g, 0.72f);
         start = tools->Techniques().TwoHandedReadyAt() + 0.5f;
         run().DepositCoins(run().CarriedCoins(), true);
     }
-    EXPECT_LE(tools->ProcWidgets().size(), 4u);
+    EXPECT_LE(tools->PickupEffects().ProcWidgets().size(), 4u);
     ExpectConserved();
 }
 
@@ -234,8 +234,8 @@ TEST_F(Jackhammer, WithoutABodyTheChargeLaunchesByItselfAndLandsAtOnce) {
     EXPECT_GT(tools->Techniques().LastJackhammerCoins(), 0);
     EXPECT_NEAR(tools->Techniques().JackhammerCooldownRemaining(), 10.65f + run().Tools().JackhammerCooldown(), 1e-3f)
         << "counted from the launch; the game clock stands at 0";
-    ASSERT_FALSE(tools->ProcWidgets().empty());
-    EXPECT_EQ(tools->ProcWidgets().back().Text,
+    ASSERT_FALSE(tools->PickupEffects().ProcWidgets().empty());
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets().back().Text,
               "JACKHAMMER\n+" + std::to_string(tools->Techniques().LastJackhammerCoins()))
         << "a drop of 3 m or less multiplies by 1";
     ExpectConserved();
