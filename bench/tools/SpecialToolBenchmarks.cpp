@@ -244,7 +244,7 @@ void EffectLinesFrame(benchmark::State& state) {
         state.PauseTiming();
         engine::Time::BeginFrame(1.0 / 60.0);
         if (effects) {
-            scene.tools->ShowGroundShockwave(top, 16.0f);
+            scene.tools->Effects().ShowGroundShockwave(top, 16.0f);
             scene.tools->Winch().ShowWinchCable(top + engine::Vector3{0.0f, 1.0f, 0.0f}, top);
         }
         state.ResumeTiming();

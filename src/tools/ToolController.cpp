@@ -71,7 +71,7 @@ void ToolController::ResetEquipmentActions() {
     _lastDistinctTool = ToolId::Hands;
     _vacuum.ResetSuction();
     _rakes.RestartStride();
-    HideBeams();
+    _effects.HideBeams();
     _bank.ResetBank(now);
     _grenade.ResetTrap(now);
 }

@@ -3,6 +3,7 @@
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
 #include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolEffects.h"
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
@@ -26,7 +27,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
-#include "engine/render/MaterialPropertyBlock.h"
 
 #include <array>
 #include <cstddef>
@@ -41,14 +41,8 @@
 namespace engine {
 class Camera;
 class Collider;
-struct Color;
 class GameObject;
 class LineRenderer;
-class ParticleSystem;
-enum class PrimitiveType : int;
-class Renderer;
-class Material;
-class TrailRenderer;
 } // namespace engine
 
 namespace velmora {
@@ -189,31 +183,11 @@ public:
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 
-    // ---- Shared effects (ToolControllerEffects.cpp) ----
-
-    /// The collector beam `index` (made on first need) from `from` to `to`; every beam goes dark 0.12 s later.
-    void ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index);
-    /// A new world-space line of `points` points and width multiplier `width` in the equipment material, placed in
-    /// the controller's scene under `name`.
-    engine::LineRenderer& EffectLine(const std::string& name, int points, float width);
-    /// Tints `line` through the one shared property block.
-    void TintLine(engine::LineRenderer& line, const engine::Color& color);
-    /// The unlit equipment material of beams, lines, orbs and fallback models.
-    const std::shared_ptr<engine::Material>& EquipmentMaterial();
-    /// Starts the ground shock ring growing to `radius` metres around `center`; a new ring replaces a running one.
-    void ShowGroundShockwave(const engine::Vector3& center, float radius);
-    /// A root copy, named `label`, of the first node of the template at `templatePath` (its root or beneath it,
-    /// inactive ones included) named `part`; null for an unknown template or without such a node.
-    engine::GameObject* CloneWorkingPart(const std::string& templatePath, const std::string& part,
-                                         const std::string& label);
-    /// Where the held tool's effects leave it: the held guns are aimed first.
-    engine::Vector3 ToolMuzzle(ToolId id);
-    /// Turns the held railgun, blunderbuss or prism toward the aimed point.
-    void AimHeldGun();
-    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
-    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
+
+    /// The beams, effect lines, shock ring, bursts and muzzle every tool shares.
+    ToolEffects& Effects() { return _effects; }
 
     // ---- The tool kinds (kinds/) ----
 
@@ -285,10 +259,8 @@ private:
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
     void TickEquipment(float dt, bool allowInput);
 
-    // Shared effects.
-    void HideBeams();
+    // The world effects' frame and clean-up across the kinds.
     void TickWorldToolEffects(float dt);
-    void TickShockRing(float dt);
     void DestroyDistinctVisuals();
 
     void ResetEquipmentActions();
@@ -329,6 +301,7 @@ private:
     ToolContext _context{*this};
 
     PlayerWorldRaycast _worldRay;
+    ToolEffects _effects{_context};
     /// Poses of the coins the last extraction removed.
     std::vector<GranularCoinPose> _granularFeedback;
     /// Cosmetic coins launched by the current use.
@@ -358,17 +331,6 @@ private:
 
     // Dispatch and aimed patterns.
     ToolId _lastDistinctTool = ToolId::Hands;
-
-    // Shared effects.
-    std::vector<engine::Weak<engine::LineRenderer>> _beams;
-    float _beamUntil = 0.0f;
-    std::shared_ptr<engine::Material> _equipmentMaterial;
-    std::unique_ptr<engine::MaterialPropertyBlock> _lineTint;
-    engine::Weak<engine::LineRenderer> _shockwave;
-    /// Seconds since the ring started (10: no ring), its final radius in metres and its centre.
-    float _shockAge = 10.0f;
-    float _shockRadius = 0.0f;
-    engine::Vector3 _shockCenter{0.0f};
 
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};

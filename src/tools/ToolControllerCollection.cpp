@@ -135,7 +135,7 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
         engine::RaycastHit hit;
         const engine::Vector3 end =
             _worldRay.CastPickup(player, ray, distance, hit) ? hit.point : ray.GetPoint(distance);
-        ShowBeam(ToolMuzzle(tool.id), end, beam);
+        _effects.ShowBeam(_effects.ToolMuzzle(tool.id), end, beam);
     }
     CarryReservation carry = _context.coins.Reserve(budget);
     if (!carry) {

@@ -43,7 +43,7 @@ int BlunderbussAndDrill::FireSpread(const ToolDefinition& tool, const engine::Ra
         const engine::Vector3 point = _context.casts->CastPickup(player, beam, tool.reach, hit)
                                           ? hit.point + hit.normal * RakeAndTinyMagnet::PatternSurfaceOffset
                                           : beam.GetPoint(tool.reach);
-        tools.ShowBeam(tools.ToolMuzzle(tool.id), point, k);
+        tools.Effects().ShowBeam(tools.Effects().ToolMuzzle(tool.id), point, k);
         total += tools.CollectSpecialAt(point, tool, budget, true);
     }
     if (HeldToolDisplay* display = tools.Display()) {

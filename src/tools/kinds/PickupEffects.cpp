@@ -120,7 +120,7 @@ void PickupEffects::RollHeavyStrike(const engine::Vector3& point, const ToolDefi
     if (_lastHeavyCoins < 1) {
         return;
     }
-    _context.tools.ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
+    _context.tools.Effects().ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
     MasteryParticles().Excavation(point, effects.HeavyRadius, _context.run->Tools().WorldBreakerUnlocked());
     if (HeldToolDisplay* display = _context.tools.Display()) {
         display->PlayScoop();

@@ -210,7 +210,7 @@ void PickupEffects::ShowPickupArc(const engine::Vector3& from, const engine::Vec
     _arcCursor = (_arcCursor + 1) % MaximumVisibleArcs;
     auto& handle = _pickupArcs[static_cast<std::size_t>(slot)];
     if (!handle) {
-        engine::LineRenderer& created = _context.tools.EffectLine("Pickup lightning", ArcPoints, 0.045f);
+        engine::LineRenderer& created = _context.tools.Effects().EffectLine("Pickup lightning", ArcPoints, 0.045f);
         created.GetGameObject().SetParent(&_context.Player(), true);
         handle = engine::Weak<engine::LineRenderer>(created);
     }
@@ -221,7 +221,7 @@ void PickupEffects::ShowPickupArc(const engine::Vector3& from, const engine::Vec
     _pickupArcWidths[index] = empowered ? 0.2f : (gold ? 0.09f : 0.065f);
     arc.SetWidthMultiplier(_pickupArcWidths[index]);
     arc.SetEnabled(true);
-    _context.tools.TintLine(
+    _context.tools.Effects().TintLine(
         arc, empowered ? engine::Color{1.4f, 0.35f, 2.0f, 1.0f}
                        : (gold ? engine::Color{1.0f, 0.68f, 0.12f, 1.0f} : engine::Color{0.35f, 0.95f, 1.0f, 1.0f}));
     const engine::Vector3 span = to - from;

@@ -312,7 +312,7 @@ void PocketBank::BankPart(engine::GameObject& root, engine::PrimitiveType type, 
         collider->SetEnabled(false);
     }
     if (auto* renderer = part.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     }
 }
 

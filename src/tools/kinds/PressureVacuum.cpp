@@ -167,7 +167,7 @@ void PressureVacuum::PressureBurstEffect() {
     }
     const engine::Transform& eye = _context.camera->GetTransform();
     engine::ParticleSystem& burst =
-        _context.tools.OneShotBurst("Vacuum pressure burst", eye.Position() + eye.Forward() * 0.7f, 2.0f);
+        _context.tools.Effects().OneShotBurst("Vacuum pressure burst", eye.Position() + eye.Forward() * 0.7f, 2.0f);
     engine::ParticleMainModule& main = burst.Main();
     main.duration = 0.2f;
     main.startLifetime = engine::MinMaxCurve::Between(0.35f, 0.9f);

@@ -121,7 +121,7 @@ void StormTransmitter::TickStorm(float dt) {
 
 void StormTransmitter::DrawReworkVisuals() {
     while (_stormMarkers.size() < _stormTargets.size()) {
-        _stormMarkers.emplace_back(_context.tools.EffectLine("Storm target", RingPoints, 0.025f));
+        _stormMarkers.emplace_back(_context.tools.Effects().EffectLine("Storm target", RingPoints, 0.025f));
     }
     for (std::size_t i = 0; i < _stormMarkers.size(); ++i) {
         engine::LineRenderer* marker = _stormMarkers[i].Get();
@@ -130,7 +130,7 @@ void StormTransmitter::DrawReworkVisuals() {
         }
         marker->SetEnabled(i < _stormTargets.size());
         if (i < _stormTargets.size()) {
-            _context.tools.TintLine(*marker, engine::Color{0.2f, 0.9f, 1.0f, 1.0f});
+            _context.tools.Effects().TintLine(*marker, engine::Color{0.2f, 0.9f, 1.0f, 1.0f});
             DrawCircle(*marker, _stormTargets[i], 0.23f);
         }
     }
@@ -141,15 +141,15 @@ void StormTransmitter::DrawReworkVisuals() {
         return;
     }
     if (!_stormLightning) {
-        _stormLightning = &_context.tools.EffectLine("Stormfork chain lightning", 2, 0.035f);
+        _stormLightning = &_context.tools.Effects().EffectLine("Stormfork chain lightning", 2, 0.035f);
     }
     engine::LineRenderer& lightning = *_stormLightning;
     lightning.SetEnabled(true);
-    _context.tools.TintLine(lightning, engine::Color{0.3f, 0.85f, 1.0f, 1.0f});
+    _context.tools.Effects().TintLine(lightning, engine::Color{0.3f, 0.85f, 1.0f, 1.0f});
     const int targets = static_cast<int>(_stormTargets.size());
     const int segments = _stormStrike < 0 ? targets : std::min(targets, _stormStrike);
     lightning.SetPositionCount(SegmentPoints * segments + 1);
-    engine::Vector3 from = _context.tools.ToolMuzzle(ToolId::TeslaFork);
+    engine::Vector3 from = _context.tools.Effects().ToolMuzzle(ToolId::TeslaFork);
     lightning.SetPosition(0, from);
     const auto time = static_cast<float>(engine::Time::time());
     for (int s = 0; s < segments; ++s) {
@@ -210,15 +210,15 @@ void StormTransmitter::TickTransmitter(float dt) {
 void StormTransmitter::DrawTransmitter() {
     const bool showing = _transmitAge < TransmitEffectSeconds;
     if (showing && !_transmitSource) {
-        _transmitSource = &_context.tools.EffectLine("Gold source rift", RingPoints, 0.06f);
+        _transmitSource = &_context.tools.Effects().EffectLine("Gold source rift", RingPoints, 0.06f);
         _transmitSource->SetLoop(true);
     }
     if (showing && !_transmitReceiver) {
-        _transmitReceiver = &_context.tools.EffectLine("Gold receiver rift", RingPoints, 0.035f);
+        _transmitReceiver = &_context.tools.Effects().EffectLine("Gold receiver rift", RingPoints, 0.035f);
         _transmitReceiver->SetLoop(true);
     }
     if (showing && !_transmitLink) {
-        _transmitLink = &_context.tools.EffectLine("Gold transmission pulse", PulsePoints, 0.065f);
+        _transmitLink = &_context.tools.Effects().EffectLine("Gold transmission pulse", PulsePoints, 0.065f);
     }
     engine::LineRenderer* source = _transmitSource.Get();
     engine::LineRenderer* receiver = _transmitReceiver.Get();
@@ -258,9 +258,9 @@ void StormTransmitter::DrawTransmitter() {
     source->SetWidthMultiplier(0.07f * d);
     receiver->SetWidthMultiplier(0.012f * d);
     link->SetWidthMultiplier(0.09f * d);
-    _context.tools.TintLine(*source, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
-    _context.tools.TintLine(*receiver, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
-    _context.tools.TintLine(*link, engine::Color{1.0f, 0.72f, 0.18f, 1.0f});
+    _context.tools.Effects().TintLine(*source, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
+    _context.tools.Effects().TintLine(*receiver, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
+    _context.tools.Effects().TintLine(*link, engine::Color{1.0f, 0.72f, 0.18f, 1.0f});
 }
 
 void StormTransmitter::CancelReworkGestures() {

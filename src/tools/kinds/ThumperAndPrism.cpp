@@ -69,7 +69,7 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
     tools.RecordToolAction(ToolId::SeismicThumper);
     const float radius = std::min(LargestShockRadius, std::sqrt(d) * 1.25f + row.radius);
     const engine::Vector3 feet = _context.Body().Position();
-    tools.ShowGroundShockwave(feet + engine::Vec3::Up * 0.08f, radius);
+    tools.Effects().ShowGroundShockwave(feet + engine::Vec3::Up * 0.08f, radius);
     ToolDefinition wave = row;
     wave.radius = radius;
     wave.strength = budget;
@@ -105,7 +105,7 @@ void ThumperAndPrism::CancelThumperImpact() {
 
 void ThumperAndPrism::ShowSlamDebris(const engine::Vector3& center, float power) {
     engine::ParticleSystem& debris =
-        _context.tools.OneShotBurst("THUNK impact debris", center + engine::Vec3::Up * 0.15f, 3.0f);
+        _context.tools.Effects().OneShotBurst("THUNK impact debris", center + engine::Vec3::Up * 0.15f, 3.0f);
     debris.GetTransform().SetRotation(engine::Quat::Euler(-90.0f, 0.0f, 0.0f));
     engine::ParticleMainModule& main = debris.Main();
     main.duration = 0.15f;
@@ -121,7 +121,7 @@ void ThumperAndPrism::ShowSlamDebris(const engine::Vector3& center, float power)
     shape.shapeType = engine::ParticleSystemShapeType::Cone;
     shape.angle = 72.0f;
     shape.radius = 0.6f + 2.0f * power;
-    debris.SetSharedMaterial(_context.tools.EquipmentMaterial());
+    debris.SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     debris.Play();
 }
 
@@ -132,10 +132,10 @@ void ThumperAndPrism::LaunchRicochet(const engine::Ray& ray, const ToolDefinitio
     engine::GameObject& orb =
         engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Growing ricochet orb");
     if (auto* renderer = orb.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     }
     auto& trail = orb.AddComponent<engine::TrailRenderer>();
-    trail.SetSharedMaterial(_context.tools.EquipmentMaterial());
+    trail.SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     trail.SetTime(0.18f);
     trail.SetWidths(0.08f, 0.0f);
     trail.SetMinVertexDistance(0.1f);

@@ -220,7 +220,7 @@ bool ToolTechniques::HandleTwoHandedTechnique(float now, bool pressed, bool held
         return true;
     }
     _context.tools.PickupEffects().MasteryParticles().Excavation(_twoHandedTarget, radius, true);
-    _context.tools.ShowGroundShockwave(_twoHandedTarget, radius);
+    _context.tools.Effects().ShowGroundShockwave(_twoHandedTarget, radius);
     _context.run->Tools().RecordHandPickup(_lastTwoHandedCoins, now, recovery);
     _context.tools.PickupEffects().ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
     const int level =
@@ -400,7 +400,7 @@ void ToolTechniques::ResolveJackhammerImpact(const engine::Vector3& point, float
         display->PlayScoop();
     }
     _context.tools.PickupEffects().MasteryParticles().Excavation(point, radius, true);
-    _context.tools.ShowGroundShockwave(point, radius);
+    _context.tools.Effects().ShowGroundShockwave(point, radius);
     const float multiplier = ToolSkills::JackhammerFallMultiplier(_lastJackhammerDrop);
     if (FirstPersonController* body = _context.Motion()) {
         body->PlaySlamImpact(0.55f + 0.2f * (multiplier - 1.0f));

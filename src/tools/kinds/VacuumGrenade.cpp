@@ -223,7 +223,7 @@ void VacuumGrenade::EnsureTrapVisual() {
         engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Deployed coin trap");
     sphere.GetTransform().SetLocalScale(engine::Vector3{0.4f});
     if (auto* renderer = sphere.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     }
     _trapVisual = &sphere;
 }
