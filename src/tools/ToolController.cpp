@@ -2,6 +2,7 @@
 
 #include "tools/IPlayerHud.h"
 #include "tools/player/FirstPersonController.h"
+#include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
 #include "presentation/audio/GameAudio.h"
@@ -23,15 +24,7 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr std::size_t FeedbackCapacity = 24;
-
-} // namespace
-
-ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {
-    _granularFeedback.reserve(FeedbackCapacity);
-}
+ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {}
 
 void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField,
                                 GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud) {
@@ -186,6 +179,20 @@ float ToolController::Now() const {
 
 engine::Ray ToolController::Aim() const {
     return _context.Aim();
+}
+
+void ToolController::BindDisplay() {
+    _display = GetGameObject().GetComponentInChildren<HeldToolDisplay>(true);
+    if (_display != nullptr) {
+        _display->UseResourceMeshes();
+        ShowHeldTool();
+    }
+}
+
+void ToolController::ShowHeldTool() {
+    if (_display != nullptr && !_tools.empty()) {
+        _display->Show(CurrentTool().id);
+    }
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "tools/IToolMotionImpacts.h"
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolEffects.h"
+#include "tools/ToolFlights.h"
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
@@ -111,31 +112,11 @@ public:
     /// The bare sphere extraction of at most `maximum` coins at `target`, without reservation or commit.
     int ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum, bool surfaceOnly);
 
-    // ---- Flights and loose coins (ToolControllerFlights.cpp) ----
-
-    /// Wiring by the composition root: the flying coins that show scooped coins entering the tool (null: none).
-    void SetCoinPool(CosmeticCoinPool* pool);
     /// The held-tool display found under the camera at initialisation, or null.
     HeldToolDisplay* Display() const { return _display; }
-    /// Cosmetic flights from the poses of the last extraction into `target`, at most the use's feedback limit (24
-    /// with an excavation centre) in total over the use; nothing without a coin pool.
-    void FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
-                            const std::optional<engine::Vector3>& excavationCenter = std::nullopt);
-    /// Starts the pickup of the loose and burst coins within `radius` metres of `center` that the eye sees, at most
-    /// `maximumCoins`; they are credited when their flights land. Returns how many started.
-    int CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool, int maximumCoins);
-    /// Nothing but coins and fixtures lies between the two points.
-    bool ClearPath(const engine::Vector3& from, const engine::Vector3& to);
-    /// Where collected coins fly: the held model's intake when tool `id` is held and shows one, else the camera.
-    engine::GameObject* ToolIntake(ToolId id) const;
-    /// Where loose and burst coins fly: the tool's intake for the magnets, the camera (the eye) otherwise.
-    engine::GameObject* PickupIntake(ToolId id) const;
-    /// Cosmetic coins one use may launch: for the magnets ceil(max(interval, 0.02) x 48) within 1..8, else 24.
-    static int PickupFeedbackLimit(const ToolDefinition& tool);
-    /// The row's flight time raised to 0.75 s for the shovel and 0.9 s for the magnets, seconds.
-    static float PickupFlightDuration(const ToolDefinition& tool);
-    /// The magnet and the tiny magnet.
-    static bool IsMagnetic(ToolId id);
+    /// The cosmetic flights of a use, their intakes and the loose and burst coins a use picks up.
+    ToolFlights& Flights() { return _flights; }
+    const ToolFlights& Flights() const { return _flights; }
 
     // ---- The heightfield branch (ToolControllerHeightfield.cpp) ----
 
@@ -230,10 +211,6 @@ public:
     /// Game time before which the held tool does not fire, seconds: the cooldown the techniques share with it.
     float NextUseTime() const { return _nextUseTime; }
     void SetNextUseTime(float time) { _nextUseTime = time; }
-    /// Poses of the coins the last extraction removed, which `FlySpecialFeedback` launches.
-    std::vector<GranularCoinPose>& GranularFeedback() { return _granularFeedback; }
-    /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
-    void StartUseFeedback() { _specialVisuals = 0; }
     /// Counts a use of tool `id` for its model's animation and plays its action sound.
     void RecordToolAction(ToolId id);
     /// Silences the vacuum's running sound.
@@ -302,13 +279,7 @@ private:
 
     PlayerWorldRaycast _worldRay;
     ToolEffects _effects{_context};
-    /// Poses of the coins the last extraction removed.
-    std::vector<GranularCoinPose> _granularFeedback;
-    /// Cosmetic coins launched by the current use.
-    int _specialVisuals = 0;
-    /// Colliders of one loose-coin overlap.
-    std::array<engine::Collider*, 128> _nearbyColliders{};
-    engine::Weak<CosmeticCoinPool> _coinPool;
+    ToolFlights _flights{_context};
     HeldToolDisplay* _display = nullptr;
     bool _coinTargetInRange = false;
     /// Refreshed with the coin target each frame, for the const readouts: the bank can be packed, and a coin the

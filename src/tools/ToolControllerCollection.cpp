@@ -60,10 +60,13 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     const bool aimed = _worldRay.CastPickup(player, ray, shovel.reach, hit);
     // A loose coin under the aim is taken instead of the pile; it enters the bag when its flight lands.
     if (auto* loose = aimed ? hit.collider->GetGameObject().GetComponent<LooseCoinPickup>() : nullptr) {
-        return loose->BeginPickup(PickupIntake(tool.id), _context.coins, tool.id, PickupFlightDuration(tool)) ? 1 : 0;
+        return loose->BeginPickup(_flights.PickupIntake(tool.id), _context.coins, tool.id,
+                                  ToolFlights::PickupFlightDuration(tool))
+                   ? 1
+                   : 0;
     }
     if (tool.id == ToolId::Shovel) {
-        _specialVisuals = 0;
+        _flights.StartUseFeedback();
         const int amount = CollectSpecialRay(ray, shovel, shovel.strength);
         if (amount > 0 && _display != nullptr) {
             _display->PlayScoop();
@@ -78,7 +81,7 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
     const engine::Vector3 focus = hit.point + hit.normal * ScoopSurfaceOffset;
     int taken = 0;
     if (aimed) {
-        taken = _context.coinField->ExtractGranular(focus, tool.radius, maximum, _granularFeedback,
+        taken = _context.coinField->ExtractGranular(focus, tool.radius, maximum, _flights.GranularFeedback(),
                                                     tool.id == ToolId::Magnet, -Infinity, std::nullopt, Infinity);
     }
     if (taken == 0) {
@@ -88,17 +91,17 @@ int ToolController::CollectGranularFromRay(const engine::Ray& ray, const ToolDef
             _worldRay.CastCoinBlocker(player, ray, tool.reach, blocker) && blocker.distance < tool.reach
                 ? blocker.distance
                 : tool.reach;
-        taken = _context.coinField->ExtractExposedGranular(ray, distance, _granularFeedback);
+        taken = _context.coinField->ExtractExposedGranular(ray, distance, _flights.GranularFeedback());
     }
     if (taken == 0 && aimed) {
         taken = _context.coinField->ExtractExposedGranularNearPoint(player, ray.origin, tool.reach, focus, tool.radius,
-                                                                    _granularFeedback);
+                                                                    _flights.GranularFeedback());
     }
     const int amount = _context.coins.Land(carry, taken, tool.id);
     if (amount > 0) {
         // The bag is already credited: the flights only show the coins entering the tool.
-        _specialVisuals = 0;
-        FlySpecialFeedback(tool, ToolIntake(tool.id));
+        _flights.StartUseFeedback();
+        _flights.FlySpecialFeedback(tool, _flights.ToolIntake(tool.id));
     }
     return amount;
 }
@@ -120,9 +123,9 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
             return 0;
         }
         const engine::Vector3 point = hit.point + hit.normal * ScoopSurfaceOffset;
-        const int taken = _context.coinField->ExtractGranular(point, tool.radius, carry.Reserved(), _granularFeedback,
-                                                              false, -Infinity, ray.origin, distance);
-        FlySpecialFeedback(tool, ToolIntake(tool.id));
+        const int taken = _context.coinField->ExtractGranular(
+            point, tool.radius, carry.Reserved(), _flights.GranularFeedback(), false, -Infinity, ray.origin, distance);
+        _flights.FlySpecialFeedback(tool, _flights.ToolIntake(tool.id));
         return _context.coins.Land(carry, taken, tool.id);
     }
     // Beams and cones stop at the first wall.
@@ -144,11 +147,12 @@ int ToolController::CollectSpecialRay(const engine::Ray& ray, const ToolDefiniti
     const int maximum = carry.Reserved();
     int taken = 0;
     if (_context.coinField->UsesGranularPile()) {
-        taken = _context.coinField->ExtractGranularRay(ray, distance, tool.radius, maximum, _granularFeedback, cone);
-        FlySpecialFeedback(tool, ToolIntake(tool.id));
+        taken = _context.coinField->ExtractGranularRay(ray, distance, tool.radius, maximum, _flights.GranularFeedback(),
+                                                       cone);
+        _flights.FlySpecialFeedback(tool, _flights.ToolIntake(tool.id));
     } else if (distance >= 0.1f) {
         // The heightfield has no beam: spheres along the ray, a radius (at least 0.2 m) apart.
-        _granularFeedback.clear();
+        _flights.GranularFeedback().clear();
         for (float s = 0.1f; taken < maximum && s <= distance; s += std::max(tool.radius, 0.2f)) {
             taken +=
                 _context.coinField->RemoveSphere(ray.GetPoint(s), tool.radius, maximum - taken, maximum - taken).Coins;
@@ -162,24 +166,24 @@ int ToolController::CollectSpecialAt(const engine::Vector3& target, const ToolDe
     if (_context.run == nullptr) {
         return 0;
     }
-    const int loose = CollectLooseCoins(target, tool.radius, tool, budget);
+    const int loose = _flights.CollectLooseCoins(target, tool.radius, tool, budget);
     CarryReservation carry = _context.coins.Reserve(budget - loose);
     if (!carry) {
         return loose;
     }
     const int removed = ExtractSpecialAt(target, tool, carry.Reserved(), surfaceOnly);
-    FlySpecialFeedback(tool, ToolIntake(tool.id));
+    _flights.FlySpecialFeedback(tool, _flights.ToolIntake(tool.id));
     return loose + _context.coins.Land(carry, removed, tool.id);
 }
 
 int ToolController::ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum,
                                      bool surfaceOnly) {
-    _granularFeedback.clear();
+    _flights.GranularFeedback().clear();
     if (_context.coinField == nullptr || maximum <= 0) {
         return 0;
     }
     if (_context.coinField->UsesGranularPile()) {
-        return _context.coinField->ExtractGranular(target, tool.radius, maximum, _granularFeedback,
+        return _context.coinField->ExtractGranular(target, tool.radius, maximum, _flights.GranularFeedback(),
                                                    surfaceOnly && tool.id == ToolId::Magnet, -Infinity, std::nullopt,
                                                    Infinity);
     }

@@ -140,7 +140,7 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
         return;
     }
     SurfaceCoinRenderer* surface = SurfaceCoins();
-    CosmeticCoinPool* pool = _coinPool.Get();
+    CosmeticCoinPool* pool = _flights.CoinPool();
     SurfaceCoinRenderer::CoinHit coin;
     const float maxDistance = aimed ? std::min(tool.reach, hit.distance + HandReachPastHit) : tool.reach;
     if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _context.run->PickupRadiusMultiplier())) {
@@ -175,12 +175,12 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
     engine::RaycastHit hit;
     const bool aimed = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit);
     const engine::Vector3 point = aimed ? hit.point : ray.GetPoint(tool.reach);
-    const int remaining = tool.strength - CollectLooseCoins(point, tool.radius, tool, tool.strength);
+    const int remaining = tool.strength - _flights.CollectLooseCoins(point, tool.radius, tool, tool.strength);
     if (remaining <= 0) {
         return;
     }
-    CosmeticCoinPool* pool = _coinPool.Get();
-    const int limit = IsMagnetic(tool.id)                 ? PickupFeedbackLimit(tool)
+    CosmeticCoinPool* pool = _flights.CoinPool();
+    const int limit = ToolFlights::IsMagnetic(tool.id)    ? ToolFlights::PickupFeedbackLimit(tool)
                       : ItemCatalog::UsesSuction(tool.id) ? SuctionVisualLimit
                                                           : PlainVisualLimit;
     const int visual =
@@ -195,9 +195,9 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
         surface->ReserveCoinsInRadius(point, tool.radius, std::min(visual, reserved), _reservedCoins) > 0) {
         SurfacePickupBatch& batch = TakeBatch();
         batch.Begin(*this, point, tool.radius, tool.strength, std::move(carry), tool.id, false);
-        const float duration = PickupFlightDuration(tool);
+        const float duration = ToolFlights::PickupFlightDuration(tool);
         for (const SurfaceCoinRenderer::CoinHit& coin : _reservedCoins) {
-            if (pool->FlyCoin(coin.Position, coin.Rotation, ToolIntake(tool.id), tool.id, duration,
+            if (pool->FlyCoin(coin.Position, coin.Rotation, _flights.ToolIntake(tool.id), tool.id, duration,
                               batch.ArrivalCallback)) {
                 batch.Add(coin);
             } else {

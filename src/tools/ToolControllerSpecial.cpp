@@ -61,7 +61,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     const float now = Now();
     _specialReady[tool.id] = now + tool.interval;
     _nextUseTime = now + std::min(tool.interval, SpecialSharedCooldown);
-    _specialVisuals = 0;
+    _flights.StartUseFeedback();
     _effects.HideBeams();
     const engine::Ray aim = Aim();
     if (int amount = 0; TryUseDistinctPattern(tool, aim, amount)) {

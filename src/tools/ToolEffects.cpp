@@ -176,7 +176,7 @@ engine::ParticleSystem& ToolEffects::OneShotBurst(const std::string& name, const
 
 engine::Vector3 ToolEffects::ToolMuzzle(ToolId id) {
     AimHeldGun();
-    const engine::GameObject* intake = _context.tools.ToolIntake(id);
+    const engine::GameObject* intake = _context.tools.Flights().ToolIntake(id);
     return intake != nullptr ? intake->GetTransform().Position() : _context.Body().Position();
 }
 

@@ -44,14 +44,15 @@ int PickupEffects::CollectProcPocket(const engine::Vector3& point, const ToolDef
     if (!carry) {
         return 0;
     }
-    const int removed =
-        _context.coinField->ExtractGranular(point, radius, carry.Reserved(), _context.tools.GranularFeedback(), false,
-                                            _jackhammerFloor, std::nullopt, Infinity);
+    const int removed = _context.coinField->ExtractGranular(point, radius, carry.Reserved(),
+                                                            _context.tools.Flights().GranularFeedback(), false,
+                                                            _jackhammerFloor, std::nullopt, Infinity);
     if (masterGrip && removed > 0) {
         _context.run->Tools().RecordMasterGripSuccess();
     }
-    _context.tools.FlySpecialFeedback(tool, intake != nullptr ? intake : _context.tools.ToolIntake(tool.id),
-                                      excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
+    _context.tools.Flights().FlySpecialFeedback(
+        tool, intake != nullptr ? intake : _context.tools.Flights().ToolIntake(tool.id),
+        excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
     return _context.coins.Land(carry, removed, tool.id);
 }
 
@@ -64,10 +65,10 @@ int PickupEffects::ResolvePickupEffects(const engine::Vector3& point, const Tool
     _lastHeavyCoins = 0;
     if (collected < 1 || _context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr ||
         _context.run->IsCarryFull() || !_context.coinField->UsesGranularPile() ||
-        !_context.tools.ClearPath(_context.camera->GetTransform().Position(), point)) {
+        !_context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), point)) {
         return 0;
     }
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     const PickupEffectStats effects =
         _context.run->Tools().PickupEffectsForStats(tool, _context.run->Tools().HandRhythmStacks(), true);
     if (_context.run->Tools().HeavyStrikeUnlocked() && now >= _heavyReady) {
@@ -154,7 +155,7 @@ bool PickupEffects::TryChainTarget(const engine::Vector3& from, const engine::Ve
         const bool crowded = std::any_of(visited.begin(), visited.end(), [&](const engine::Vector3& seen) {
             return engine::Vec3::Distance(seen, top) < spacing;
         });
-        if (distance > best || crowded || !_context.tools.ClearPath(from + engine::Vec3::Up * 0.08f, top)) {
+        if (distance > best || crowded || !_context.tools.Flights().ClearPath(from + engine::Vec3::Up * 0.08f, top)) {
             continue;
         }
         target = top;

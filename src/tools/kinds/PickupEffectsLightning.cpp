@@ -155,7 +155,7 @@ void PickupEffects::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) {
             path.Remaining = path.Budget;
         }
         const int work = std::min(path.Remaining, LightningCoinsPerWork);
-        _context.tools.StartUseFeedback();
+        _context.tools.Flights().StartUseFeedback();
         int taken = 0;
         {
             const CraterFloorScope floor(_jackhammerFloor, path.MinimumY);

@@ -70,7 +70,7 @@ void StormTransmitter::HandleStormInput(const ToolDefinition& tool, bool pressed
         const bool crowded = std::any_of(_stormTargets.begin(), _stormTargets.end(), [&](const engine::Vector3& t) {
             return engine::Vec3::SqrMagnitude(t - candidate) < TargetSpacingSquared;
         });
-        if (!crowded && _context.tools.ClearPath(_stormTargets.back(), candidate)) {
+        if (!crowded && _context.tools.Flights().ClearPath(_stormTargets.back(), candidate)) {
             _stormTargets.push_back(candidate);
         }
     }
@@ -105,8 +105,8 @@ void StormTransmitter::TickStorm(float dt) {
             const ToolDefinition row = _context.tools.GetEffectiveTool(ToolId::TeslaFork);
             const engine::Vector3 target = _stormTargets[static_cast<std::size_t>(_stormStrike)];
             if (_context.camera != nullptr &&
-                _context.tools.ClearPath(_context.camera->GetTransform().Position(), target)) {
-                _context.tools.StartUseFeedback();
+                _context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), target)) {
+                _context.tools.Flights().StartUseFeedback();
                 _context.tools.CollectSpecialAt(target, row, row.strength, true);
             }
             _stormStep = StrikeSeconds;
@@ -236,7 +236,7 @@ void StormTransmitter::DrawTransmitter() {
     const float d = std::sin(engine::Mathf::PI * std::min(0.98f, std::max(0.08f, b)));
     // The source ring lies on the gold's surface and closes from 1.2 m to 0.12 m.
     const engine::Quaternion onSurface = engine::Quat::FromToRotation(engine::Vec3::Forward, _transmitNormal);
-    const engine::GameObject* intakeObject = _context.tools.ToolIntake(ToolId::GravityAnchor);
+    const engine::GameObject* intakeObject = _context.tools.Flights().ToolIntake(ToolId::GravityAnchor);
     const engine::Vector3 intake =
         intakeObject != nullptr ? intakeObject->GetTransform().Position() : _context.Body().Position();
     const engine::Quaternion facing =

@@ -58,7 +58,7 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
         return;
     }
     _thumperPending = false;
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     _lastThumperDrop = std::max(0.0f, drop);
     const ToolDefinition row = _thumperTool;
     const float d = std::max(0.0f, drop - FreeDrop);
@@ -79,7 +79,7 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
     const int inBag = _context.run->CollectCoinsImmediately(taken);
     const int banked = _context.run->BankWorldCoins(taken - inBag);
     _lastThumperHarvest = inBag + banked;
-    tools.FlySpecialFeedback(wave, tools.ToolIntake(ToolId::SeismicThumper));
+    tools.Flights().FlySpecialFeedback(wave, tools.Flights().ToolIntake(ToolId::SeismicThumper));
     if (_lastThumperHarvest > 0) {
         _context.coins.Credit(_lastThumperHarvest, ToolId::SeismicThumper);
     }
@@ -227,7 +227,7 @@ void ThumperAndPrism::ExplodeRicochet(RicochetShot& shot, const engine::Vector3&
     const int budget = std::max(1, static_cast<int>(std::nearbyint(share * static_cast<float>(shot.Tool.strength))));
     ToolDefinition blast = shot.Tool;
     blast.radius = (shot.Tool.radius / 0.32f) * (2.1f + 0.3f * static_cast<float>(std::min(c, 4)));
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     const int harvest = _context.tools.CollectSpecialAt(target, blast, budget, true);
     shot.Radius = blast.radius;
     _lastRicochetContacts = c;

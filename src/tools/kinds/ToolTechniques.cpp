@@ -172,7 +172,7 @@ bool ToolTechniques::HandleTwoHandedTechnique(float now, bool pressed, bool held
     const ToolDefinition hands = _context.tools.GetEffectiveTool(ToolId::Hands);
     const engine::Vector3 eye = _context.camera->GetTransform().Position();
     if (engine::Vec3::Distance(eye, _twoHandedTarget) > hands.reach + GripSlack ||
-        !_context.tools.ClearPath(eye, _twoHandedTarget)) {
+        !_context.tools.Flights().ClearPath(eye, _twoHandedTarget)) {
         dropStreak();
         StartTwoHandedCooldown(now, true);
         _context.tools.SetEquipmentMessage("Two-handed grip lost");
@@ -205,7 +205,7 @@ bool ToolTechniques::HandleTwoHandedTechnique(float now, bool pressed, bool held
     const int budget = _context.run->Tools().TwoHandedCoinBudget(hands, _twoHandedStreak);
     ToolDefinition grip = hands;
     grip.radius = radius;
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     _lastTwoHandedCoins =
         _context.tools.PickupEffects().CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
     StartTwoHandedCooldown(now, false);
@@ -255,7 +255,7 @@ int ToolTechniques::FirePowerScoop(float now) {
     const int budget = std::max(
         1, engine::Mathf::RoundToInt(_context.run->Tools().PowerScoopCoins() * static_cast<float>(shovel.strength)));
     const float width = _context.run->Tools().PowerScoopWidth();
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     _context.tools.RecordToolAction(ToolId::Shovel);
     if (HeldToolDisplay* display = _context.tools.Display()) {
         display->PlayScoop();
@@ -291,7 +291,7 @@ bool ToolTechniques::TryMagnetPulse(float now) {
         _context.tools.SetEquipmentMessage("Aim at gold within magnet reach");
         return false;
     }
-    if (!_context.tools.ClearPath(_context.camera->GetTransform().Position(), target)) {
+    if (!_context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), target)) {
         return false;
     }
     if (!_context.tools.PickupEffects().ScheduleLightning(target, magnet,
@@ -381,7 +381,7 @@ void ToolTechniques::ResolveJackhammerImpact(const engine::Vector3& point, float
     const int budget = _context.run->Tools().JackhammerCoinBudget(shovel, _lastJackhammerDrop);
     const float radius = _context.run->Tools().JackhammerRadius(shovel, _lastJackhammerDrop);
     const float depth = _context.run->Tools().JackhammerDepth(_lastJackhammerDrop);
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     const CraterFloorScope floor(_context.tools.PickupEffects().CraterFloor(), point.y - 0.04f - depth);
     engine::Vector3 labelPoint = point;
     if (_context.camera != nullptr) {

@@ -42,7 +42,8 @@ int Winch::ReelTether(const ToolDefinition& tool, const engine::Ray& aim) {
         return 0;
     }
     ToolController& tools = _context.tools;
-    if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach && tools.ClearPath(aim.origin, _tetherPoint)) {
+    if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach &&
+        tools.Flights().ClearPath(aim.origin, _tetherPoint)) {
         ShowWinchCable(tools.Effects().ToolMuzzle(tool.id), _tetherPoint);
         const int amount = tools.CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
         if (amount > 0) {

@@ -45,7 +45,7 @@ protected:
         Unlock({ItemId::Shovel, ItemId::Magnet});
         flights = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
         flights->Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::MinimumCapacity);
-        tools->SetCoinPool(flights);
+        tools->Flights().SetCoinPool(flights);
         bursts = &engine::GameObject::Create("Burst coins").AddComponent<PhysicsCoinBurstPool>();
         bursts->Configure(CoinObjectTemplates::BurstCoinPath, 16);
         bursts->Initialize(surface);
@@ -90,7 +90,7 @@ TEST_F(HeightfieldRoad, EveryCoinInTheBagLeftTheStockOnceEveryFlightHasLanded) {
             break;
         default:
             bursts->Burst(heightfield->GetColumnSurfacePosition(x, z), {0.0f, -6.0f, 0.0f}, 10);
-            tools->CollectLooseCoins(heightfield->GetColumnSurfacePosition(x, z), 2.0f, hands, 3);
+            tools->Flights().CollectLooseCoins(heightfield->GetColumnSurfacePosition(x, z), 2.0f, hands, 3);
             break;
         }
         Frames(script.Range(1, 20));
