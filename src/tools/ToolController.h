@@ -3,6 +3,7 @@
 #include "tools/EquipmentReadout.h"
 #include "tools/IToolMotionImpacts.h"
 #include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolCollection.h"
 #include "tools/ToolEffects.h"
 #include "tools/ToolFlights.h"
 #include "tools/ToolReadoutState.h"
@@ -65,10 +66,6 @@ class ToolController : public engine::Component, public IToolMotionImpacts {
 public:
     /// Shortest cooldown of a scoop, seconds.
     static constexpr float MinimumUseInterval = 0.02f;
-    /// Longest reach of a shovel scoop, metres.
-    static constexpr float ShovelReachCap = 5.0f;
-    /// How far off the aimed surface a scoop is centred, metres along the hit normal.
-    static constexpr float ScoopSurfaceOffset = 0.015f;
 
     ToolController();
 
@@ -95,22 +92,8 @@ public:
     /// Before the body goes back to its spawn point: ends what the held tool is doing.
     void CancelForUnstuck();
 
-    /// The scoop of a scoop tool on the granular pile along `ray`, at game time `now` (s): the coins taken, which
-    /// also feed the hands' rhythm.
-    int CollectActiveGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool, float now);
-    /// The extraction part of the scoop: reserve bag space for the row's strength, take coins around the aimed
-    /// point, else one exposed coin along the ray, else one near the aimed point, and commit what was taken.
-    int CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool);
-    /// Extraction along the aim into the bag, at most `budget` coins. The shovel scoops only when the aimed hit
-    /// within its reach is a coin; every other tool extracts along the ray up to the first wall within its reach
-    /// (a cone when `cone`), the railgun drawing its beam `beam` first.
-    int CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget, int beam = 0,
-                          bool cone = true);
-    /// Loose coins around `target` first, then a reserved sphere extraction there, committed into the bag with the
-    /// pickup sound, the display's counter and cosmetic flights: the coins taken, at most `budget`.
-    int CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget, bool surfaceOnly);
-    /// The bare sphere extraction of at most `maximum` coins at `target`, without reservation or commit.
-    int ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum, bool surfaceOnly);
+    /// The road of a scoop or a special tool's use from the coin stock into the bag.
+    ToolCollection& Collection() { return _collection; }
 
     /// The held-tool display found under the camera at initialisation, or null.
     HeldToolDisplay* Display() const { return _display; }
@@ -280,6 +263,7 @@ private:
     PlayerWorldRaycast _worldRay;
     ToolEffects _effects{_context};
     ToolFlights _flights{_context};
+    ToolCollection _collection{_context};
     HeldToolDisplay* _display = nullptr;
     bool _coinTargetInRange = false;
     /// Refreshed with the coin target each frame, for the const readouts: the bank can be packed, and a coin the

@@ -199,7 +199,7 @@ void ToolController::UseTool(const ToolDefinition& tool) {
         return;
     }
     if (_context.coinField->UsesGranularPile()) {
-        CollectActiveGranularFromRay(Aim(), effective, now);
+        _collection.CollectActiveGranularFromRay(Aim(), effective, now);
     } else if (effective.id == ToolId::Hands && effective.strength == 1) {
         UseHands(Aim(), effective);
     } else {

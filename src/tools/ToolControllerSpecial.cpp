@@ -80,7 +80,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     case CollectorPattern::Ray:
     case CollectorPattern::Cone:
         RecordToolAction(tool.id);
-        return CollectSpecialRay(aim, tool, tool.strength, 0, pattern == CollectorPattern::Cone);
+        return _collection.CollectSpecialRay(aim, tool, tool.strength, 0, pattern == CollectorPattern::Cone);
     case CollectorPattern::Fan:
         RecordToolAction(tool.id);
         return _drill.FireSpread(tool, aim);

@@ -166,7 +166,7 @@ int GhostHands::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
     if (CanGhostDeliver()) {
         _context.tools.Bank().EnsureBankVisual();
         const int maximum = std::min(budget, _context.run->UnclaimedWorldCoins());
-        const int taken = _context.tools.ExtractSpecialAt(glove.Target(), tool, maximum, false);
+        const int taken = _context.tools.Collection().ExtractSpecialAt(glove.Target(), tool, maximum, false);
         collected = taken > 0 ? _context.run->BankWorldCoins(taken) : 0;
         _context.tools.Flights().FlySpecialFeedback(tool, _context.tools.Bank().BankIntake());
     } else {

@@ -179,7 +179,7 @@ void PocketBank::TickPocketBank(float dt, bool packHeld, bool depositHeld) {
     if (maximum <= 0) {
         return;
     }
-    const int taken = _context.tools.ExtractSpecialAt(_context.run->StationPosition(), row, maximum, true);
+    const int taken = _context.tools.Collection().ExtractSpecialAt(_context.run->StationPosition(), row, maximum, true);
     if (taken <= 0) {
         return;
     }

@@ -107,7 +107,7 @@ void StormTransmitter::TickStorm(float dt) {
             if (_context.camera != nullptr &&
                 _context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), target)) {
                 _context.tools.Flights().StartUseFeedback();
-                _context.tools.CollectSpecialAt(target, row, row.strength, true);
+                _context.tools.Collection().CollectSpecialAt(target, row, row.strength, true);
             }
             _stormStep = StrikeSeconds;
             if (++_stormStrike >= static_cast<int>(_stormTargets.size())) {
@@ -188,7 +188,7 @@ int StormTransmitter::TransmitGold(const ToolDefinition& tool) {
         return 0;
     }
     const engine::Vector3 point = hit.point + hit.normal * TargetOffset;
-    const int result = _context.tools.CollectSpecialAt(point, tool, tool.strength, true);
+    const int result = _context.tools.Collection().CollectSpecialAt(point, tool, tool.strength, true);
     if (result <= 0) {
         return 0;
     }

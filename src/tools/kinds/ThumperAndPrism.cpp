@@ -74,8 +74,8 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
     wave.radius = radius;
     wave.strength = budget;
     // Straight from the stock: what the bag cannot hold is banked at once.
-    const int taken = tools.ExtractSpecialAt(feet + engine::Vec3::Up * 0.12f, wave,
-                                             std::min(budget, _context.run->UnclaimedWorldCoins()), true);
+    const int taken = tools.Collection().ExtractSpecialAt(feet + engine::Vec3::Up * 0.12f, wave,
+                                                          std::min(budget, _context.run->UnclaimedWorldCoins()), true);
     const int inBag = _context.run->CollectCoinsImmediately(taken);
     const int banked = _context.run->BankWorldCoins(taken - inBag);
     _lastThumperHarvest = inBag + banked;
@@ -228,7 +228,7 @@ void ThumperAndPrism::ExplodeRicochet(RicochetShot& shot, const engine::Vector3&
     ToolDefinition blast = shot.Tool;
     blast.radius = (shot.Tool.radius / 0.32f) * (2.1f + 0.3f * static_cast<float>(std::min(c, 4)));
     _context.tools.Flights().StartUseFeedback();
-    const int harvest = _context.tools.CollectSpecialAt(target, blast, budget, true);
+    const int harvest = _context.tools.Collection().CollectSpecialAt(target, blast, budget, true);
     shot.Radius = blast.radius;
     _lastRicochetContacts = c;
     _lastRicochetHarvest = harvest;

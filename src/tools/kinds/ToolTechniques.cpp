@@ -267,7 +267,7 @@ int ToolTechniques::FirePowerScoop(float now) {
     ToolDefinition wide = shovel;
     wide.radius = shovel.radius * width;
     wide.strength = budget;
-    const int coins = _context.tools.CollectSpecialRay(aim, wide, budget, 0, true);
+    const int coins = _context.tools.Collection().CollectSpecialRay(aim, wide, budget, 0, true);
     if (coins > 0 && aimed) {
         _context.tools.PickupEffects().MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius,
                                                                      false);

@@ -119,7 +119,7 @@ void VacuumGrenade::TickTrap(bool allowInput) {
         if (maximum > 0) {
             // Straight from the stock into the grenade: no bag reservation.
             const int taken = _context.run->StoreTrapCoins(
-                _context.tools.ExtractSpecialAt(_context.run->TrapPosition(), row, maximum, true));
+                _context.tools.Collection().ExtractSpecialAt(_context.run->TrapPosition(), row, maximum, true));
             _context.tools.Flights().StartUseFeedback();
             _context.tools.Flights().FlySpecialFeedback(row, _trapVisual.Get());
             if (taken > 0 && _context.audio != nullptr) {

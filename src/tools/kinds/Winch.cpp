@@ -45,7 +45,7 @@ int Winch::ReelTether(const ToolDefinition& tool, const engine::Ray& aim) {
     if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach &&
         tools.Flights().ClearPath(aim.origin, _tetherPoint)) {
         ShowWinchCable(tools.Effects().ToolMuzzle(tool.id), _tetherPoint);
-        const int amount = tools.CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
+        const int amount = tools.Collection().CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
         if (amount > 0) {
             tools.RecordToolAction(tool.id);
             return amount;

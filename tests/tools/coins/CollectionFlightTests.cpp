@@ -80,7 +80,7 @@ TEST_F(ScoopFlights, AMagnetScoopFliesAtMostItsLimitIntoTheIntake) {
     magnet.strength = 40;
     magnet.radius = 1.0f;
     magnet.interval = 0.7f;
-    ASSERT_GT(tools->CollectGranularFromRay(AimRay(middle), magnet), 8);
+    ASSERT_GT(tools->Collection().CollectGranularFromRay(AimRay(middle), magnet), 8);
     EXPECT_EQ(InFlight(), 8);
     EXPECT_EQ(tools->Flights().ToolIntake(ToolId::Magnet), &camera->GetGameObject()) << "no display: the camera";
     for (int frame = 0; frame < 120; ++frame) {
@@ -93,7 +93,7 @@ TEST_F(ScoopFlights, AWideScoopFliesAtMostTwentyFour) {
     ToolDefinition wide = tools->GetEffectiveTool(ToolId::Singularity);
     wide.strength = 60;
     wide.radius = 1.0f;
-    ASSERT_GT(tools->CollectGranularFromRay(AimRay(middle), wide), 24);
+    ASSERT_GT(tools->Collection().CollectGranularFromRay(AimRay(middle), wide), 24);
     EXPECT_EQ(InFlight(), 24);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ScoopFlights, ALooseCoinUnderTheAimIsTakenInsteadOfThePile) {
     coin.GetTransform().SetPosition(eye + (middle - eye) * 0.5f);
     coin.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
     auto& loose = coin.AddComponent<LooseCoinPickup>();
-    EXPECT_EQ(tools->CollectGranularFromRay(AimRay(middle), tools->GetEffectiveTool(ToolId::Hands)), 1);
+    EXPECT_EQ(tools->Collection().CollectGranularFromRay(AimRay(middle), tools->GetEffectiveTool(ToolId::Hands)), 1);
     EXPECT_TRUE(loose.Collecting());
     EXPECT_EQ(PileCoins(), pileBefore);
     EXPECT_EQ(run().CarriedCoins(), 0) << "credited when it lands";

@@ -127,9 +127,10 @@ TEST_F(HeightfieldRoad, AHandPickupIsChargedWhenItsCoinLands) {
 
 TEST_F(HeightfieldRoad, TheSpecialToolsPointAndRayCollectionsChargeTheStockForWhatEntersTheBag) {
     const int stock = heightfield->TotalRemaining();
-    const int point = tools->CollectSpecialAt(heightfield->GetColumnSurfacePosition(3, 3),
-                                              tools->GetEffectiveTool(ToolId::TinyMagnet), 8, true);
-    const int ray = tools->CollectSpecialRay(AimAt(5, 5), tools->GetEffectiveTool(ToolId::CoinRailgun), 10, 0, false);
+    const int point = tools->Collection().CollectSpecialAt(heightfield->GetColumnSurfacePosition(3, 3),
+                                                           tools->GetEffectiveTool(ToolId::TinyMagnet), 8, true);
+    const int ray =
+        tools->Collection().CollectSpecialRay(AimAt(5, 5), tools->GetEffectiveTool(ToolId::CoinRailgun), 10, 0, false);
     EXPECT_EQ(point, 8);
     EXPECT_GT(ray, 0);
     EXPECT_EQ(run().ReservedCarryCoins(), 0);
