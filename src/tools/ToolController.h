@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/EquipmentReadout.h"
+#include "tools/HeightfieldPickups.h"
 #include "tools/IToolMotionImpacts.h"
 #include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolCollection.h"
@@ -101,16 +102,8 @@ public:
     ToolFlights& Flights() { return _flights; }
     const ToolFlights& Flights() const { return _flights; }
 
-    // ---- The heightfield branch (ToolControllerHeightfield.cpp) ----
-
-    /// One heightfield use whose surface coins are in flight.
-    class SurfacePickupBatch;
-    /// The hands on the heightfield: a loose or burst coin under the aim, else one surface coin along the ray that
-    /// flies to the eye and is charged on landing, else one coin straight from the aimed column.
-    void UseHands(const engine::Ray& ray, const ToolDefinition& tool);
-    /// Every other scoop use on the heightfield: loose coins around the aimed point, then a batch of surface coins
-    /// that fly into the tool, the stock charged when the last one lands (or at once when none can fly).
-    void UseSurfaceBatch(const engine::Ray& ray, const ToolDefinition& tool);
+    /// The older heightfield branch: the hands and the scoop tools on a heightfield pile.
+    HeightfieldPickups& Heightfield() { return _heightfield; }
 
     // ---- Readouts (ToolControllerReadout.cpp) ----
 
@@ -238,13 +231,6 @@ private:
     void BindDisplay();
     /// Shows the held row on the display, when there is one.
     void ShowHeldTool();
-    SurfacePickupBatch& TakeBatch();
-    void ReleaseBatch(SurfacePickupBatch& batch);
-    /// Charges the stock for a landed batch and commits or releases its surface coins.
-    void ResolveBatch(SurfacePickupBatch& batch);
-    SurfaceCoinRenderer* SurfaceCoins() const;
-    /// Starts the pickup of the loose or burst coin `hit` found, toward `target`; false when it is neither.
-    bool BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool, engine::GameObject* target);
 
     std::vector<ToolDefinition> _tools;
     /// The table's rows without their names and the state the motion states are built from: refilled in place on
@@ -264,17 +250,13 @@ private:
     ToolEffects _effects{_context};
     ToolFlights _flights{_context};
     ToolCollection _collection{_context};
+    HeightfieldPickups _heightfield{_context};
     HeldToolDisplay* _display = nullptr;
     bool _coinTargetInRange = false;
     /// Refreshed with the coin target each frame, for the const readouts: the bank can be packed, and a coin the
     /// two-handed grip could take lies under the aim.
     bool _bankPackable = false;
     bool _twoHandedTargetAimed = false;
-    /// Every batch made, and those waiting for a use.
-    std::vector<std::shared_ptr<SurfacePickupBatch>> _batches;
-    std::vector<SurfacePickupBatch*> _batchPool;
-    /// Surface coins one batch reserved.
-    std::vector<SurfaceCoinRenderer::CoinHit> _reservedCoins;
 
     /// Ready times of the special tools, game seconds.
     std::map<ToolId, float> _specialReady;

@@ -201,9 +201,9 @@ void ToolController::UseTool(const ToolDefinition& tool) {
     if (_context.coinField->UsesGranularPile()) {
         _collection.CollectActiveGranularFromRay(Aim(), effective, now);
     } else if (effective.id == ToolId::Hands && effective.strength == 1) {
-        UseHands(Aim(), effective);
+        _heightfield.UseHands(Aim(), effective);
     } else {
-        UseSurfaceBatch(Aim(), effective);
+        _heightfield.UseSurfaceBatch(Aim(), effective);
     }
 }
 

@@ -80,13 +80,13 @@ TEST_F(HeightfieldRoad, EveryCoinInTheBagLeftTheStockOnceEveryFlightHasLanded) {
         const int z = script.Range(2, 7);
         switch (script.Range(0, 4)) {
         case 0:
-            tools->UseHands(AimAt(x, z), hands);
+            tools->Heightfield().UseHands(AimAt(x, z), hands);
             break;
         case 1:
-            tools->UseSurfaceBatch(AimAt(x, z), magnet);
+            tools->Heightfield().UseSurfaceBatch(AimAt(x, z), magnet);
             break;
         case 2:
-            tools->UseSurfaceBatch(AimAt(x, z), shovel);
+            tools->Heightfield().UseSurfaceBatch(AimAt(x, z), shovel);
             break;
         default:
             bursts->Burst(heightfield->GetColumnSurfacePosition(x, z), {0.0f, -6.0f, 0.0f}, 10);
@@ -109,14 +109,14 @@ TEST_F(HeightfieldRoad, AHandPickupThePoolRefusesChargesNothing) {
         ASSERT_TRUE(flights->FlyCoin({}, engine::Quat::Identity, nullptr, ToolId::Hands, 5.0f));
     }
     const int stock = heightfield->TotalRemaining();
-    tools->UseHands(AimAt(3, 3), tools->GetEffectiveTool(ToolId::Hands));
+    tools->Heightfield().UseHands(AimAt(3, 3), tools->GetEffectiveTool(ToolId::Hands));
     EXPECT_EQ(run().ReservedCarryCoins(), 0);
     EXPECT_EQ(heightfield->TotalRemaining(), stock);
 }
 
 TEST_F(HeightfieldRoad, AHandPickupIsChargedWhenItsCoinLands) {
     const int stock = heightfield->TotalRemaining();
-    tools->UseHands(AimAt(2, 2), tools->GetEffectiveTool(ToolId::Hands));
+    tools->Heightfield().UseHands(AimAt(2, 2), tools->GetEffectiveTool(ToolId::Hands));
     EXPECT_EQ(run().ReservedCarryCoins(), 1);
     EXPECT_EQ(heightfield->TotalRemaining(), stock);
     Frames(90);
