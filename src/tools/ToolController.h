@@ -21,8 +21,6 @@
 #include "tools/kinds/VacuumGrenade.h"
 #include "tools/kinds/Winch.h"
 
-#include "coins/GranularCoinPose.h"
-#include "coins/SurfaceCoinRenderer.h"
 #include "progression/ToolDefinition.h"
 #include "progression/ToolId.h"
 
@@ -31,19 +29,14 @@
 #include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
 
-#include <array>
 #include <cstddef>
 #include <map>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
 class Camera;
-class Collider;
 class GameObject;
 class LineRenderer;
 } // namespace engine
@@ -51,7 +44,6 @@ class LineRenderer;
 namespace velmora {
 
 class CoinFieldManager;
-class CosmeticCoinPool;
 class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
