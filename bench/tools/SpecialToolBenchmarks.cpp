@@ -142,7 +142,7 @@ void StormStrike(benchmark::State& state) {
             AimAtPile(step);
             target = scene.Top(10 + (step * 7) % 36, 10 + (step * 11) % 36) + engine::Vector3{0.0f, 0.06f, 0.0f};
         },
-        [&] { scene.tools->CollectSpecialAt(target, row, row.strength, true); });
+        [&] { scene.tools->Collection().CollectSpecialAt(target, row, row.strength, true); });
 }
 BENCHMARK(StormStrike)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 
@@ -244,7 +244,7 @@ void EffectLinesFrame(benchmark::State& state) {
         state.PauseTiming();
         engine::Time::BeginFrame(1.0 / 60.0);
         if (effects) {
-            scene.tools->ShowGroundShockwave(top, 16.0f);
+            scene.tools->Effects().ShowGroundShockwave(top, 16.0f);
             scene.tools->Winch().ShowWinchCable(top + engine::Vector3{0.0f, 1.0f, 0.0f}, top);
         }
         state.ResumeTiming();

@@ -44,12 +44,13 @@ void BM_EmpoweredVolleyFrame(benchmark::State& state) {
         state.PauseTiming();
         scene.BetweenUses();
         scene.StandBefore(top, top);
-        scene.tools->ClearPickupEffects();
-        scene.tools->ScheduleLightning(top, scene.tools->GetEffectiveTool(ToolId::Magnet), volley, true);
+        scene.tools->PickupEffects().ClearPickupEffects();
+        scene.tools->PickupEffects().ScheduleLightning(top, scene.tools->GetEffectiveTool(ToolId::Magnet), volley,
+                                                       true);
         state.ResumeTiming();
-        scene.tools->TickLightningPaths(1.0f);
+        scene.tools->PickupEffects().TickLightningPaths(1.0f);
     }
-    state.counters["items"] = scene.tools->LastLightningWorkItems();
+    state.counters["items"] = scene.tools->PickupEffects().LastLightningWorkItems();
 }
 BENCHMARK(BM_EmpoweredVolleyFrame)->Iterations(50)->Unit(benchmark::kMillisecond);
 
@@ -64,12 +65,12 @@ void BM_PassiveVolleyFrame(benchmark::State& state) {
         state,
         [&](int) {
             scene.StandBefore(top, top);
-            scene.tools->ClearPickupEffects();
-            scene.tools->ScheduleLightning(top, magnet, effects, false);
+            scene.tools->PickupEffects().ClearPickupEffects();
+            scene.tools->PickupEffects().ScheduleLightning(top, magnet, effects, false);
         },
-        [&] { scene.tools->TickLightningPaths(1.0f); });
+        [&] { scene.tools->PickupEffects().TickLightningPaths(1.0f); });
     state.counters["forks"] = effects.ChainForks;
-    state.counters["items"] = scene.tools->LastLightningWorkItems();
+    state.counters["items"] = scene.tools->PickupEffects().LastLightningWorkItems();
     scene.KeepOnlyTools();
 }
 BENCHMARK(BM_PassiveVolleyFrame)->Iterations(100)->Unit(benchmark::kMicrosecond);
@@ -91,10 +92,10 @@ void BM_HeavyStrike(benchmark::State& state) {
             // Past the recovery; every ready pickup but the last counts toward the guarantee.
             now = scene.Later(10.0f);
             for (int pickup = 1; pickup < guarantee; ++pickup) {
-                scene.tools->ResolvePickupEffects(point, shovel, 1, now);
+                scene.tools->PickupEffects().ResolvePickupEffects(point, shovel, 1, now);
             }
         },
-        [&] { scene.tools->ResolvePickupEffects(point, shovel, 1, now); });
+        [&] { scene.tools->PickupEffects().ResolvePickupEffects(point, shovel, 1, now); });
     scene.KeepOnlyTools();
 }
 BENCHMARK(BM_HeavyStrike)->Iterations(100)->Unit(benchmark::kMicrosecond);
@@ -120,10 +121,10 @@ void BM_LargestJackhammerCrater(benchmark::State& state) {
             scene.RefillPile();
             scene.StandBefore(top, top);
             now = scene.Later(100.0f);
-            scene.tools->HandleProficiencyInput(now, true, true, false);
-            scene.tools->HandleProficiencyInput(now + 0.65f, false, true, false);
+            scene.tools->Techniques().HandleProficiencyInput(now, true, true, false);
+            scene.tools->Techniques().HandleProficiencyInput(now + 0.65f, false, true, false);
         },
-        [&] { scene.tools->ResolveJackhammerImpact(top, now + 1.0f, Drop); });
+        [&] { scene.tools->Techniques().ResolveJackhammerImpact(top, now + 1.0f, Drop); });
     scene.body->CancelToolMotion();
     state.counters["radius"] = scene.run->Tools().JackhammerRadius(shovel, Drop);
     state.counters["depth"] = scene.run->Tools().JackhammerDepth(Drop);
@@ -185,7 +186,7 @@ void BM_GloveSend(benchmark::State& state) {
 BENCHMARK(BM_GloveSend)->ArgName("blocked")->Arg(0)->Arg(1)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 void BM_FiveFullEmittersFrame(benchmark::State& state) {
-    ProficiencyParticles& particles = ToolBench().tools->MasteryParticles();
+    ProficiencyParticles& particles = ToolBench().tools->PickupEffects().MasteryParticles();
     particles.WarmUp();
     particles.ClearEffects();
     // Enough effects to fill every emitter to its maximum.
@@ -220,7 +221,7 @@ void BM_FiveFullEmittersFrame(benchmark::State& state) {
 BENCHMARK(BM_FiveFullEmittersFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 void BM_MajorExcavationParticles(benchmark::State& state) {
-    ProficiencyParticles& particles = ToolBench().tools->MasteryParticles();
+    ProficiencyParticles& particles = ToolBench().tools->PickupEffects().MasteryParticles();
     particles.WarmUp();
     for (auto _ : state) {
         state.PauseTiming();

@@ -128,7 +128,7 @@ ToolBenchScene::ToolBenchScene() {
                                            [](engine::GameObject& root) { root.AddComponent<CosmeticCoin>(); });
     flights = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
     flights->Configure("Bench/ScoopCoin", CosmeticCoinPool::DefaultCapacity);
-    tools->SetCoinPool(flights);
+    tools->Flights().SetCoinPool(flights);
     engine::PlayerLoop::RunFrame(1.0 / 60.0);
 }
 

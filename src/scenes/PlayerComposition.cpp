@@ -44,7 +44,7 @@ PlayerParts PlayerComposition::Compose(engine::Scene& scene, const engine::Vecto
     parts.interaction = &parts.object->AddComponent<PlayerInteraction>();
     parts.body->Initialize(eye.GetTransform(), services.hud, services.audio, services.coinField);
     parts.tools->Initialize(parts.camera, services.coinField, services.progress, services.audio, services.hud);
-    parts.tools->SetCoinPool(services.flyingCoins);
+    parts.tools->Flights().SetCoinPool(services.flyingCoins);
     parts.interaction->Initialize(parts.camera, services.hud);
     return parts;
 }

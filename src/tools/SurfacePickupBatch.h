@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/HeightfieldPickups.h"
 #include "tools/ToolController.h"
 
 #include "coins/SurfaceCoinRenderer.h"
@@ -15,7 +16,7 @@ namespace velmora {
 /// One heightfield use whose surface coins are in flight: the stock is charged only when the last flight lands.
 /// A hand pickup is a batch of one coin taken from its own column. The arrival callback is bound once, so every
 /// flight of a batch shares it; it does nothing once the batch or its controller is gone.
-class ToolController::SurfacePickupBatch {
+class HeightfieldPickups::SurfacePickupBatch {
 public:
     /// The most surface coins one batch flies.
     static constexpr int Capacity = 32;
@@ -25,7 +26,7 @@ public:
                CarryReservation reservation, ToolId tool, bool single);
     /// Appends a coin whose flight started; false when the batch is full.
     bool Add(const SurfaceCoinRenderer::CoinHit& coin);
-    /// Counts one landing; the last one resolves the batch with its owner.
+    /// Counts one landing; the last one resolves the batch with its owner's heightfield pickups.
     void OnCoinArrived();
     /// Drops the owner, frees what the reservation still holds and zeroes the coins and flights.
     void Clear();

@@ -2,6 +2,7 @@
 
 #include "tools/IPlayerHud.h"
 #include "tools/player/FirstPersonController.h"
+#include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
 #include "presentation/audio/GameAudio.h"
@@ -23,15 +24,7 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr std::size_t FeedbackCapacity = 24;
-
-} // namespace
-
-ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {
-    _granularFeedback.reserve(FeedbackCapacity);
-}
+ToolController::ToolController() : _tools(ItemCatalog::CreateToolTuning()) {}
 
 void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* coinField,
                                 GameProgressManager* progress, GameAudio* audio, IPlayerHud* hud) {
@@ -53,17 +46,14 @@ void ToolController::Initialize(engine::Camera* playerCamera, CoinFieldManager* 
     _selectedIndex = hands == _tools.end() ? 0 : static_cast<std::size_t>(hands - _tools.begin());
     BindDisplay();
     // The effect emitters are made now, so the first volley or excavation does not build them mid-frame.
-    MasteryParticles().WarmUp();
+    _pickupEffects.MasteryParticles().WarmUp();
 }
 
 void ToolController::ResetEquipmentActions() {
     // After a load every cooldown starts again from the load time, and nothing a tool was doing survives.
     CancelContinuousEquipment();
     _specialReady.clear();
-    _twoHandedReady = 0.0f;
-    _twoHandedCooldownDuration = 0.0f;
-    _powerScoopReady = 0.0f;
-    _magnetPulseReady = 0.0f;
+    _techniques.ResetTechniqueCooldowns();
     _thumper.ClearRicochetProjectiles();
     _visualActions.clear();
     ClearWorldToolEffects();
@@ -74,13 +64,13 @@ void ToolController::ResetEquipmentActions() {
     _lastDistinctTool = ToolId::Hands;
     _vacuum.ResetSuction();
     _rakes.RestartStride();
-    HideBeams();
+    _effects.HideBeams();
     _bank.ResetBank(now);
     _grenade.ResetTrap(now);
 }
 
 void ToolController::CancelContinuousEquipment() {
-    CancelProficiencyGestures();
+    _techniques.CancelProficiencyGestures();
     _visualTriggerHeld = false;
     _vacuum.SetPressureTriggerHeld(false);
     _winch.ReleaseTether();
@@ -117,7 +107,7 @@ void ToolController::CancelForUnstuck() {
     CancelContinuousEquipment();
     _ghostHands.SetReadyAt(ghostReady);
     _thumper.CancelThumperImpact();
-    _jackhammerRunning = false;
+    _techniques.CancelJackhammerImpact();
 }
 
 bool ToolController::Ready(ToolId id) const {
@@ -189,6 +179,20 @@ float ToolController::Now() const {
 
 engine::Ray ToolController::Aim() const {
     return _context.Aim();
+}
+
+void ToolController::BindDisplay() {
+    _display = GetGameObject().GetComponentInChildren<HeldToolDisplay>(true);
+    if (_display != nullptr) {
+        _display->UseResourceMeshes();
+        ShowHeldTool();
+    }
+}
+
+void ToolController::ShowHeldTool() {
+    if (_display != nullptr && !_tools.empty()) {
+        _display->Show(CurrentTool().id);
+    }
 }
 
 } // namespace velmora

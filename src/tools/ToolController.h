@@ -1,70 +1,54 @@
 #pragma once
 
 #include "tools/EquipmentReadout.h"
+#include "tools/HeightfieldPickups.h"
 #include "tools/IToolMotionImpacts.h"
-#include "tools/LightningPath.h"
 #include "tools/PlayerWorldRaycast.h"
-#include "tools/ProcWidget.h"
+#include "tools/ToolCollection.h"
+#include "tools/ToolEffects.h"
+#include "tools/ToolFlights.h"
 #include "tools/ToolReadoutState.h"
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/GhostHands.h"
+#include "tools/kinds/PickupEffects.h"
 #include "tools/kinds/PocketBank.h"
 #include "tools/kinds/PressureVacuum.h"
 #include "tools/kinds/RakeAndTinyMagnet.h"
 #include "tools/kinds/StormTransmitter.h"
 #include "tools/kinds/ThumperAndPrism.h"
 #include "tools/kinds/ToolContext.h"
+#include "tools/kinds/ToolTechniques.h"
 #include "tools/kinds/VacuumGrenade.h"
 #include "tools/kinds/Winch.h"
 
-#include "coins/GranularCoinPose.h"
-#include "coins/SurfaceCoinRenderer.h"
 #include "progression/ToolDefinition.h"
 #include "progression/ToolId.h"
-#include "run/PickupEffectStats.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Stopwatch.h"
 #include "engine/core/Weak.h"
 #include "engine/math/Ray.h"
-#include "engine/render/MaterialPropertyBlock.h"
 
-#include <array>
 #include <cstddef>
-#include <limits>
 #include <map>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
 class Camera;
-class Collider;
-struct Color;
 class GameObject;
 class LineRenderer;
-class ParticleSystem;
-enum class PrimitiveType : int;
-class Renderer;
-class Material;
-class TrailRenderer;
 } // namespace engine
 
 namespace velmora {
 
 class CoinFieldManager;
-class CosmeticCoinPool;
 class FirstPersonController;
 class GameAudio;
 class GameProgressManager;
 class HeldToolDisplay;
 class IPlayerHud;
-class ProficiencyParticles;
-class WorldProcLabels;
 struct ToolReadoutState;
 
 /// Everything the player does with tools, on the player's object beside the body: the table of seventeen tool rows,
@@ -75,10 +59,6 @@ class ToolController : public engine::Component, public IToolMotionImpacts {
 public:
     /// Shortest cooldown of a scoop, seconds.
     static constexpr float MinimumUseInterval = 0.02f;
-    /// Longest reach of a shovel scoop, metres.
-    static constexpr float ShovelReachCap = 5.0f;
-    /// How far off the aimed surface a scoop is centred, metres along the hit normal.
-    static constexpr float ScoopSurfaceOffset = 0.015f;
 
     ToolController();
 
@@ -105,59 +85,17 @@ public:
     /// Before the body goes back to its spawn point: ends what the held tool is doing.
     void CancelForUnstuck();
 
-    /// The scoop of a scoop tool on the granular pile along `ray`, at game time `now` (s): the coins taken, which
-    /// also feed the hands' rhythm.
-    int CollectActiveGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool, float now);
-    /// The extraction part of the scoop: reserve bag space for the row's strength, take coins around the aimed
-    /// point, else one exposed coin along the ray, else one near the aimed point, and commit what was taken.
-    int CollectGranularFromRay(const engine::Ray& ray, const ToolDefinition& tool);
-    /// Extraction along the aim into the bag, at most `budget` coins. The shovel scoops only when the aimed hit
-    /// within its reach is a coin; every other tool extracts along the ray up to the first wall within its reach
-    /// (a cone when `cone`), the railgun drawing its beam `beam` first.
-    int CollectSpecialRay(const engine::Ray& ray, const ToolDefinition& tool, int budget, int beam = 0,
-                          bool cone = true);
-    /// Loose coins around `target` first, then a reserved sphere extraction there, committed into the bag with the
-    /// pickup sound, the display's counter and cosmetic flights: the coins taken, at most `budget`.
-    int CollectSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int budget, bool surfaceOnly);
-    /// The bare sphere extraction of at most `maximum` coins at `target`, without reservation or commit.
-    int ExtractSpecialAt(const engine::Vector3& target, const ToolDefinition& tool, int maximum, bool surfaceOnly);
+    /// The road of a scoop or a special tool's use from the coin stock into the bag.
+    ToolCollection& Collection() { return _collection; }
 
-    // ---- Flights and loose coins (ToolControllerFlights.cpp) ----
-
-    /// Wiring by the composition root: the flying coins that show scooped coins entering the tool (null: none).
-    void SetCoinPool(CosmeticCoinPool* pool);
     /// The held-tool display found under the camera at initialisation, or null.
     HeldToolDisplay* Display() const { return _display; }
-    /// Cosmetic flights from the poses of the last extraction into `target`, at most the use's feedback limit (24
-    /// with an excavation centre) in total over the use; nothing without a coin pool.
-    void FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
-                            const std::optional<engine::Vector3>& excavationCenter = std::nullopt);
-    /// Starts the pickup of the loose and burst coins within `radius` metres of `center` that the eye sees, at most
-    /// `maximumCoins`; they are credited when their flights land. Returns how many started.
-    int CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool, int maximumCoins);
-    /// Nothing but coins and fixtures lies between the two points.
-    bool ClearPath(const engine::Vector3& from, const engine::Vector3& to);
-    /// Where collected coins fly: the held model's intake when tool `id` is held and shows one, else the camera.
-    engine::GameObject* ToolIntake(ToolId id) const;
-    /// Where loose and burst coins fly: the tool's intake for the magnets, the camera (the eye) otherwise.
-    engine::GameObject* PickupIntake(ToolId id) const;
-    /// Cosmetic coins one use may launch: for the magnets ceil(max(interval, 0.02) x 48) within 1..8, else 24.
-    static int PickupFeedbackLimit(const ToolDefinition& tool);
-    /// The row's flight time raised to 0.75 s for the shovel and 0.9 s for the magnets, seconds.
-    static float PickupFlightDuration(const ToolDefinition& tool);
-    /// The magnet and the tiny magnet.
-    static bool IsMagnetic(ToolId id);
+    /// The cosmetic flights of a use, their intakes and the loose and burst coins a use picks up.
+    ToolFlights& Flights() { return _flights; }
+    const ToolFlights& Flights() const { return _flights; }
 
-    // ---- The heightfield branch (ToolControllerHeightfield.cpp) ----
-
-    /// One heightfield use whose surface coins are in flight.
-    class SurfacePickupBatch;
-    /// The hands on the heightfield: a loose or burst coin under the aim, else one surface coin along the ray that
-    /// flies to the eye and is charged on landing, else one coin straight from the aimed column.
-    void UseHands(const engine::Ray& ray, const ToolDefinition& tool);
-    /// Every other scoop use on the heightfield: loose coins around the aimed point, then a batch of surface coins
-    /// that fly into the tool, the stock charged when the last one lands (or at once when none can fly).
-    void UseSurfaceBatch(const engine::Ray& ray, const ToolDefinition& tool);
+    /// The older heightfield branch: the hands and the scoop tools on a heightfield pile.
+    HeightfieldPickups& Heightfield() { return _heightfield; }
 
     // ---- Readouts (ToolControllerReadout.cpp) ----
 
@@ -194,149 +132,24 @@ public:
     /// A short message that replaces the equipment readout for 2 s.
     void SetEquipmentMessage(std::string message);
 
-    // ---- Shared effects (ToolControllerEffects.cpp) ----
-
-    /// The collector beam `index` (made on first need) from `from` to `to`; every beam goes dark 0.12 s later.
-    void ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index);
-    /// A new world-space line of `points` points and width multiplier `width` in the equipment material, placed in
-    /// the controller's scene under `name`.
-    engine::LineRenderer& EffectLine(const std::string& name, int points, float width);
-    /// Tints `line` through the one shared property block.
-    void TintLine(engine::LineRenderer& line, const engine::Color& color);
-    /// The unlit equipment material of beams, lines, orbs and fallback models.
-    const std::shared_ptr<engine::Material>& EquipmentMaterial();
-    /// Starts the ground shock ring growing to `radius` metres around `center`; a new ring replaces a running one.
-    void ShowGroundShockwave(const engine::Vector3& center, float radius);
-    /// A root copy, named `label`, of the first node of the template at `templatePath` (its root or beneath it,
-    /// inactive ones included) named `part`; null for an unknown template or without such a node.
-    engine::GameObject* CloneWorkingPart(const std::string& templatePath, const std::string& part,
-                                         const std::string& label);
-    /// Where the held tool's effects leave it: the held guns are aimed first.
-    engine::Vector3 ToolMuzzle(ToolId id);
-    /// Turns the held railgun, blunderbuss or prism toward the aimed point.
-    void AimHeldGun();
-    /// A one-shot particle burst object named `name` at `position`, destroyed `lifetime` seconds later.
-    engine::ParticleSystem& OneShotBurst(const std::string& name, const engine::Vector3& position, float lifetime);
     /// Destroys the effect lines, the cable and hook, and every storm and transmitter effect.
     void ClearWorldToolEffects();
 
-    // ---- Right-button techniques (ToolControllerTechniques.cpp) ----
-
-    /// Seconds a shovel charge (power scoop or jackhammer) is held before it fires.
-    static constexpr float ShovelChargeSeconds = 0.65f;
-    /// How far past the hands' reach a two-handed grip holds, metres.
-    static constexpr float GripSlack = 0.25f;
-
-    /// The frame's "Secondary" edges at game time `now` (s): true when a technique consumed the input, so the
-    /// ordinary use is skipped this frame.
-    bool HandleProficiencyInput(float now, bool pressed, bool held, bool released);
-    /// The hands' timed grip: set on aimed gold, released inside the sweet window for a wide grab.
-    bool HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released);
-    /// The aimed coin point for the effective hands row; false unless the hands are held.
-    bool TryGetTwoHandedTarget(engine::Vector3& target);
-    /// The top of the aimed pile layer (4 cm above it) within the row's reach; without a pile the aimed point.
-    bool TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target);
-    /// Sets the grip's cooldown from `now`: the fumble cooldown after a miss or a lost grip.
-    void StartTwoHandedCooldown(float now, bool fumbled);
-    /// The timing gauge of a charging grip, each 0..1 of the gauge's span; false (all 0) when none charges.
-    bool TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const;
-    /// The shovel's jackhammer: a charge that launches the leap by itself after 0.65 s.
-    bool HandleJackhammer(float now, bool pressed, bool held, bool released);
-    void ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) override;
-    void CancelJackhammerImpact() override;
-    /// The released power scoop: a wide cone scoop of several scoops' coins; the coins taken.
-    int FirePowerScoop(float now);
-    /// Drops every technique in progress; cooldowns survive.
-    void CancelProficiencyGestures();
-    /// The part of the cancel shared with the ghost hands and the pocket bank: a running leap ends.
-    void CancelSignatureActions();
-
-    bool PowerScoopCharging() const { return _powerCharging; }
-    /// 0..1 of the shovel charge's time; 0 when none is held.
-    float PowerScoopCharge() const;
-    float PowerScoopReadyAt() const { return _powerScoopReady; }
-    float MagnetPulseReadyAt() const { return _magnetPulseReady; }
-    bool TwoHandedCharging() const { return _twoHandedCharging; }
-    float TwoHandedReadyAt() const { return _twoHandedReady; }
-    /// The streak level of the last hits, 0..3.
-    int TwoHandedStreak() const { return _twoHandedStreak; }
-    bool JackhammerRunning() const { return _jackhammerRunning; }
-    /// Seconds until the next jackhammer.
-    float JackhammerCooldownRemaining() const;
-    int LastTwoHandedCoins() const { return _lastTwoHandedCoins; }
-    int LastJackhammerCoins() const { return _lastJackhammerCoins; }
-    /// Metres fallen before the last impact.
-    float LastJackhammerDrop() const { return _lastJackhammerDrop; }
-
-    // ---- Pickup effects and pop-up labels (ToolControllerPickupEffects.cpp) ----
-
-    /// Labels kept at once.
-    static constexpr std::size_t MaximumProcWidgets = 4;
-    /// Seconds a label shows after its last change.
-    static constexpr float ProcWidgetLifetime = 0.85f;
-
-    /// Rolls the heavy strike (and its aftershock) after a pickup of `collected` coins at `point` with row `tool`:
-    /// the effect coins, which went into the bag.
-    int ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected, float now);
-    /// Reserves `budget` (the master-grip limit with `masterGrip`), takes at most that many coins within `radius`
-    /// of `point` above the crater floor, flies them to `intake` (the tool's intake when null) and commits.
-    int CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius, int budget,
-                          engine::GameObject* intake, bool excavation, bool masterGrip);
-    /// max(1, `budget` x a random factor in 0.85..1.15, rounded half to even).
-    static int VaryPassiveBudget(int budget);
-    /// The nearest coin-holding layer top (4 cm up) of the pile column under `candidate`, within `range` of `from`,
-    /// in clear view of it and not within `spacing` of the first `visitedCount` of `visited`.
-    bool TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
-                        std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing);
-    /// Adds a label, or with a non-zero `id` already listed changes it in place (its pop-in replays only when the
-    /// last change is 0.85 s old); a fifth label drops the oldest.
-    void ShowProcWidget(std::string text, const engine::Vector3& position, const engine::Color& color, float now,
-                        int id);
-    const std::vector<ProcWidget>& ProcWidgets() const { return _procWidgets; }
-    /// Heavy-strike coins of the last resolution, aftershock included.
-    int LastHeavyCoins() const { return _lastHeavyCoins; }
-    /// Empties the label list, clears the particles and arcs and restarts the effects' counters.
-    void ClearPickupEffects();
-    /// The controller's one particle presenter, made on first use as its child "Global mastery particles".
-    ProficiencyParticles& MasteryParticles();
-
-    // ---- Lightning volleys and the magnet pulse (ToolControllerLightning.cpp) ----
-
-    /// Paths made once and reused; passive volleys leave the first 16 to the magnet pulse.
-    static constexpr int LightningPathCount = 128;
-    static constexpr int PassiveLightningFirstPath = 16;
-    /// Work items per frame, coins per work item and milliseconds of lightning work per frame.
-    static constexpr int LightningWorkLimit = 8;
-    static constexpr int LightningCoinsPerWork = 128;
-    static constexpr double LightningFrameBudgetMs = 2.5;
-    static constexpr int MaximumVisibleArcs = 128;
-    /// Seconds between two hops of one path.
-    static constexpr float ChainHopDelay = 0.075f;
-
-    /// The magnet's pulse at `now`: an empowered volley at the aimed gold; false (spending nothing) when the line is
-    /// blocked or no volley can start.
-    bool TryMagnetPulse(float now);
-    /// Starts a volley at `point` with the effect numbers `effects`; false when no free path or no patch is found.
-    bool ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
-                           bool empowered);
-    /// Each frame: the arcs age and fade, then the volleys work.
-    void TickPickupEffects(float dt);
-    /// The volleys' work of one frame, timed on the steady clock.
-    void TickLightningPaths(float dt);
-    /// The same, timed by `stopwatch`: at most 8 work items and none after 2.5 ms but the first.
-    void TickLightningPaths(float dt, engine::Stopwatch& stopwatch);
-    /// The next patch of a path from `from`: up to 24 candidates on a spiral within the range.
-    bool FindChainPatch(const engine::Vector3& from, float radius, float range, int jump, engine::Vector3& target,
-                        float phase, std::span<const engine::Vector3> visited, float spacing);
-    /// One arc of nine points from `from` to `to`, gold, empowered violet or plain blue.
-    void ShowPickupArc(const engine::Vector3& from, const engine::Vector3& to, bool gold, bool empowered);
-    /// A hop's arc and bounce sound.
-    void PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered);
-    const std::array<LightningPath, LightningPathCount>& LightningPaths() const { return _lightningPaths; }
-    int LastLightningWorkItems() const { return _lastLightningWorkItems; }
-    double LastLightningStepMilliseconds() const { return _lastLightningStepMilliseconds; }
+    /// The beams, effect lines, shock ring, bursts and muzzle every tool shares.
+    ToolEffects& Effects() { return _effects; }
 
     // ---- The tool kinds (kinds/) ----
+
+    /// The right-button techniques of the hands, shovel and magnet; the body's leap reports reach the jackhammer.
+    ToolTechniques& Techniques() { return _techniques; }
+    const ToolTechniques& Techniques() const { return _techniques; }
+    void ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) override {
+        _techniques.ResolveJackhammerImpact(point, now, drop);
+    }
+    void CancelJackhammerImpact() override { _techniques.CancelJackhammerImpact(); }
+    /// What a pickup sets off: the pocket collection, the heavy strike, the lightning volleys and their labels.
+    velmora::PickupEffects& PickupEffects() { return _pickupEffects; }
+    const velmora::PickupEffects& PickupEffects() const { return _pickupEffects; }
 
     /// The ghost hands sent while "Primary" is held.
     GhostHands& Ghosts() { return _ghostHands; }
@@ -363,8 +176,9 @@ public:
     /// The blunderbuss and the drillvac.
     BlunderbussAndDrill& Drill() { return _drill; }
     const BlunderbussAndDrill& Drill() const { return _drill; }
-    /// Starts the cosmetic flight count of a new use: the next `FlySpecialFeedback` may launch the whole limit again.
-    void StartUseFeedback() { _specialVisuals = 0; }
+    /// Game time before which the held tool does not fire, seconds: the cooldown the techniques share with it.
+    float NextUseTime() const { return _nextUseTime; }
+    void SetNextUseTime(float time) { _nextUseTime = time; }
     /// Counts a use of tool `id` for its model's animation and plays its action sound.
     void RecordToolAction(ToolId id);
     /// Silences the vacuum's running sound.
@@ -386,18 +200,12 @@ private:
     void CancelContinuousEquipment();
     FirstPersonController* Body() const;
 
-    /// The heavy strike's roll and, on a strike, its coins and aftershock into `_lastHeavyCoins`.
-    void RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool, const PickupEffectStats& effects,
-                         float now);
-
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);
     void TickEquipment(float dt, bool allowInput);
 
-    // Shared effects.
-    void HideBeams();
+    // The world effects' frame and clean-up across the kinds.
     void TickWorldToolEffects(float dt);
-    void TickShockRing(float dt);
     void DestroyDistinctVisuals();
 
     void ResetEquipmentActions();
@@ -415,13 +223,6 @@ private:
     void BindDisplay();
     /// Shows the held row on the display, when there is one.
     void ShowHeldTool();
-    SurfacePickupBatch& TakeBatch();
-    void ReleaseBatch(SurfacePickupBatch& batch);
-    /// Charges the stock for a landed batch and commits or releases its surface coins.
-    void ResolveBatch(SurfacePickupBatch& batch);
-    SurfaceCoinRenderer* SurfaceCoins() const;
-    /// Starts the pickup of the loose or burst coin `hit` found, toward `target`; false when it is neither.
-    bool BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool, engine::GameObject* target);
 
     std::vector<ToolDefinition> _tools;
     /// The table's rows without their names and the state the motion states are built from: refilled in place on
@@ -438,24 +239,16 @@ private:
     ToolContext _context{*this};
 
     PlayerWorldRaycast _worldRay;
-    /// Poses of the coins the last extraction removed.
-    std::vector<GranularCoinPose> _granularFeedback;
-    /// Cosmetic coins launched by the current use.
-    int _specialVisuals = 0;
-    /// Colliders of one loose-coin overlap.
-    std::array<engine::Collider*, 128> _nearbyColliders{};
-    engine::Weak<CosmeticCoinPool> _coinPool;
+    ToolEffects _effects{_context};
+    ToolFlights _flights{_context};
+    ToolCollection _collection{_context};
+    HeightfieldPickups _heightfield{_context};
     HeldToolDisplay* _display = nullptr;
     bool _coinTargetInRange = false;
     /// Refreshed with the coin target each frame, for the const readouts: the bank can be packed, and a coin the
     /// two-handed grip could take lies under the aim.
     bool _bankPackable = false;
     bool _twoHandedTargetAimed = false;
-    /// Every batch made, and those waiting for a use.
-    std::vector<std::shared_ptr<SurfacePickupBatch>> _batches;
-    std::vector<SurfacePickupBatch*> _batchPool;
-    /// Surface coins one batch reserved.
-    std::vector<SurfaceCoinRenderer::CoinHit> _reservedCoins;
 
     /// Ready times of the special tools, game seconds.
     std::map<ToolId, float> _specialReady;
@@ -468,62 +261,6 @@ private:
     // Dispatch and aimed patterns.
     ToolId _lastDistinctTool = ToolId::Hands;
 
-    // Shared effects.
-    std::vector<engine::Weak<engine::LineRenderer>> _beams;
-    float _beamUntil = 0.0f;
-    std::shared_ptr<engine::Material> _equipmentMaterial;
-    std::unique_ptr<engine::MaterialPropertyBlock> _lineTint;
-    engine::Weak<engine::LineRenderer> _shockwave;
-    /// Seconds since the ring started (10: no ring), its final radius in metres and its centre.
-    float _shockAge = 10.0f;
-    float _shockRadius = 0.0f;
-    engine::Vector3 _shockCenter{0.0f};
-
-    // Right-button techniques.
-    bool _powerCharging = false;
-    float _powerChargeStarted = 0.0f;
-    float _powerScoopReady = 0.0f;
-    float _magnetPulseReady = 0.0f;
-    bool _twoHandedCharging = false;
-    float _twoHandedStarted = 0.0f;
-    float _twoHandedReady = 0.0f;
-    float _twoHandedCooldownDuration = 0.0f;
-    /// Time of the last hit; -infinity after any miss.
-    float _twoHandedLastSuccess = -std::numeric_limits<float>::infinity();
-    engine::Vector3 _twoHandedTarget{0.0f};
-    int _twoHandedStreak = 0;
-    float _jackhammerReady = 0.0f;
-    bool _jackhammerRunning = false;
-    /// Lowest world height the current pocket collection may take coins from; -infinity but during an impact.
-    float _jackhammerFloor = -std::numeric_limits<float>::infinity();
-    int _lastTwoHandedCoins = 0;
-    int _lastJackhammerCoins = 0;
-    float _lastJackhammerDrop = 0.0f;
-
-    // Pickup effects and labels.
-    int _heavyPicks = 0;
-    float _heavyReady = 0.0f;
-    int _lastHeavyCoins = 0;
-    std::vector<ProcWidget> _procWidgets;
-    engine::Weak<ProficiencyParticles> _masteryParticles;
-    engine::Weak<WorldProcLabels> _worldProcLabels;
-    float _lastProcWidgetAt = -std::numeric_limits<float>::infinity();
-
-    // Lightning volleys.
-    std::array<LightningPath, LightningPathCount> _lightningPaths{};
-    float _lightningClock = 0.0f;
-    int _lightningCursor = 0;
-    int _chainPicks = 0;
-    float _chainReady = 0.0f;
-    int _nextProcWidgetId = 0;
-    int _lastLightningWorkItems = 0;
-    double _lastLightningStepMilliseconds = 0.0;
-    std::array<engine::Weak<engine::LineRenderer>, MaximumVisibleArcs> _pickupArcs{};
-    std::array<float, MaximumVisibleArcs> _pickupArcAges{};
-    std::array<float, MaximumVisibleArcs> _pickupArcLifetimes{};
-    std::array<float, MaximumVisibleArcs> _pickupArcWidths{};
-    int _arcCursor = 0;
-
     // The tool kinds, each with its own state, all reaching the world through the context.
     velmora::GhostHands _ghostHands{_context};
     StormTransmitter _storms{_context};
@@ -534,6 +271,8 @@ private:
     velmora::Winch _winch{_context};
     RakeAndTinyMagnet _rakes{_context};
     BlunderbussAndDrill _drill{_context};
+    ToolTechniques _techniques{_context};
+    velmora::PickupEffects _pickupEffects{_context};
 };
 
 } // namespace velmora

@@ -73,10 +73,8 @@ void ToolController::Update() {
     }
     TickSimulation(dt, true);
     if (ToolUseBlockedByDeposit()) {
-        _twoHandedCharging = false;
-        _powerCharging = false;
+        _techniques.InterruptCharges();
         _visualTriggerHeld = false;
-        _twoHandedStreak = 0;
         StopVacuumSound();
         _ghostHands.TickGhostHands(Now(), false);
         return;
@@ -92,8 +90,8 @@ void ToolController::Update() {
     if (HandleDistinctInput(pressed, held, GameInput::Released("Primary"))) {
         return;
     }
-    if (HandleProficiencyInput(Now(), GameInput::Pressed("Secondary"), GameInput::Held("Secondary"),
-                               GameInput::Released("Secondary"))) {
+    if (_techniques.HandleProficiencyInput(Now(), GameInput::Pressed("Secondary"), GameInput::Held("Secondary"),
+                                           GameInput::Released("Secondary"))) {
         return;
     }
     const bool wantsUse = tool.id == ToolId::Vacuum ? _vacuum.PressureTriggerHeld() : tool.WantsUse(pressed, held);
@@ -163,7 +161,7 @@ void ToolController::SelectIndex(std::size_t index) {
         // The pocket bank hands the player back this tool once it is placed.
         _bank.SetReturnTool(CurrentTool().id);
     }
-    CancelProficiencyGestures();
+    _techniques.CancelProficiencyGestures();
     if (!_context.run->TryEquipTool(id)) {
         RejectSelection(id);
         return;
@@ -201,11 +199,11 @@ void ToolController::UseTool(const ToolDefinition& tool) {
         return;
     }
     if (_context.coinField->UsesGranularPile()) {
-        CollectActiveGranularFromRay(Aim(), effective, now);
+        _collection.CollectActiveGranularFromRay(Aim(), effective, now);
     } else if (effective.id == ToolId::Hands && effective.strength == 1) {
-        UseHands(Aim(), effective);
+        _heightfield.UseHands(Aim(), effective);
     } else {
-        UseSurfaceBatch(Aim(), effective);
+        _heightfield.UseSurfaceBatch(Aim(), effective);
     }
 }
 

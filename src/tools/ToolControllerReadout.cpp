@@ -77,16 +77,8 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     state.equipmentMessageUntil = _equipmentMessageUntil;
     state.canPackPocketBank = _bankPackable;
     _bank.Readout(state);
-    state.magnetPulseReady = _magnetPulseReady;
-    state.jackhammerRunning = _jackhammerRunning;
-    state.jackhammerReady = _jackhammerReady;
-    state.powerCharging = _powerCharging;
-    state.powerChargeStarted = _powerChargeStarted;
-    state.powerScoopReady = _powerScoopReady;
-    state.twoHandedCharging = _twoHandedCharging;
+    _techniques.Readout(state);
     state.twoHandedTarget = _twoHandedTargetAimed;
-    state.twoHandedReady = _twoHandedReady;
-    state.twoHandedCooldownDuration = _twoHandedCooldownDuration;
     _thumper.Readout(state);
     if (const FirstPersonController* body = Body()) {
         state.slamDropHeight = body->SlamDropHeight();
@@ -138,7 +130,8 @@ void ToolController::RefreshCoinTarget() {
     _bankPackable = _bank.CanPackPocketBank();
     engine::Vector3 gripTarget;
     _twoHandedTargetAimed = _coinTargetInRange && _context.run != nullptr &&
-                            _context.run->Tools().TwoHandedTechniqueUnlocked() && TryGetTwoHandedTarget(gripTarget);
+                            _context.run->Tools().TwoHandedTechniqueUnlocked() &&
+                            _techniques.TryGetTwoHandedTarget(gripTarget);
 }
 
 } // namespace velmora

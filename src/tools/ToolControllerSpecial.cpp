@@ -1,10 +1,11 @@
 // The special tools' one dispatcher: the unlock, deposit, bag and per-tool cooldown gates, the route by pattern to
 // the kind that owns the tool, the patterns that read the trigger themselves and the equipment tick that drives the
-// self-running tools.
+// self-running tools and the world effects.
 #include "tools/ToolController.h"
 
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
+#include "tools/visuals/ProficiencyParticles.h"
 
 #include "input/GameInput.h"
 #include "presentation/audio/GameAudio.h"
@@ -60,8 +61,8 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     const float now = Now();
     _specialReady[tool.id] = now + tool.interval;
     _nextUseTime = now + std::min(tool.interval, SpecialSharedCooldown);
-    _specialVisuals = 0;
-    HideBeams();
+    _flights.StartUseFeedback();
+    _effects.HideBeams();
     const engine::Ray aim = Aim();
     if (int amount = 0; TryUseDistinctPattern(tool, aim, amount)) {
         return amount;
@@ -79,7 +80,7 @@ int ToolController::UseSpecialTool(const ToolDefinition& row) {
     case CollectorPattern::Ray:
     case CollectorPattern::Cone:
         RecordToolAction(tool.id);
-        return CollectSpecialRay(aim, tool, tool.strength, 0, pattern == CollectorPattern::Cone);
+        return _collection.CollectSpecialRay(aim, tool, tool.strength, 0, pattern == CollectorPattern::Cone);
     case CollectorPattern::Fan:
         RecordToolAction(tool.id);
         return _drill.FireSpread(tool, aim);
@@ -173,9 +174,7 @@ bool ToolController::TrySurfacePoint(float reach, engine::Vector3& point, bool h
 }
 
 void ToolController::TickEquipment(float dt, bool allowInput) {
-    if (Now() >= _beamUntil) {
-        HideBeams();
-    }
+    _effects.TickBeams();
     _drill.TickDrillHeat(dt, allowInput);
     _grenade.TickTrap(allowInput);
     _bank.TickPocketBank(dt, allowInput && GameInput::Held("Relocate"), allowInput && GameInput::Held("Interact"));
@@ -183,6 +182,33 @@ void ToolController::TickEquipment(float dt, bool allowInput) {
     _thumper.TickRicochetProjectiles(dt);
     _storms.TickTransmitter(dt);
     TickWorldToolEffects(dt);
+}
+
+void ToolController::TickWorldToolEffects(float dt) {
+    _pickupEffects.TickPickupEffects(dt);
+    if (dt > 0.0f && _techniques.PowerScoopCharging()) {
+        _pickupEffects.MasteryParticles().Charge(_effects.ToolMuzzle(ToolId::Shovel), _techniques.PowerScoopCharge());
+    }
+    _winch.TickWinchCable(_visualTriggerHeld);
+    _effects.TickShockRing(dt);
+}
+
+void ToolController::ClearWorldToolEffects() {
+    _pickupEffects.ClearPickupEffects();
+    // A slam under way ends with the effects.
+    _thumper.CancelThumperImpact();
+    if (FirstPersonController* body = Body()) {
+        body->CancelToolMotion();
+    }
+    _storms.ClearReworks();
+    _winch.ClearWinch();
+    _effects.ClearShockRing();
+}
+
+void ToolController::DestroyDistinctVisuals() {
+    ClearWorldToolEffects();
+    _thumper.ClearRicochetProjectiles();
+    _bank.DestroyBankVisuals();
 }
 
 } // namespace velmora

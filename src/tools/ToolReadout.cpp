@@ -2,6 +2,10 @@
 // authored tool models animate from, all read from one snapshot of the tools' state.
 #include "tools/ToolReadoutState.h"
 
+#include "tools/kinds/BlunderbussAndDrill.h"
+#include "tools/kinds/PressureVacuum.h"
+#include "tools/kinds/ToolTechniques.h"
+
 #include "progression/ItemCatalog.h"
 
 #include "engine/io/InvariantFormat.h"
@@ -17,14 +21,10 @@ constexpr const char* MouseLeft = "mouse_left";
 constexpr const char* MouseRight = "mouse_right";
 /// Height of a slam that fills the thumper's meter, metres.
 constexpr float FullSlamDrop = 40.0f;
-/// Overload seconds at which the vacuum's pressure breaks.
-constexpr float OverloadLimit = 1.4f;
 /// Share of the overload limit past which the line warns.
 constexpr float OverloadWarning = 0.35f;
 constexpr float PressureRepairSeconds = 8.0f;
-constexpr float DrillCoolSeconds = 3.0f;
 constexpr float DrillWarningHeat = 1.5f;
-constexpr float JackhammerChargeSeconds = 0.65f;
 
 ToolDefinition Effective(const ToolReadoutState& state, ToolId id) {
     const auto row = std::find_if(state.effectiveTools.begin(), state.effectiveTools.end(),
@@ -113,14 +113,16 @@ EquipmentReadout HeldToolReadout(const ToolReadoutState& state, ToolId id) {
             return Line(id, engine::Invariant::Format("Repairing \u00b7 {0:0.0}s", state.pressureRepair), "",
                         1.0f - state.pressureRepair / PressureRepairSeconds, true);
         }
-        const bool warning = state.overloadTime / OverloadLimit > OverloadWarning;
+        const bool warning = state.overloadTime / PressureVacuum::OverloadLimit > OverloadWarning;
         return Line(id, warning ? "Pressure unstable" : "", MouseLeft, state.suctionPressure, warning,
                     state.suctionTracking);
     }
     if (id == ToolId::DrillVac) {
         if (state.now < state.drillLockedUntil) {
             return Line(id, "Cooling down", "",
-                        1.0f - engine::Mathf::Clamp01((state.drillLockedUntil - state.now) / DrillCoolSeconds), true);
+                        1.0f - engine::Mathf::Clamp01((state.drillLockedUntil - state.now) /
+                                                      BlunderbussAndDrill::DrillLockSeconds),
+                        true);
         }
         const float heat = state.drillHeat;
         return Line(id, heat > 0.01f ? "Heat" : "Hold to drill down", MouseLeft, heat * 0.5f, heat > DrillWarningHeat,
@@ -182,10 +184,11 @@ bool TryProficiencyReadout(const ToolReadoutState& state, ToolId id, EquipmentRe
                             : state.powerCharging   ? "Charging leap"
                             : r > 0.0f              ? engine::Invariant::Format("Jackhammer \u00b7 {0:0.0}s", r)
                                                     : "Hold for Jackhammer";
-        const float progress = state.powerCharging
-                                   ? engine::Mathf::Clamp01((now - state.powerChargeStarted) / JackhammerChargeSeconds)
-                               : r > 0.0f ? 1.0f - r / state.jackhammerCooldown
-                                          : -1.0f;
+        const float progress =
+            state.powerCharging
+                ? engine::Mathf::Clamp01((now - state.powerChargeStarted) / ToolTechniques::ShovelChargeSeconds)
+            : r > 0.0f ? 1.0f - r / state.jackhammerCooldown
+                       : -1.0f;
         readout =
             Line(id, std::move(label), MouseRight, progress, false, state.powerCharging || state.jackhammerRunning);
         return true;
@@ -241,7 +244,7 @@ ToolMotionState BuildMotionState(const ToolReadoutState& state, ItemId item, boo
         break;
     case ToolId::Vacuum:
         motion.Charge = state.suctionPressure;
-        motion.Heat = state.overloadTime / OverloadLimit;
+        motion.Heat = state.overloadTime / PressureVacuum::OverloadLimit;
         motion.Operating = state.pressureTriggerHeld && state.pressureRepair <= 0.0f && !paused;
         motion.Intensity = motion.Operating ? (state.suctionTracking ? 1.0f : 0.15f) : 0.0f;
         break;

@@ -54,7 +54,8 @@ TEST_F(ToolSandboxScreenshotTest, AfterAWalkAndADigThePileShowsAHollowWhereTheCo
     const int start = field->TotalRemaining();
     for (int use = 0; use < 80; ++use) {
         run->PumpCarriedCoins(run->CarriedCoins());
-        tools->CollectGranularFromRay(Ray(eye.GetTransform().Position(), eye.GetTransform().Forward()), scoop);
+        tools->Collection().CollectGranularFromRay(Ray(eye.GetTransform().Position(), eye.GetTransform().Forward()),
+                                                   scoop);
         PlayerLoop::RunFrame(FrameSeconds);
     }
     ASSERT_GT(start - field->TotalRemaining(), 500);

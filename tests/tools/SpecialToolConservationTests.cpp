@@ -34,7 +34,7 @@ protected:
         flights = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
         flights->Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::DefaultCapacity);
         flights->Initialize();
-        tools->SetCoinPool(flights);
+        tools->Flights().SetCoinPool(flights);
         ASSERT_EQ(flights->AvailableCount(), CosmeticCoinPool::DefaultCapacity);
     }
     void TearDown() override {

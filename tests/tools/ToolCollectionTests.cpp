@@ -41,7 +41,7 @@ protected:
     engine::Vector3 Eye() const { return camera->GetTransform().Position(); }
     engine::Ray AimRay(const engine::Vector3& target) const { return engine::Ray(Eye(), target - Eye()); }
     int Scoop(const ToolDefinition& row, const engine::Vector3& target) {
-        return tools->CollectGranularFromRay(AimRay(target), row);
+        return tools->Collection().CollectGranularFromRay(AimRay(target), row);
     }
     /// The most coins any one column lost since the case began.
     int DeepestColumnLoss() const {
@@ -185,7 +185,7 @@ protected:
     }
     int Scoop(const engine::Vector3& target) {
         const engine::Vector3 eye = camera->GetTransform().Position();
-        return tools->CollectGranularFromRay(engine::Ray(eye, target - eye), hands);
+        return tools->Collection().CollectGranularFromRay(engine::Ray(eye, target - eye), hands);
     }
     int StackCoins() const { return pile->Model()->Counts()[Stack]; }
 
@@ -240,7 +240,7 @@ TEST_F(ToolScene, TheShovelsRadiusNeverExceedsTheRunsCap) {
     shovel.radius = 3.0f;
     shovel.strength = 20;
     const engine::Vector3 eye = camera->GetTransform().Position();
-    EXPECT_EQ(tools->CollectGranularFromRay(engine::Ray(eye, aim - eye), shovel), 2)
+    EXPECT_EQ(tools->Collection().CollectGranularFromRay(engine::Ray(eye, aim - eye), shovel), 2)
         << "the stacks 2 m away lie outside the capped 1.5 m";
     EXPECT_EQ(PileCoins(), 40);
 }

@@ -32,7 +32,7 @@ TEST_F(ToolFrame, TheRightButtonOnAShovelChargesThePowerScoopAndShowsItsLine) {
     AimAt(PileTop(PileSize / 2, 3));
     engine::ScriptedInput::PressMouseButton("rightButton");
     Frames(4, Step);
-    EXPECT_TRUE(tools->PowerScoopCharging());
+    EXPECT_TRUE(tools->Techniques().PowerScoopCharging());
     EXPECT_EQ(tools->Readout().Label, "Charging power scoop");
     EXPECT_EQ(tools->Readout().Key, "mouse_right");
     EXPECT_EQ(PileCoins(), startCoins) << "the charge takes nothing, and the ordinary scoop waits";
@@ -43,12 +43,12 @@ TEST_F(ToolFrame, APowerScoopReleasedAtSixTenthsSpendsNothingAndAtSixtyFiveHundr
     Stand(1.0f, ToolId::Shovel);
     AimAt(PileTop(PileSize / 2, 3));
     HoldSecondary(0.6);
-    EXPECT_FALSE(tools->PowerScoopCharging());
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging());
     EXPECT_EQ(tools->Readout().Label, "Power scoop cancelled: released before full charge");
     EXPECT_EQ(PileCoins(), startCoins);
     HoldSecondary(0.65);
     EXPECT_LT(PileCoins(), startCoins);
-    EXPECT_GT(tools->PowerScoopReadyAt(), 0.0f);
+    EXPECT_GT(tools->Techniques().PowerScoopReadyAt(), 0.0f);
     ExpectConserved();
 }
 
@@ -57,13 +57,13 @@ TEST_F(ToolFrame, ChoosingAnotherToolDropsTheChargeButKeepsTheCooldown) {
     Stand(1.0f, ToolId::Shovel);
     AimAt(PileTop(PileSize / 2, 3));
     HoldSecondary(0.65);
-    const float ready = tools->PowerScoopReadyAt();
+    const float ready = tools->Techniques().PowerScoopReadyAt();
     ASSERT_GT(ready, 0.0f);
     engine::ScriptedInput::PressMouseButton("rightButton");
     Frames(2, Step);
     tools->Select(ToolId::Hands);
-    EXPECT_FALSE(tools->PowerScoopCharging());
-    EXPECT_FLOAT_EQ(tools->PowerScoopReadyAt(), ready);
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging());
+    EXPECT_FLOAT_EQ(tools->Techniques().PowerScoopReadyAt(), ready);
     engine::ScriptedInput::ReleaseMouseButton("rightButton");
 }
 
@@ -73,14 +73,15 @@ TEST_F(ToolFrame, PlainHandPickupsRollThePickupEffectsUntilTheGuaranteedHeavyStr
     AimAt(PileTop(PileSize / 2, 3));
     const int guarantee = run().Tools().HeavyStrikeReadyCollections(tools->GetEffectiveTool(ToolId::Hands));
     ASSERT_GT(guarantee, 1);
-    for (int click = 0; click < guarantee * 4 && tools->ProcWidgets().empty(); ++click) {
+    for (int click = 0; click < guarantee * 4 && tools->PickupEffects().ProcWidgets().empty(); ++click) {
         engine::ScriptedInput::PressMouseButton("leftButton");
         Frame(0.25);
         engine::ScriptedInput::ReleaseMouseButton("leftButton");
         Frame(0.25);
     }
-    ASSERT_EQ(tools->ProcWidgets().size(), 1u);
-    EXPECT_EQ(tools->ProcWidgets()[0].Text.rfind("HEAVY STRIKE\n+", 0), 0u) << tools->ProcWidgets()[0].Text;
+    ASSERT_EQ(tools->PickupEffects().ProcWidgets().size(), 1u);
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets()[0].Text.rfind("HEAVY STRIKE\n+", 0), 0u)
+        << tools->PickupEffects().ProcWidgets()[0].Text;
     ExpectConserved();
 }
 

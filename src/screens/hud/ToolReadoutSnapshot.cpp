@@ -28,7 +28,7 @@ void ToolReadoutSnapshot::Take(const ToolController* tools) {
     if (engine::Vector3 viewport; tools->Grenade().TryGetGrenadeViewport(viewport)) {
         GrenadeViewport = engine::Vector2{viewport.x, viewport.y};
     }
-    if (Timing timing; tools->TryGetTwoHandedTiming(timing.Needle, timing.Start, timing.End)) {
+    if (Timing timing; tools->Techniques().TryGetTwoHandedTiming(timing.Needle, timing.Start, timing.End)) {
         TwoHanded = timing;
     }
     for (const ThumperAndPrism::RicochetShot& orb : tools->ThumperPrism().RicochetShots()) {

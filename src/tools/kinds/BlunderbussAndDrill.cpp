@@ -43,8 +43,8 @@ int BlunderbussAndDrill::FireSpread(const ToolDefinition& tool, const engine::Ra
         const engine::Vector3 point = _context.casts->CastPickup(player, beam, tool.reach, hit)
                                           ? hit.point + hit.normal * RakeAndTinyMagnet::PatternSurfaceOffset
                                           : beam.GetPoint(tool.reach);
-        tools.ShowBeam(tools.ToolMuzzle(tool.id), point, k);
-        total += tools.CollectSpecialAt(point, tool, budget, true);
+        tools.Effects().ShowBeam(tools.Effects().ToolMuzzle(tool.id), point, k);
+        total += tools.Collection().CollectSpecialAt(point, tool, budget, true);
     }
     if (HeldToolDisplay* display = tools.Display()) {
         display->PlayScoop();
@@ -55,7 +55,7 @@ int BlunderbussAndDrill::FireSpread(const ToolDefinition& tool, const engine::Ra
 int BlunderbussAndDrill::DrillDown(const ToolDefinition& tool) {
     _context.tools.RecordToolAction(tool.id);
     const engine::Ray down(_context.Body().Position() + engine::Vec3::Up * 0.3f, engine::Vec3::Down);
-    return _context.tools.CollectSpecialRay(down, tool, tool.strength, 0, false);
+    return _context.tools.Collection().CollectSpecialRay(down, tool, tool.strength, 0, false);
 }
 
 bool BlunderbussAndDrill::DrillOverheated() const {

@@ -145,7 +145,7 @@ bool GhostHands::TryRandomGhostTarget(int slot, int count, engine::Vector3& targ
         _ghostCandidates[drawn] = _ghostCandidates.back();
         _ghostCandidates.pop_back();
         const engine::Vector3 point = top(column);
-        if (_context.tools.ClearPath(origin, point)) {
+        if (_context.tools.Flights().ClearPath(origin, point)) {
             target = point;
             return true;
         }
@@ -156,24 +156,25 @@ bool GhostHands::TryRandomGhostTarget(int slot, int count, engine::Vector3& targ
 int GhostHands::CompleteGhostGrab(GhostGloveVisual& glove, float now) {
     const ToolDefinition tool = _context.tools.GetEffectiveTool(_context.tools.CurrentTool().id);
     const engine::Vector3 eye = _context.camera->GetTransform().Position();
-    if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach || !_context.tools.ClearPath(eye, glove.Target())) {
+    if (engine::Vec3::Distance(eye, glove.Target()) > tool.reach ||
+        !_context.tools.Flights().ClearPath(eye, glove.Target())) {
         return 0;
     }
     const int budget = _context.run->Tools().GhostCoinsPerGrab(tool);
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     int collected = 0;
     if (CanGhostDeliver()) {
         _context.tools.Bank().EnsureBankVisual();
         const int maximum = std::min(budget, _context.run->UnclaimedWorldCoins());
-        const int taken = _context.tools.ExtractSpecialAt(glove.Target(), tool, maximum, false);
+        const int taken = _context.tools.Collection().ExtractSpecialAt(glove.Target(), tool, maximum, false);
         collected = taken > 0 ? _context.run->BankWorldCoins(taken) : 0;
-        _context.tools.FlySpecialFeedback(tool, _context.tools.Bank().BankIntake());
+        _context.tools.Flights().FlySpecialFeedback(tool, _context.tools.Bank().BankIntake());
     } else {
-        collected =
-            _context.tools.CollectProcPocket(glove.Target(), tool, tool.radius, budget, &glove.Intake(), false, false);
+        collected = _context.tools.PickupEffects().CollectProcPocket(glove.Target(), tool, tool.radius, budget,
+                                                                     &glove.Intake(), false, false);
     }
     if (collected > 0) {
-        _context.tools.ResolvePickupEffects(glove.Target(), tool, collected, now);
+        _context.tools.PickupEffects().ResolvePickupEffects(glove.Target(), tool, collected, now);
     }
     return collected;
 }
@@ -185,7 +186,7 @@ bool GhostHands::CanGhostDeliver() {
     }
     const engine::Vector3 eye = _context.camera->GetTransform().Position();
     return engine::Vec3::Distance(eye, _context.run->StationPosition()) <= _context.run->PocketBankRange() &&
-           _context.tools.ClearPath(eye, _context.run->StationPosition());
+           _context.tools.Flights().ClearPath(eye, _context.run->StationPosition());
 }
 
 void GhostHands::HideGhostHands() {

@@ -179,14 +179,14 @@ void PocketBank::TickPocketBank(float dt, bool packHeld, bool depositHeld) {
     if (maximum <= 0) {
         return;
     }
-    const int taken = _context.tools.ExtractSpecialAt(_context.run->StationPosition(), row, maximum, true);
+    const int taken = _context.tools.Collection().ExtractSpecialAt(_context.run->StationPosition(), row, maximum, true);
     if (taken <= 0) {
         return;
     }
     _bankWorkingUntil = now + 1.2f;
     _context.run->BankWorldCoins(taken);
-    _context.tools.StartUseFeedback();
-    _context.tools.FlySpecialFeedback(row, BankIntake());
+    _context.tools.Flights().StartUseFeedback();
+    _context.tools.Flights().FlySpecialFeedback(row, BankIntake());
 }
 
 void PocketBank::TickPocketDeposit(float dt, bool held) {
@@ -195,7 +195,7 @@ void PocketBank::TickPocketDeposit(float dt, bool held) {
         _context.run->ActiveDeposit() == nullptr && _context.run->CarriedCoins() > 0 && _context.camera != nullptr &&
         engine::Vec3::Distance(_context.camera->GetTransform().Position(), _context.run->StationPosition()) <=
             BankHandlingDistance &&
-        _context.tools.ClearPath(_context.camera->GetTransform().Position(), _context.run->StationPosition());
+        _context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), _context.run->StationPosition());
     if (!running) {
         ResetPocketDeposit();
         return;
@@ -259,7 +259,7 @@ bool PocketBank::CanPackPocketBank() {
     }
     const engine::Vector3 eye = _context.camera->GetTransform().Position();
     return engine::Vec3::Distance(eye, _context.run->StationPosition()) <= BankHandlingDistance &&
-           _context.tools.ClearPath(eye, _context.run->StationPosition());
+           _context.tools.Flights().ClearPath(eye, _context.run->StationPosition());
 }
 
 bool PocketBank::PocketBankWorking() const {
@@ -312,7 +312,7 @@ void PocketBank::BankPart(engine::GameObject& root, engine::PrimitiveType type, 
         collider->SetEnabled(false);
     }
     if (auto* renderer = part.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     }
 }
 

@@ -167,7 +167,7 @@ void PressureVacuum::PressureBurstEffect() {
     }
     const engine::Transform& eye = _context.camera->GetTransform();
     engine::ParticleSystem& burst =
-        _context.tools.OneShotBurst("Vacuum pressure burst", eye.Position() + eye.Forward() * 0.7f, 2.0f);
+        _context.tools.Effects().OneShotBurst("Vacuum pressure burst", eye.Position() + eye.Forward() * 0.7f, 2.0f);
     engine::ParticleMainModule& main = burst.Main();
     main.duration = 0.2f;
     main.startLifetime = engine::MinMaxCurve::Between(0.35f, 0.9f);
@@ -204,7 +204,7 @@ void PressureVacuum::TickSpilledGold(float dt) {
         // From the last spill to the first, so an emptied spill's removal keeps the indices of the rest.
         for (int index = static_cast<int>(_context.run->Spills().size()) - 1; index >= 0; --index) {
             const engine::Vector3 spill = _context.run->Spills()[static_cast<std::size_t>(index)].position;
-            if (engine::Vec3::Distance(eye, spill) >= SpillReach || !_context.tools.ClearPath(eye, spill)) {
+            if (engine::Vec3::Distance(eye, spill) >= SpillReach || !_context.tools.Flights().ClearPath(eye, spill)) {
                 continue;
             }
             const int amount = _context.run->RecoverSpilledCoins(index, maximum);

@@ -53,7 +53,7 @@ int RakeAndTinyMagnet::Rake(const ToolDefinition& tool, const engine::Ray& aim) 
     const engine::Vector3 point = _context.casts->CastPickup(player, aim, tool.reach, hit)
                                       ? hit.point + hit.normal * PatternSurfaceOffset
                                       : player.Position() + player.Forward() * 0.5f + engine::Vec3::Up * 0.1f;
-    const int amount = _context.tools.CollectSpecialAt(point, stroke, tool.strength, true);
+    const int amount = _context.tools.Collection().CollectSpecialAt(point, stroke, tool.strength, true);
     if (HeldToolDisplay* display = _context.tools.Display()) {
         display->PlayScoop();
     }
@@ -66,7 +66,7 @@ int RakeAndTinyMagnet::SnapAt(const ToolDefinition& tool, const engine::Ray& aim
     const engine::Vector3 point = _context.casts->CastPickup(_context.Body(), aim, tool.reach, hit)
                                       ? hit.point + hit.normal * PatternSurfaceOffset
                                       : aim.GetPoint(tool.reach);
-    const int amount = _context.tools.CollectSpecialAt(point, tool, tool.strength, true);
+    const int amount = _context.tools.Collection().CollectSpecialAt(point, tool, tool.strength, true);
     if (HeldToolDisplay* display = _context.tools.Display()) {
         display->PlayScoop();
     }

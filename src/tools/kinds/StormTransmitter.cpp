@@ -70,7 +70,7 @@ void StormTransmitter::HandleStormInput(const ToolDefinition& tool, bool pressed
         const bool crowded = std::any_of(_stormTargets.begin(), _stormTargets.end(), [&](const engine::Vector3& t) {
             return engine::Vec3::SqrMagnitude(t - candidate) < TargetSpacingSquared;
         });
-        if (!crowded && _context.tools.ClearPath(_stormTargets.back(), candidate)) {
+        if (!crowded && _context.tools.Flights().ClearPath(_stormTargets.back(), candidate)) {
             _stormTargets.push_back(candidate);
         }
     }
@@ -105,9 +105,9 @@ void StormTransmitter::TickStorm(float dt) {
             const ToolDefinition row = _context.tools.GetEffectiveTool(ToolId::TeslaFork);
             const engine::Vector3 target = _stormTargets[static_cast<std::size_t>(_stormStrike)];
             if (_context.camera != nullptr &&
-                _context.tools.ClearPath(_context.camera->GetTransform().Position(), target)) {
-                _context.tools.StartUseFeedback();
-                _context.tools.CollectSpecialAt(target, row, row.strength, true);
+                _context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), target)) {
+                _context.tools.Flights().StartUseFeedback();
+                _context.tools.Collection().CollectSpecialAt(target, row, row.strength, true);
             }
             _stormStep = StrikeSeconds;
             if (++_stormStrike >= static_cast<int>(_stormTargets.size())) {
@@ -121,7 +121,7 @@ void StormTransmitter::TickStorm(float dt) {
 
 void StormTransmitter::DrawReworkVisuals() {
     while (_stormMarkers.size() < _stormTargets.size()) {
-        _stormMarkers.emplace_back(_context.tools.EffectLine("Storm target", RingPoints, 0.025f));
+        _stormMarkers.emplace_back(_context.tools.Effects().EffectLine("Storm target", RingPoints, 0.025f));
     }
     for (std::size_t i = 0; i < _stormMarkers.size(); ++i) {
         engine::LineRenderer* marker = _stormMarkers[i].Get();
@@ -130,7 +130,7 @@ void StormTransmitter::DrawReworkVisuals() {
         }
         marker->SetEnabled(i < _stormTargets.size());
         if (i < _stormTargets.size()) {
-            _context.tools.TintLine(*marker, engine::Color{0.2f, 0.9f, 1.0f, 1.0f});
+            _context.tools.Effects().TintLine(*marker, engine::Color{0.2f, 0.9f, 1.0f, 1.0f});
             DrawCircle(*marker, _stormTargets[i], 0.23f);
         }
     }
@@ -141,15 +141,15 @@ void StormTransmitter::DrawReworkVisuals() {
         return;
     }
     if (!_stormLightning) {
-        _stormLightning = &_context.tools.EffectLine("Stormfork chain lightning", 2, 0.035f);
+        _stormLightning = &_context.tools.Effects().EffectLine("Stormfork chain lightning", 2, 0.035f);
     }
     engine::LineRenderer& lightning = *_stormLightning;
     lightning.SetEnabled(true);
-    _context.tools.TintLine(lightning, engine::Color{0.3f, 0.85f, 1.0f, 1.0f});
+    _context.tools.Effects().TintLine(lightning, engine::Color{0.3f, 0.85f, 1.0f, 1.0f});
     const int targets = static_cast<int>(_stormTargets.size());
     const int segments = _stormStrike < 0 ? targets : std::min(targets, _stormStrike);
     lightning.SetPositionCount(SegmentPoints * segments + 1);
-    engine::Vector3 from = _context.tools.ToolMuzzle(ToolId::TeslaFork);
+    engine::Vector3 from = _context.tools.Effects().ToolMuzzle(ToolId::TeslaFork);
     lightning.SetPosition(0, from);
     const auto time = static_cast<float>(engine::Time::time());
     for (int s = 0; s < segments; ++s) {
@@ -188,7 +188,7 @@ int StormTransmitter::TransmitGold(const ToolDefinition& tool) {
         return 0;
     }
     const engine::Vector3 point = hit.point + hit.normal * TargetOffset;
-    const int result = _context.tools.CollectSpecialAt(point, tool, tool.strength, true);
+    const int result = _context.tools.Collection().CollectSpecialAt(point, tool, tool.strength, true);
     if (result <= 0) {
         return 0;
     }
@@ -210,15 +210,15 @@ void StormTransmitter::TickTransmitter(float dt) {
 void StormTransmitter::DrawTransmitter() {
     const bool showing = _transmitAge < TransmitEffectSeconds;
     if (showing && !_transmitSource) {
-        _transmitSource = &_context.tools.EffectLine("Gold source rift", RingPoints, 0.06f);
+        _transmitSource = &_context.tools.Effects().EffectLine("Gold source rift", RingPoints, 0.06f);
         _transmitSource->SetLoop(true);
     }
     if (showing && !_transmitReceiver) {
-        _transmitReceiver = &_context.tools.EffectLine("Gold receiver rift", RingPoints, 0.035f);
+        _transmitReceiver = &_context.tools.Effects().EffectLine("Gold receiver rift", RingPoints, 0.035f);
         _transmitReceiver->SetLoop(true);
     }
     if (showing && !_transmitLink) {
-        _transmitLink = &_context.tools.EffectLine("Gold transmission pulse", PulsePoints, 0.065f);
+        _transmitLink = &_context.tools.Effects().EffectLine("Gold transmission pulse", PulsePoints, 0.065f);
     }
     engine::LineRenderer* source = _transmitSource.Get();
     engine::LineRenderer* receiver = _transmitReceiver.Get();
@@ -236,7 +236,7 @@ void StormTransmitter::DrawTransmitter() {
     const float d = std::sin(engine::Mathf::PI * std::min(0.98f, std::max(0.08f, b)));
     // The source ring lies on the gold's surface and closes from 1.2 m to 0.12 m.
     const engine::Quaternion onSurface = engine::Quat::FromToRotation(engine::Vec3::Forward, _transmitNormal);
-    const engine::GameObject* intakeObject = _context.tools.ToolIntake(ToolId::GravityAnchor);
+    const engine::GameObject* intakeObject = _context.tools.Flights().ToolIntake(ToolId::GravityAnchor);
     const engine::Vector3 intake =
         intakeObject != nullptr ? intakeObject->GetTransform().Position() : _context.Body().Position();
     const engine::Quaternion facing =
@@ -258,9 +258,9 @@ void StormTransmitter::DrawTransmitter() {
     source->SetWidthMultiplier(0.07f * d);
     receiver->SetWidthMultiplier(0.012f * d);
     link->SetWidthMultiplier(0.09f * d);
-    _context.tools.TintLine(*source, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
-    _context.tools.TintLine(*receiver, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
-    _context.tools.TintLine(*link, engine::Color{1.0f, 0.72f, 0.18f, 1.0f});
+    _context.tools.Effects().TintLine(*source, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
+    _context.tools.Effects().TintLine(*receiver, engine::Color{0.2f, 1.0f, 0.8f, 1.0f});
+    _context.tools.Effects().TintLine(*link, engine::Color{1.0f, 0.72f, 0.18f, 1.0f});
 }
 
 void StormTransmitter::CancelReworkGestures() {

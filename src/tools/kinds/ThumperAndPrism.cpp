@@ -58,7 +58,7 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
         return;
     }
     _thumperPending = false;
-    _context.tools.StartUseFeedback();
+    _context.tools.Flights().StartUseFeedback();
     _lastThumperDrop = std::max(0.0f, drop);
     const ToolDefinition row = _thumperTool;
     const float d = std::max(0.0f, drop - FreeDrop);
@@ -69,17 +69,17 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
     tools.RecordToolAction(ToolId::SeismicThumper);
     const float radius = std::min(LargestShockRadius, std::sqrt(d) * 1.25f + row.radius);
     const engine::Vector3 feet = _context.Body().Position();
-    tools.ShowGroundShockwave(feet + engine::Vec3::Up * 0.08f, radius);
+    tools.Effects().ShowGroundShockwave(feet + engine::Vec3::Up * 0.08f, radius);
     ToolDefinition wave = row;
     wave.radius = radius;
     wave.strength = budget;
     // Straight from the stock: what the bag cannot hold is banked at once.
-    const int taken = tools.ExtractSpecialAt(feet + engine::Vec3::Up * 0.12f, wave,
-                                             std::min(budget, _context.run->UnclaimedWorldCoins()), true);
+    const int taken = tools.Collection().ExtractSpecialAt(feet + engine::Vec3::Up * 0.12f, wave,
+                                                          std::min(budget, _context.run->UnclaimedWorldCoins()), true);
     const int inBag = _context.run->CollectCoinsImmediately(taken);
     const int banked = _context.run->BankWorldCoins(taken - inBag);
     _lastThumperHarvest = inBag + banked;
-    tools.FlySpecialFeedback(wave, tools.ToolIntake(ToolId::SeismicThumper));
+    tools.Flights().FlySpecialFeedback(wave, tools.Flights().ToolIntake(ToolId::SeismicThumper));
     if (_lastThumperHarvest > 0) {
         _context.coins.Credit(_lastThumperHarvest, ToolId::SeismicThumper);
     }
@@ -105,7 +105,7 @@ void ThumperAndPrism::CancelThumperImpact() {
 
 void ThumperAndPrism::ShowSlamDebris(const engine::Vector3& center, float power) {
     engine::ParticleSystem& debris =
-        _context.tools.OneShotBurst("THUNK impact debris", center + engine::Vec3::Up * 0.15f, 3.0f);
+        _context.tools.Effects().OneShotBurst("THUNK impact debris", center + engine::Vec3::Up * 0.15f, 3.0f);
     debris.GetTransform().SetRotation(engine::Quat::Euler(-90.0f, 0.0f, 0.0f));
     engine::ParticleMainModule& main = debris.Main();
     main.duration = 0.15f;
@@ -121,7 +121,7 @@ void ThumperAndPrism::ShowSlamDebris(const engine::Vector3& center, float power)
     shape.shapeType = engine::ParticleSystemShapeType::Cone;
     shape.angle = 72.0f;
     shape.radius = 0.6f + 2.0f * power;
-    debris.SetSharedMaterial(_context.tools.EquipmentMaterial());
+    debris.SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     debris.Play();
 }
 
@@ -132,10 +132,10 @@ void ThumperAndPrism::LaunchRicochet(const engine::Ray& ray, const ToolDefinitio
     engine::GameObject& orb =
         engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Growing ricochet orb");
     if (auto* renderer = orb.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     }
     auto& trail = orb.AddComponent<engine::TrailRenderer>();
-    trail.SetSharedMaterial(_context.tools.EquipmentMaterial());
+    trail.SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     trail.SetTime(0.18f);
     trail.SetWidths(0.08f, 0.0f);
     trail.SetMinVertexDistance(0.1f);
@@ -227,8 +227,8 @@ void ThumperAndPrism::ExplodeRicochet(RicochetShot& shot, const engine::Vector3&
     const int budget = std::max(1, static_cast<int>(std::nearbyint(share * static_cast<float>(shot.Tool.strength))));
     ToolDefinition blast = shot.Tool;
     blast.radius = (shot.Tool.radius / 0.32f) * (2.1f + 0.3f * static_cast<float>(std::min(c, 4)));
-    _context.tools.StartUseFeedback();
-    const int harvest = _context.tools.CollectSpecialAt(target, blast, budget, true);
+    _context.tools.Flights().StartUseFeedback();
+    const int harvest = _context.tools.Collection().CollectSpecialAt(target, blast, budget, true);
     shot.Radius = blast.radius;
     _lastRicochetContacts = c;
     _lastRicochetHarvest = harvest;

@@ -119,9 +119,9 @@ void VacuumGrenade::TickTrap(bool allowInput) {
         if (maximum > 0) {
             // Straight from the stock into the grenade: no bag reservation.
             const int taken = _context.run->StoreTrapCoins(
-                _context.tools.ExtractSpecialAt(_context.run->TrapPosition(), row, maximum, true));
-            _context.tools.StartUseFeedback();
-            _context.tools.FlySpecialFeedback(row, _trapVisual.Get());
+                _context.tools.Collection().ExtractSpecialAt(_context.run->TrapPosition(), row, maximum, true));
+            _context.tools.Flights().StartUseFeedback();
+            _context.tools.Flights().FlySpecialFeedback(row, _trapVisual.Get());
             if (taken > 0 && _context.audio != nullptr) {
                 _context.audio->PlayCollection(taken, _context.run->TrapTool());
             }
@@ -158,8 +158,8 @@ bool VacuumGrenade::TryRecallGrenade() {
         return false;
     }
     EnsureTrapVisual();
-    if (_context.camera == nullptr || (!_context.tools.ClearPath(_context.camera->GetTransform().Position(),
-                                                                 _trapVisual->GetTransform().Position()) &&
+    if (_context.camera == nullptr || (!_context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(),
+                                                                           _trapVisual->GetTransform().Position()) &&
                                        !_context.run->OwnsItem(ItemId::RecallCoil))) {
         return false;
     }
@@ -223,7 +223,7 @@ void VacuumGrenade::EnsureTrapVisual() {
         engine::Primitives::CreatePrimitive(engine::PrimitiveType::Sphere, "Deployed coin trap");
     sphere.GetTransform().SetLocalScale(engine::Vector3{0.4f});
     if (auto* renderer = sphere.GetComponent<engine::MeshRenderer>()) {
-        renderer->SetSharedMaterial(_context.tools.EquipmentMaterial());
+        renderer->SetSharedMaterial(_context.tools.Effects().EquipmentMaterial());
     }
     _trapVisual = &sphere;
 }

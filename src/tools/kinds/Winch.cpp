@@ -42,9 +42,10 @@ int Winch::ReelTether(const ToolDefinition& tool, const engine::Ray& aim) {
         return 0;
     }
     ToolController& tools = _context.tools;
-    if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach && tools.ClearPath(aim.origin, _tetherPoint)) {
-        ShowWinchCable(tools.ToolMuzzle(tool.id), _tetherPoint);
-        const int amount = tools.CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
+    if (engine::Vec3::Distance(aim.origin, _tetherPoint) <= tool.reach &&
+        tools.Flights().ClearPath(aim.origin, _tetherPoint)) {
+        ShowWinchCable(tools.Effects().ToolMuzzle(tool.id), _tetherPoint);
+        const int amount = tools.Collection().CollectSpecialAt(_tetherPoint, tool, tool.strength, true);
         if (amount > 0) {
             tools.RecordToolAction(tool.id);
             return amount;
@@ -57,17 +58,17 @@ int Winch::ReelTether(const ToolDefinition& tool, const engine::Ray& aim) {
 
 void Winch::ShowWinchCable(const engine::Vector3& from, const engine::Vector3& to) {
     if (!_winchCable) {
-        _winchCable = &_context.tools.EffectLine("Taut gold winch cable", CablePoints, 0.016f);
+        _winchCable = &_context.tools.Effects().EffectLine("Taut gold winch cable", CablePoints, 0.016f);
     }
     _winchCable->SetEnabled(true);
-    _context.tools.TintLine(*_winchCable, engine::Color{0.85f, 0.58f, 0.22f, 1.0f});
+    _context.tools.Effects().TintLine(*_winchCable, engine::Color{0.85f, 0.58f, 0.22f, 1.0f});
     for (int i = 0; i < CablePoints; ++i) {
         const float s = static_cast<float>(i) / static_cast<float>(CablePoints - 1);
         _winchCable->SetPosition(i, from + (to - from) * s +
                                         engine::Vec3::Down * std::sin(engine::Mathf::PI * s) * CableSag);
     }
     if (!_winchHook) {
-        _winchHook = _context.tools.CloneWorkingPart(_winchTemplate, "ANIM_WinchHook", "Latched winch hook");
+        _winchHook = _context.tools.Effects().CloneWorkingPart(_winchTemplate, "ANIM_WinchHook", "Latched winch hook");
     }
     if (engine::GameObject* hook = _winchHook.Get()) {
         hook->SetActive(true);
@@ -90,7 +91,7 @@ void Winch::HideWinchCable() {
 void Winch::TickWinchCable(bool triggerHeld) {
     if (_tethered && _context.tools.CurrentTool().id == ToolId::Vortex && triggerHeld && _context.run != nullptr &&
         !_context.run->IsCarryFull()) {
-        ShowWinchCable(_context.tools.ToolMuzzle(ToolId::Vortex), _tetherPoint);
+        ShowWinchCable(_context.tools.Effects().ToolMuzzle(ToolId::Vortex), _tetherPoint);
     } else {
         HideWinchCable();
     }

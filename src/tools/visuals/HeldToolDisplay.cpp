@@ -254,7 +254,7 @@ void HeldToolDisplay::LateUpdate() {
     }
     // The held guns point where the player aims, after every update of the frame.
     if (auto* tools = _playerRoot->GetComponent<ToolController>()) {
-        tools->AimHeldGun();
+        tools->Effects().AimHeldGun();
     }
     const float deltaTime = engine::Time::deltaTime();
     if (deltaTime <= 0.0f) {

@@ -91,7 +91,7 @@ void WorldProcLabels::Present(float now) {
         _languageRevision = GameLocalization::Revision();
         _messages.fill(std::string());
     }
-    const std::vector<ProcWidget>& labels = _owner->ProcWidgets();
+    const std::vector<ProcWidget>& labels = _owner->PickupEffects().ProcWidgets();
     const engine::Rect area = engine::gui::RectTransform::Of(*_canvas).GetRect();
     for (std::size_t index = 0; index < _faces.size(); ++index) {
         const ProcWidget* label = index < labels.size() ? &labels[index] : nullptr;

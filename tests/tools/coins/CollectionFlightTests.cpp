@@ -33,7 +33,7 @@ TEST(PickupRules, TheFeedbackLimitFollowsTheMagnetsInterval) {
         ToolDefinition row;
         row.id = c.tool;
         row.interval = c.interval;
-        EXPECT_EQ(ToolController::PickupFeedbackLimit(row), c.limit) << static_cast<int>(c.tool) << " " << c.interval;
+        EXPECT_EQ(ToolFlights::PickupFeedbackLimit(row), c.limit) << static_cast<int>(c.tool) << " " << c.interval;
     }
 }
 
@@ -41,11 +41,11 @@ TEST(PickupRules, FlightDurationsHaveFloorsForTheShovelAndTheMagnets) {
     ToolDefinition row;
     row.flightDuration = 0.3f;
     row.id = ToolId::Shovel;
-    EXPECT_EQ(ToolController::PickupFlightDuration(row), 0.75f);
+    EXPECT_EQ(ToolFlights::PickupFlightDuration(row), 0.75f);
     row.id = ToolId::TinyMagnet;
-    EXPECT_EQ(ToolController::PickupFlightDuration(row), 0.9f);
+    EXPECT_EQ(ToolFlights::PickupFlightDuration(row), 0.9f);
     row.id = ToolId::Hands;
-    EXPECT_EQ(ToolController::PickupFlightDuration(row), 0.3f);
+    EXPECT_EQ(ToolFlights::PickupFlightDuration(row), 0.3f);
 }
 
 /// A settled pile of 8 x 8 columns, the player 1 m in front of its middle, and the flying coins.
@@ -63,7 +63,7 @@ protected:
         Unlock({ItemId::Shovel, ItemId::Magnet, ItemId::Singularity});
         pool = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
         pool->Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::DefaultCapacity);
-        tools->SetCoinPool(pool);
+        tools->Flights().SetCoinPool(pool);
     }
     engine::Ray AimRay(const engine::Vector3& target) const {
         const engine::Vector3 eye = camera->GetTransform().Position();
@@ -80,9 +80,9 @@ TEST_F(ScoopFlights, AMagnetScoopFliesAtMostItsLimitIntoTheIntake) {
     magnet.strength = 40;
     magnet.radius = 1.0f;
     magnet.interval = 0.7f;
-    ASSERT_GT(tools->CollectGranularFromRay(AimRay(middle), magnet), 8);
+    ASSERT_GT(tools->Collection().CollectGranularFromRay(AimRay(middle), magnet), 8);
     EXPECT_EQ(InFlight(), 8);
-    EXPECT_EQ(tools->ToolIntake(ToolId::Magnet), &camera->GetGameObject()) << "no display: the camera";
+    EXPECT_EQ(tools->Flights().ToolIntake(ToolId::Magnet), &camera->GetGameObject()) << "no display: the camera";
     for (int frame = 0; frame < 120; ++frame) {
         Frame();
     }
@@ -93,7 +93,7 @@ TEST_F(ScoopFlights, AWideScoopFliesAtMostTwentyFour) {
     ToolDefinition wide = tools->GetEffectiveTool(ToolId::Singularity);
     wide.strength = 60;
     wide.radius = 1.0f;
-    ASSERT_GT(tools->CollectGranularFromRay(AimRay(middle), wide), 24);
+    ASSERT_GT(tools->Collection().CollectGranularFromRay(AimRay(middle), wide), 24);
     EXPECT_EQ(InFlight(), 24);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ScoopFlights, ALooseCoinUnderTheAimIsTakenInsteadOfThePile) {
     coin.GetTransform().SetPosition(eye + (middle - eye) * 0.5f);
     coin.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
     auto& loose = coin.AddComponent<LooseCoinPickup>();
-    EXPECT_EQ(tools->CollectGranularFromRay(AimRay(middle), tools->GetEffectiveTool(ToolId::Hands)), 1);
+    EXPECT_EQ(tools->Collection().CollectGranularFromRay(AimRay(middle), tools->GetEffectiveTool(ToolId::Hands)), 1);
     EXPECT_TRUE(loose.Collecting());
     EXPECT_EQ(PileCoins(), pileBefore);
     EXPECT_EQ(run().CarriedCoins(), 0) << "credited when it lands";

@@ -45,7 +45,7 @@ protected:
         Unlock({ItemId::Shovel, ItemId::Magnet});
         flights = &engine::GameObject::Create("Flying coins").AddComponent<CosmeticCoinPool>();
         flights->Configure(CoinObjectTemplates::FlyingCoinPath, CosmeticCoinPool::MinimumCapacity);
-        tools->SetCoinPool(flights);
+        tools->Flights().SetCoinPool(flights);
         bursts = &engine::GameObject::Create("Burst coins").AddComponent<PhysicsCoinBurstPool>();
         bursts->Configure(CoinObjectTemplates::BurstCoinPath, 16);
         bursts->Initialize(surface);
@@ -80,17 +80,17 @@ TEST_F(HeightfieldRoad, EveryCoinInTheBagLeftTheStockOnceEveryFlightHasLanded) {
         const int z = script.Range(2, 7);
         switch (script.Range(0, 4)) {
         case 0:
-            tools->UseHands(AimAt(x, z), hands);
+            tools->Heightfield().UseHands(AimAt(x, z), hands);
             break;
         case 1:
-            tools->UseSurfaceBatch(AimAt(x, z), magnet);
+            tools->Heightfield().UseSurfaceBatch(AimAt(x, z), magnet);
             break;
         case 2:
-            tools->UseSurfaceBatch(AimAt(x, z), shovel);
+            tools->Heightfield().UseSurfaceBatch(AimAt(x, z), shovel);
             break;
         default:
             bursts->Burst(heightfield->GetColumnSurfacePosition(x, z), {0.0f, -6.0f, 0.0f}, 10);
-            tools->CollectLooseCoins(heightfield->GetColumnSurfacePosition(x, z), 2.0f, hands, 3);
+            tools->Flights().CollectLooseCoins(heightfield->GetColumnSurfacePosition(x, z), 2.0f, hands, 3);
             break;
         }
         Frames(script.Range(1, 20));
@@ -109,14 +109,14 @@ TEST_F(HeightfieldRoad, AHandPickupThePoolRefusesChargesNothing) {
         ASSERT_TRUE(flights->FlyCoin({}, engine::Quat::Identity, nullptr, ToolId::Hands, 5.0f));
     }
     const int stock = heightfield->TotalRemaining();
-    tools->UseHands(AimAt(3, 3), tools->GetEffectiveTool(ToolId::Hands));
+    tools->Heightfield().UseHands(AimAt(3, 3), tools->GetEffectiveTool(ToolId::Hands));
     EXPECT_EQ(run().ReservedCarryCoins(), 0);
     EXPECT_EQ(heightfield->TotalRemaining(), stock);
 }
 
 TEST_F(HeightfieldRoad, AHandPickupIsChargedWhenItsCoinLands) {
     const int stock = heightfield->TotalRemaining();
-    tools->UseHands(AimAt(2, 2), tools->GetEffectiveTool(ToolId::Hands));
+    tools->Heightfield().UseHands(AimAt(2, 2), tools->GetEffectiveTool(ToolId::Hands));
     EXPECT_EQ(run().ReservedCarryCoins(), 1);
     EXPECT_EQ(heightfield->TotalRemaining(), stock);
     Frames(90);
@@ -127,9 +127,10 @@ TEST_F(HeightfieldRoad, AHandPickupIsChargedWhenItsCoinLands) {
 
 TEST_F(HeightfieldRoad, TheSpecialToolsPointAndRayCollectionsChargeTheStockForWhatEntersTheBag) {
     const int stock = heightfield->TotalRemaining();
-    const int point = tools->CollectSpecialAt(heightfield->GetColumnSurfacePosition(3, 3),
-                                              tools->GetEffectiveTool(ToolId::TinyMagnet), 8, true);
-    const int ray = tools->CollectSpecialRay(AimAt(5, 5), tools->GetEffectiveTool(ToolId::CoinRailgun), 10, 0, false);
+    const int point = tools->Collection().CollectSpecialAt(heightfield->GetColumnSurfacePosition(3, 3),
+                                                           tools->GetEffectiveTool(ToolId::TinyMagnet), 8, true);
+    const int ray =
+        tools->Collection().CollectSpecialRay(AimAt(5, 5), tools->GetEffectiveTool(ToolId::CoinRailgun), 10, 0, false);
     EXPECT_EQ(point, 8);
     EXPECT_GT(ray, 0);
     EXPECT_EQ(run().ReservedCarryCoins(), 0);

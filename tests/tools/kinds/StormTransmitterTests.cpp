@@ -144,7 +144,7 @@ protected:
 
 TEST_F(EffectLines, TheShockRingIsAFlatLoopGrowingFromATenthOfAMetre) {
     const engine::Vector3 center{1.0f, 0.08f, -2.0f};
-    tools->ShowGroundShockwave(center, 4.5f);
+    tools->Effects().ShowGroundShockwave(center, 4.5f);
     Frame();
     const engine::LineRenderer* ring = Line("Thumper ground wave");
     ASSERT_TRUE(Shown(ring));

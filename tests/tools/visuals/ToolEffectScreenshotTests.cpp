@@ -213,19 +213,20 @@ TEST_F(ToolEffectScreenshotTest, FeedbackEffectsAndAuthoredModelsShowTheirTintsW
 
     // An excavation on the floor low on the left, the two arcs over the floor low in the middle.
     const Vector3 dig{at({-0.9f, -1.2f, 2.4f}).x, from.y - 1.55f, at({-0.9f, -1.2f, 2.4f}).z};
-    tools->MasteryParticles().Excavation(dig, 0.45f, true);
+    tools->PickupEffects().MasteryParticles().Excavation(dig, 0.45f, true);
     const Vector3 plainFrom = at({-0.65f, -0.55f, 2.2f});
     const Vector3 plainTo = at({-0.25f, -0.6f, 2.2f});
     const Vector3 empoweredFrom = at({0.25f, -0.6f, 2.2f});
     const Vector3 empoweredTo = at({0.7f, -0.55f, 2.2f});
-    tools->ShowPickupArc(plainFrom, plainTo, false, false);
-    tools->ShowPickupArc(empoweredFrom, empoweredTo, false, true);
+    tools->PickupEffects().ShowPickupArc(plainFrom, plainTo, false, false);
+    tools->PickupEffects().ShowPickupArc(empoweredFrom, empoweredTo, false, true);
     // The label high in the middle, over the far wall.
     const Vector3 strike = at({0.0f, 0.75f, 3.0f});
-    tools->ShowProcWidget("HEAVY STRIKE\n+128", strike, {1.0f, 0.79f, 0.31f, 1.0f}, static_cast<float>(Time::time()),
-                          0);
+    tools->PickupEffects().ShowProcWidget("HEAVY STRIKE\n+128", strike, {1.0f, 0.79f, 0.31f, 1.0f},
+                                          static_cast<float>(Time::time()), 0);
     const Vector3 pulse = at({-0.6f, 0.45f, 3.0f});
-    tools->ShowProcWidget("MAGNET PULSE\n+64", pulse, {0.85f, 0.45f, 1.0f, 1.0f}, static_cast<float>(Time::time()), 0);
+    tools->PickupEffects().ShowProcWidget("MAGNET PULSE\n+64", pulse, {0.85f, 0.45f, 1.0f, 1.0f},
+                                          static_cast<float>(Time::time()), 0);
     // The drillvac on the right with its bit toward the right, at full heat and working.
     GameObject* drill = SceneManager::Instantiate(AuthoredToolModels::PathOf(ToolId::DrillVac));
     ASSERT_NE(drill, nullptr);

@@ -26,10 +26,10 @@ protected:
     }
     /// Sets the grip at `start` and releases it `elapsed` seconds later; the release's answer.
     bool GripFor(float start, float elapsed) {
-        EXPECT_TRUE(tools->HandleProficiencyInput(start, true, true, false));
-        EXPECT_TRUE(tools->TwoHandedCharging());
-        EXPECT_TRUE(tools->HandleProficiencyInput(start + elapsed * 0.5f, false, true, false));
-        return tools->HandleProficiencyInput(start + elapsed, false, false, true);
+        EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(start, true, true, false));
+        EXPECT_TRUE(tools->Techniques().TwoHandedCharging());
+        EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(start + elapsed * 0.5f, false, true, false));
+        return tools->Techniques().HandleProficiencyInput(start + elapsed, false, false, true);
     }
 };
 
@@ -42,9 +42,9 @@ TEST_F(TwoHandedGrip, ReleasesExactlyAtTheSweetWindowsEdgesAreHitsAndJustOutside
     float start = 10.0f;
     for (const Case c : {Case{0.6798f, false}, Case{0.68f, true}, Case{0.82f, true}, Case{0.8202f, false}}) {
         ASSERT_TRUE(GripFor(start, c.elapsed));
-        EXPECT_EQ(tools->LastTwoHandedCoins() > 0, c.hit) << c.elapsed << " s";
+        EXPECT_EQ(tools->Techniques().LastTwoHandedCoins() > 0, c.hit) << c.elapsed << " s";
         const float cooldown = c.hit ? run().Tools().TwoHandedCooldown() : run().Tools().TwoHandedFumbleCooldown();
-        EXPECT_NEAR(tools->TwoHandedReadyAt(), start + c.elapsed + cooldown, 1e-4f) << c.elapsed << " s";
+        EXPECT_NEAR(tools->Techniques().TwoHandedReadyAt(), start + c.elapsed + cooldown, 1e-4f) << c.elapsed << " s";
         start += 20.0f;
     }
     ExpectConserved();
@@ -52,10 +52,10 @@ TEST_F(TwoHandedGrip, ReleasesExactlyAtTheSweetWindowsEdgesAreHitsAndJustOutside
 
 TEST_F(TwoHandedGrip, AHitThrowsAMajorExcavationAndAMissNone) {
     ASSERT_TRUE(GripFor(10.0f, 0.3f));
-    EXPECT_EQ(tools->MasteryParticles().Splinters(), 0);
+    EXPECT_EQ(tools->PickupEffects().MasteryParticles().Splinters(), 0);
     ASSERT_TRUE(GripFor(20.0f, 0.75f));
-    EXPECT_EQ(tools->MasteryParticles().Splinters(), 110);
-    EXPECT_EQ(tools->MasteryParticles().Dust(), 32);
+    EXPECT_EQ(tools->PickupEffects().MasteryParticles().Splinters(), 110);
+    EXPECT_EQ(tools->PickupEffects().MasteryParticles().Dust(), 32);
 }
 
 TEST_F(TwoHandedGrip, AMissPlaysTheErrorSoundAndLocksTheToolForAFifteenthOfASecondMore) {
@@ -63,68 +63,68 @@ TEST_F(TwoHandedGrip, AMissPlaysTheErrorSoundAndLocksTheToolForAFifteenthOfASeco
     EXPECT_TRUE(MenuPlaying(Clip(SoundPaths::Error)));
     EXPECT_EQ(PileCoins(), startCoins);
     // The lockout also keeps a new grip from starting before 10.45 s, after the fumble cooldown has passed.
-    EXPECT_FALSE(
-        tools->HandleProficiencyInput(10.3f + run().Tools().TwoHandedFumbleCooldown() - 0.01f, true, true, false));
-    EXPECT_TRUE(
-        tools->HandleProficiencyInput(10.3f + run().Tools().TwoHandedFumbleCooldown() + 0.01f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.3f + run().Tools().TwoHandedFumbleCooldown() - 0.01f,
+                                                            true, true, false));
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.3f + run().Tools().TwoHandedFumbleCooldown() + 0.01f,
+                                                           true, true, false));
 }
 
 TEST_F(TwoHandedGrip, TheTimingGaugeSpansTheSweetEndAndThreeTenthsMoreOnlyWhileTheGripIsHeld) {
     float needle = 1.0f;
     float sweetStart = 1.0f;
     float sweetEnd = 1.0f;
-    EXPECT_FALSE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    EXPECT_FALSE(tools->Techniques().TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
     EXPECT_EQ(needle + sweetStart + sweetEnd, 0.0f);
     engine::ScriptedInput::PressMouseButton("rightButton");
     Frame(0.1);
-    ASSERT_TRUE(tools->TwoHandedCharging());
+    ASSERT_TRUE(tools->Techniques().TwoHandedCharging());
     // The window 0.68 .. 0.82 s on a gauge of 0.82 + 0.3 s.
     Frame(0.28);
     Frame(0.28);
-    ASSERT_TRUE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    ASSERT_TRUE(tools->Techniques().TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
     EXPECT_NEAR(needle, 0.5f, 1e-4f);
     EXPECT_NEAR(sweetStart, 0.68f / 1.12f, 1e-4f);
     EXPECT_NEAR(sweetEnd, 0.82f / 1.12f, 1e-4f);
     Frame(0.28);
     Frame(0.28);
-    ASSERT_TRUE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    ASSERT_TRUE(tools->Techniques().TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
     EXPECT_EQ(needle, 1.0f) << "held past the tail, it rests at the end";
     engine::ScriptedInput::ReleaseMouseButton("rightButton");
     Frame(0.1);
-    EXPECT_FALSE(tools->TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
+    EXPECT_FALSE(tools->Techniques().TryGetTwoHandedTiming(needle, sweetStart, sweetEnd));
 }
 
 TEST_F(TwoHandedGrip, WalkingPastReachAndAQuarterLosesTheGripWithTheFumbleCooldown) {
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
     const float reach = tools->GetEffectiveTool(ToolId::Hands).reach;
     const engine::Vector3 eye = Eye();
     const engine::Vector3 away = engine::Vec3::Normalize(eye - PileTop(PileSize / 2, 2));
     // Within reach + 0.25 m of where the grip took hold the grip holds.
     player->GetTransform().SetPosition(player->GetTransform().Position() + away * 0.05f);
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.1f, false, true, false));
-    EXPECT_TRUE(tools->TwoHandedCharging());
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.1f, false, true, false));
+    EXPECT_TRUE(tools->Techniques().TwoHandedCharging());
     player->GetTransform().SetPosition(player->GetTransform().Position() + away * (reach + 0.3f));
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.2f, false, true, false));
-    EXPECT_FALSE(tools->TwoHandedCharging());
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.2f, false, true, false));
+    EXPECT_FALSE(tools->Techniques().TwoHandedCharging());
     EXPECT_EQ(tools->Readout().Label, "Two-handed grip lost");
-    EXPECT_NEAR(tools->TwoHandedReadyAt(), 10.2f + run().Tools().TwoHandedFumbleCooldown(), 1e-4f);
+    EXPECT_NEAR(tools->Techniques().TwoHandedReadyAt(), 10.2f + run().Tools().TwoHandedFumbleCooldown(), 1e-4f);
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
 TEST_F(TwoHandedGrip, ABlockerSteppedIntoTheLineLosesTheGrip) {
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
     const engine::Vector3 eye = Eye();
     const engine::Vector3 grip = PileTop(PileSize / 2, 2);
     MakeBox("Blocker", eye + (grip - eye) * 0.4f, {1.0f, 1.0f, 0.1f});
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.1f, false, true, false));
-    EXPECT_FALSE(tools->TwoHandedCharging());
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.1f, false, true, false));
+    EXPECT_FALSE(tools->Techniques().TwoHandedCharging());
     EXPECT_EQ(tools->Readout().Label, "Two-handed grip lost");
 }
 
 TEST_F(TwoHandedGrip, AimingAwayFromGoldSetsNoGrip) {
     AimAt(Eye() + engine::Vec3::Up);
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_FALSE(tools->TwoHandedCharging());
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().TwoHandedCharging());
     EXPECT_EQ(tools->Readout().Label, "Aim at gold to set your grip");
 }
 
@@ -137,41 +137,41 @@ TEST_F(TwoHandedGrip, FiveHitsEachWithinSevenSecondsGiveStreaksZeroToThreeAndLab
         // Turn a little so every grip finds gold of its own.
         AimAt(PileTop(PileSize / 2 - 4 + 2 * hit, 2));
         ASSERT_TRUE(GripFor(start, 0.75f)) << hit;
-        EXPECT_EQ(tools->TwoHandedStreak(), expectedStreaks[hit]) << hit;
-        ASSERT_FALSE(tools->ProcWidgets().empty());
-        const ProcWidget& label = tools->ProcWidgets().back();
-        EXPECT_EQ(label.Text, expectedCaptions[hit] + std::to_string(tools->LastTwoHandedCoins())) << hit;
+        EXPECT_EQ(tools->Techniques().TwoHandedStreak(), expectedStreaks[hit]) << hit;
+        ASSERT_FALSE(tools->PickupEffects().ProcWidgets().empty());
+        const ProcWidget& label = tools->PickupEffects().ProcWidgets().back();
+        EXPECT_EQ(label.Text, expectedCaptions[hit] + std::to_string(tools->Techniques().LastTwoHandedCoins())) << hit;
         EXPECT_FLOAT_EQ(label.Color.g, 0.72f);
-        start = tools->TwoHandedReadyAt() + 0.5f;
+        start = tools->Techniques().TwoHandedReadyAt() + 0.5f;
         run().DepositCoins(run().CarriedCoins(), true);
     }
-    EXPECT_LE(tools->ProcWidgets().size(), 4u);
+    EXPECT_LE(tools->PickupEffects().ProcWidgets().size(), 4u);
     ExpectConserved();
 }
 
 TEST_F(TwoHandedGrip, AHitMoreThanSevenSecondsAfterTheLastStartsTheStreakAgain) {
     ASSERT_TRUE(GripFor(10.0f, 0.75f));
     ASSERT_TRUE(GripFor(16.0f, 0.75f));
-    EXPECT_EQ(tools->TwoHandedStreak(), 1);
+    EXPECT_EQ(tools->Techniques().TwoHandedStreak(), 1);
     ASSERT_TRUE(GripFor(24.0f, 0.75f));
-    EXPECT_EQ(tools->TwoHandedStreak(), 0);
+    EXPECT_EQ(tools->Techniques().TwoHandedStreak(), 0);
 }
 
 TEST_F(TwoHandedGrip, CancellingDropsTheChargeAndTheStreakButKeepsTheCooldown) {
     ASSERT_TRUE(GripFor(10.0f, 0.75f));
-    const float ready = tools->TwoHandedReadyAt();
-    ASSERT_TRUE(tools->HandleProficiencyInput(ready + 0.1f, true, true, false));
-    tools->CancelProficiencyGestures();
-    EXPECT_FALSE(tools->TwoHandedCharging());
-    EXPECT_EQ(tools->LastTwoHandedCoins(), 0);
-    EXPECT_FLOAT_EQ(tools->TwoHandedReadyAt(), ready);
+    const float ready = tools->Techniques().TwoHandedReadyAt();
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(ready + 0.1f, true, true, false));
+    tools->Techniques().CancelProficiencyGestures();
+    EXPECT_FALSE(tools->Techniques().TwoHandedCharging());
+    EXPECT_EQ(tools->Techniques().LastTwoHandedCoins(), 0);
+    EXPECT_FLOAT_EQ(tools->Techniques().TwoHandedReadyAt(), ready);
 }
 
 TEST_F(TwoHandedGrip, LettingGoWithoutAReleaseEdgeEndsTheGripWithoutCooldown) {
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.2f, false, false, false));
-    EXPECT_FALSE(tools->TwoHandedCharging());
-    EXPECT_FLOAT_EQ(tools->TwoHandedReadyAt(), 0.0f);
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.2f, false, false, false));
+    EXPECT_FALSE(tools->Techniques().TwoHandedCharging());
+    EXPECT_FLOAT_EQ(tools->Techniques().TwoHandedReadyAt(), 0.0f);
 }
 
 class PowerScoop : public TechniqueScene {
@@ -185,35 +185,35 @@ protected:
 };
 
 TEST_F(PowerScoop, ReleasedAfterSixTenthsItShowsTheCancelMessageAndSpendsNothing) {
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_TRUE(tools->PowerScoopCharging());
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.6f, false, false, true));
-    EXPECT_FALSE(tools->PowerScoopCharging());
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_TRUE(tools->Techniques().PowerScoopCharging());
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.6f, false, false, true));
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging());
     EXPECT_EQ(tools->Readout().Label, "Power scoop cancelled: released before full charge");
-    EXPECT_FLOAT_EQ(tools->PowerScoopReadyAt(), 0.0f);
+    EXPECT_FLOAT_EQ(tools->Techniques().PowerScoopReadyAt(), 0.0f);
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
 TEST_F(PowerScoop, ReleasedAtSixtyFiveHundredthsItFiresAWideScoopAndStartsItsCooldown) {
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.65f, false, false, true));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.65f, false, false, true));
     EXPECT_LT(PileCoins(), startCoins);
-    EXPECT_NEAR(tools->PowerScoopReadyAt(), 10.65f + run().Tools().PowerScoopCooldown(), 1e-4f);
+    EXPECT_NEAR(tools->Techniques().PowerScoopReadyAt(), 10.65f + run().Tools().PowerScoopCooldown(), 1e-4f);
     ExpectConserved();
     // Cooling down: a new press starts no charge.
-    EXPECT_FALSE(tools->HandleProficiencyInput(11.0f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(11.0f, true, true, false));
 }
 
 TEST_F(PowerScoop, AFullBagRefusesTheCharge) {
     run().CollectCoinsImmediately(run().CarryCapacity());
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_FALSE(tools->PowerScoopCharging());
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging());
 }
 
 TEST_F(PowerScoop, OtherToolsLeaveTheSecondaryInputAlone) {
     tools->Select(ToolId::Magnet);
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_FALSE(tools->PowerScoopCharging());
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging());
 }
 
 class Jackhammer : public TechniqueScene {
@@ -226,50 +226,51 @@ protected:
 
 TEST_F(Jackhammer, WithoutABodyTheChargeLaunchesByItselfAndLandsAtOnce) {
     Stand(1.0f, ToolId::Shovel);
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.5f, false, true, false));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.5f, false, true, false));
     EXPECT_EQ(PileCoins(), startCoins) << "still charging";
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.65f, false, true, false));
-    EXPECT_FALSE(tools->JackhammerRunning());
-    EXPECT_GT(tools->LastJackhammerCoins(), 0);
-    EXPECT_NEAR(tools->JackhammerCooldownRemaining(), 10.65f + run().Tools().JackhammerCooldown(), 1e-3f)
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.65f, false, true, false));
+    EXPECT_FALSE(tools->Techniques().JackhammerRunning());
+    EXPECT_GT(tools->Techniques().LastJackhammerCoins(), 0);
+    EXPECT_NEAR(tools->Techniques().JackhammerCooldownRemaining(), 10.65f + run().Tools().JackhammerCooldown(), 1e-3f)
         << "counted from the launch; the game clock stands at 0";
-    ASSERT_FALSE(tools->ProcWidgets().empty());
-    EXPECT_EQ(tools->ProcWidgets().back().Text, "JACKHAMMER\n+" + std::to_string(tools->LastJackhammerCoins()))
+    ASSERT_FALSE(tools->PickupEffects().ProcWidgets().empty());
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets().back().Text,
+              "JACKHAMMER\n+" + std::to_string(tools->Techniques().LastJackhammerCoins()))
         << "a drop of 3 m or less multiplies by 1";
     ExpectConserved();
 }
 
 TEST_F(Jackhammer, ReleasingBeforeTheLaunchLocksInputForAFifthOfASecond) {
     Stand(1.0f, ToolId::Shovel);
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.3f, false, false, true));
-    EXPECT_FALSE(tools->PowerScoopCharging());
-    EXPECT_FALSE(tools->HandleProficiencyInput(10.45f, true, true, false));
-    EXPECT_FALSE(tools->PowerScoopCharging()) << "no charge starts before 10.5 s";
-    EXPECT_TRUE(tools->HandleProficiencyInput(10.55f, true, true, false));
-    EXPECT_TRUE(tools->PowerScoopCharging());
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.3f, false, false, true));
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging());
+    EXPECT_FALSE(tools->Techniques().HandleProficiencyInput(10.45f, true, true, false));
+    EXPECT_FALSE(tools->Techniques().PowerScoopCharging()) << "no charge starts before 10.5 s";
+    EXPECT_TRUE(tools->Techniques().HandleProficiencyInput(10.55f, true, true, false));
+    EXPECT_TRUE(tools->Techniques().PowerScoopCharging());
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
 TEST_F(Jackhammer, SwitchingAwayBeforeTheLandingTakesNothing) {
     Stand(1.0f, ToolId::Shovel, true);
     Frames(30);
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.65f, false, true, false));
-    ASSERT_TRUE(tools->JackhammerRunning()) << "the body leaps";
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.65f, false, true, false));
+    ASSERT_TRUE(tools->Techniques().JackhammerRunning()) << "the body leaps";
     tools->Select(ToolId::Hands);
-    tools->ResolveJackhammerImpact(middle, 11.0f, 0.0f);
-    EXPECT_EQ(tools->LastJackhammerCoins(), 0);
+    tools->Techniques().ResolveJackhammerImpact(middle, 11.0f, 0.0f);
+    EXPECT_EQ(tools->Techniques().LastJackhammerCoins(), 0);
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
 TEST_F(Jackhammer, TheCraterStopsAtItsFloor) {
     Stand(1.0f, ToolId::Shovel, true);
     Frames(30);
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.0f, true, true, false));
-    ASSERT_TRUE(tools->HandleProficiencyInput(10.65f, false, true, false));
-    ASSERT_TRUE(tools->JackhammerRunning());
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.0f, true, true, false));
+    ASSERT_TRUE(tools->Techniques().HandleProficiencyInput(10.65f, false, true, false));
+    ASSERT_TRUE(tools->Techniques().JackhammerRunning());
     const GranularPileModel& model = *pile->Model();
     const engine::Transform& space = pile->GetTransform();
     const auto top = [&](int layer) { return space.TransformPoint(model.LayerCenter(layer)).y; };
@@ -280,8 +281,8 @@ TEST_F(Jackhammer, TheCraterStopsAtItsFloor) {
     // A landing placed so that the crater's floor lies halfway down the pile.
     const float depth = run().Tools().JackhammerDepth(0.0f);
     const float floorY = middle.y * 0.5f;
-    tools->ResolveJackhammerImpact({middle.x, floorY + 0.04f + depth, middle.z}, 11.0f, 0.0f);
-    ASSERT_GT(tools->LastJackhammerCoins(), 0);
+    tools->Techniques().ResolveJackhammerImpact({middle.x, floorY + 0.04f + depth, middle.z}, 11.0f, 0.0f);
+    ASSERT_GT(tools->Techniques().LastJackhammerCoins(), 0);
     const float rise = model.PackedRise();
     int lowered = 0;
     for (int layer = 0; layer < model.LayerCount(); ++layer) {

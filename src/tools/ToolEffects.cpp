@@ -1,13 +1,9 @@
-// What every special tool shares on screen: the unlit equipment material, the collector beams, the effect lines and
-// their one tint block, the winch cable and hook, the ground shock ring, one-shot particle bursts, the muzzle and the
-// aiming of the held guns.
+#include "tools/ToolEffects.h"
+
+#include "tools/PlayerWorldRaycast.h"
 #include "tools/ToolController.h"
-
-#include "tools/player/FirstPersonController.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/HeldToolDisplay.h"
-#include "tools/visuals/ProficiencyParticles.h"
-
-#include "run/GameProgressManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -40,7 +36,11 @@ constexpr float RingRadiusSpan = 11.5f;
 
 } // namespace
 
-const std::shared_ptr<engine::Material>& ToolController::EquipmentMaterial() {
+ToolEffects::ToolEffects(ToolContext& context) : _context(context) {}
+
+ToolEffects::~ToolEffects() = default;
+
+const std::shared_ptr<engine::Material>& ToolEffects::EquipmentMaterial() {
     if (!_equipmentMaterial) {
         _equipmentMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Velmora/Unlit/Color"));
         _equipmentMaterial->SetName("Tool equipment");
@@ -49,9 +49,9 @@ const std::shared_ptr<engine::Material>& ToolController::EquipmentMaterial() {
     return _equipmentMaterial;
 }
 
-void ToolController::ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index) {
+void ToolEffects::ShowBeam(const engine::Vector3& from, const engine::Vector3& to, int index) {
     while (static_cast<int>(_beams.size()) <= index) {
-        engine::GameObject& object = GetGameObject().CreateChild("Collector beam");
+        engine::GameObject& object = _context.Player().CreateChild("Collector beam");
         auto& beam = object.AddComponent<engine::LineRenderer>();
         beam.SetSharedMaterial(EquipmentMaterial());
         beam.SetUseWorldSpace(true);
@@ -66,10 +66,16 @@ void ToolController::ShowBeam(const engine::Vector3& from, const engine::Vector3
     beam->SetPosition(0, from);
     beam->SetPosition(1, to);
     beam->SetEnabled(true);
-    _beamUntil = Now() + BeamSeconds;
+    _beamUntil = _context.Now() + BeamSeconds;
 }
 
-void ToolController::HideBeams() {
+void ToolEffects::TickBeams() {
+    if (_context.Now() >= _beamUntil) {
+        HideBeams();
+    }
+}
+
+void ToolEffects::HideBeams() {
     for (const engine::Weak<engine::LineRenderer>& beam : _beams) {
         if (beam) {
             beam->SetEnabled(false);
@@ -77,8 +83,8 @@ void ToolController::HideBeams() {
     }
 }
 
-engine::LineRenderer& ToolController::EffectLine(const std::string& name, int points, float width) {
-    engine::GameObject& object = GetGameObject().GetScene().CreateGameObject(name);
+engine::LineRenderer& ToolEffects::EffectLine(const std::string& name, int points, float width) {
+    engine::GameObject& object = _context.Player().GetScene().CreateGameObject(name);
     auto& line = object.AddComponent<engine::LineRenderer>();
     line.SetSharedMaterial(EquipmentMaterial());
     line.SetPositionCount(points);
@@ -89,7 +95,7 @@ engine::LineRenderer& ToolController::EffectLine(const std::string& name, int po
     return line;
 }
 
-void ToolController::TintLine(engine::LineRenderer& line, const engine::Color& color) {
+void ToolEffects::TintLine(engine::LineRenderer& line, const engine::Color& color) {
     if (!_lineTint) {
         _lineTint = std::make_unique<engine::MaterialPropertyBlock>();
     }
@@ -98,13 +104,13 @@ void ToolController::TintLine(engine::LineRenderer& line, const engine::Color& c
     line.SetPropertyBlock(*_lineTint);
 }
 
-void ToolController::ShowGroundShockwave(const engine::Vector3& center, float radius) {
+void ToolEffects::ShowGroundShockwave(const engine::Vector3& center, float radius) {
     _shockAge = 0.0f;
     _shockCenter = center;
     _shockRadius = radius;
 }
 
-void ToolController::TickShockRing(float dt) {
+void ToolEffects::TickShockRing(float dt) {
     _shockAge += dt;
     const float t = engine::Mathf::Clamp01((_shockRadius - RingSmallRadius) / RingRadiusSpan);
     const float duration = 0.5f + 0.6f * t;
@@ -129,36 +135,13 @@ void ToolController::TickShockRing(float dt) {
     }
 }
 
-void ToolController::TickWorldToolEffects(float dt) {
-    TickPickupEffects(dt);
-    if (dt > 0.0f && _powerCharging) {
-        MasteryParticles().Charge(ToolMuzzle(ToolId::Shovel), PowerScoopCharge());
-    }
-    _winch.TickWinchCable(_visualTriggerHeld);
-    TickShockRing(dt);
-}
-
-void ToolController::ClearWorldToolEffects() {
-    ClearPickupEffects();
-    // A slam under way ends with the effects.
-    _thumper.CancelThumperImpact();
-    if (FirstPersonController* body = Body()) {
-        body->CancelToolMotion();
-    }
-    _storms.ClearReworks();
-    _winch.ClearWinch();
-    DestroyLine(_shockwave);
+void ToolEffects::ClearShockRing() {
+    ToolController::DestroyLine(_shockwave);
     _shockAge = 10.0f;
 }
 
-void ToolController::DestroyDistinctVisuals() {
-    ClearWorldToolEffects();
-    _thumper.ClearRicochetProjectiles();
-    _bank.DestroyBankVisuals();
-}
-
-engine::GameObject* ToolController::CloneWorkingPart(const std::string& templatePath, const std::string& part,
-                                                     const std::string& label) {
+engine::GameObject* ToolEffects::CloneWorkingPart(const std::string& templatePath, const std::string& part,
+                                                  const std::string& label) {
     if (templatePath.empty() || !engine::SceneManager::HasTemplate(templatePath)) {
         return nullptr;
     }
@@ -178,9 +161,9 @@ engine::GameObject* ToolController::CloneWorkingPart(const std::string& template
     return node;
 }
 
-engine::ParticleSystem& ToolController::OneShotBurst(const std::string& name, const engine::Vector3& position,
-                                                     float lifetime) {
-    engine::GameObject& object = GetGameObject().GetScene().CreateGameObject(name);
+engine::ParticleSystem& ToolEffects::OneShotBurst(const std::string& name, const engine::Vector3& position,
+                                                  float lifetime) {
+    engine::GameObject& object = _context.Player().GetScene().CreateGameObject(name);
     object.GetTransform().SetPosition(position);
     auto& burst = object.AddComponent<engine::ParticleSystem>();
     engine::ParticleMainModule& main = burst.Main();
@@ -191,24 +174,26 @@ engine::ParticleSystem& ToolController::OneShotBurst(const std::string& name, co
     return burst;
 }
 
-engine::Vector3 ToolController::ToolMuzzle(ToolId id) {
+engine::Vector3 ToolEffects::ToolMuzzle(ToolId id) {
     AimHeldGun();
-    const engine::GameObject* intake = ToolIntake(id);
-    return intake != nullptr ? intake->GetTransform().Position() : GetTransform().Position();
+    const engine::GameObject* intake = _context.tools.Flights().ToolIntake(id);
+    return intake != nullptr ? intake->GetTransform().Position() : _context.Body().Position();
 }
 
-void ToolController::AimHeldGun() {
-    if (_context.camera == nullptr || _tools.empty() || _display == nullptr) {
+void ToolEffects::AimHeldGun() {
+    HeldToolDisplay* display = _context.tools.Display();
+    if (_context.camera == nullptr || _context.tools.ToolTuning().empty() || display == nullptr) {
         return;
     }
-    const ToolId id = CurrentTool().id;
+    const ToolId id = _context.tools.CurrentTool().id;
     if (id != ToolId::CoinRailgun && id != ToolId::CoinShotgun && id != ToolId::PrismRail) {
         return;
     }
-    const engine::Ray aim = Aim();
-    const float reach = GetEffectiveTool(id).reach;
+    const engine::Ray aim = _context.Aim();
+    const float reach = _context.tools.GetEffectiveTool(id).reach;
     engine::RaycastHit hit;
-    _display->AimActiveTool(_worldRay.CastPickup(GetTransform(), aim, reach, hit) ? hit.point : aim.GetPoint(reach));
+    display->AimActiveTool(_context.casts->CastPickup(_context.Body(), aim, reach, hit) ? hit.point
+                                                                                        : aim.GetPoint(reach));
 }
 
 } // namespace velmora

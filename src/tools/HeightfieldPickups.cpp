@@ -1,11 +1,12 @@
-// The older heightfield branch: hand pickups and batches of decorative surface coins that fly into the tool before
-// the stock is charged, on landing.
-#include "tools/SurfacePickupBatch.h"
+#include "tools/HeightfieldPickups.h"
 
 #include "tools/IPlayerHud.h"
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/SurfacePickupBatch.h"
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/coins/LooseCoinPickup.h"
 #include "tools/coins/PhysicsBurstCoin.h"
+#include "tools/kinds/ToolContext.h"
 
 #include "coins/CoinFieldManager.h"
 #include "presentation/audio/GameAudio.h"
@@ -32,8 +33,13 @@ constexpr int SuctionVisualLimit = 24;
 
 } // namespace
 
-void ToolController::SurfacePickupBatch::Begin(ToolController& owner, const engine::Vector3& target, float radius,
-                                               int strength, CarryReservation reservation, ToolId tool, bool single) {
+HeightfieldPickups::HeightfieldPickups(ToolContext& context) : _context(context) {}
+
+HeightfieldPickups::~HeightfieldPickups() = default;
+
+void HeightfieldPickups::SurfacePickupBatch::Begin(ToolController& owner, const engine::Vector3& target, float radius,
+                                                   int strength, CarryReservation reservation, ToolId tool,
+                                                   bool single) {
     _owner = &owner;
     Target = target;
     Radius = radius;
@@ -45,7 +51,7 @@ void ToolController::SurfacePickupBatch::Begin(ToolController& owner, const engi
     _remaining = 0;
 }
 
-bool ToolController::SurfacePickupBatch::Add(const SurfaceCoinRenderer::CoinHit& coin) {
+bool HeightfieldPickups::SurfacePickupBatch::Add(const SurfaceCoinRenderer::CoinHit& coin) {
     if (Count >= Capacity) {
         return false;
     }
@@ -54,23 +60,23 @@ bool ToolController::SurfacePickupBatch::Add(const SurfaceCoinRenderer::CoinHit&
     return true;
 }
 
-void ToolController::SurfacePickupBatch::OnCoinArrived() {
+void HeightfieldPickups::SurfacePickupBatch::OnCoinArrived() {
     if (--_remaining > 0) {
         return;
     }
     if (ToolController* owner = _owner.Get()) {
-        owner->ResolveBatch(*this);
+        owner->Heightfield().ResolveBatch(*this);
     }
 }
 
-void ToolController::SurfacePickupBatch::Clear() {
+void HeightfieldPickups::SurfacePickupBatch::Clear() {
     _owner.Reset();
     Carry.Release();
     Count = 0;
     _remaining = 0;
 }
 
-ToolController::SurfacePickupBatch& ToolController::TakeBatch() {
+HeightfieldPickups::SurfacePickupBatch& HeightfieldPickups::TakeBatch() {
     if (_batchPool.empty()) {
         // The callback holds the batch weakly, so a landing after the controller (and its batches) are gone does
         // nothing.
@@ -88,17 +94,17 @@ ToolController::SurfacePickupBatch& ToolController::TakeBatch() {
     return *batch;
 }
 
-void ToolController::ReleaseBatch(SurfacePickupBatch& batch) {
+void HeightfieldPickups::ReleaseBatch(SurfacePickupBatch& batch) {
     batch.Clear();
     _batchPool.push_back(&batch);
 }
 
-SurfaceCoinRenderer* ToolController::SurfaceCoins() const {
+SurfaceCoinRenderer* HeightfieldPickups::SurfaceCoins() const {
     return _context.coinField != nullptr ? _context.coinField->GetGameObject().GetComponent<SurfaceCoinRenderer>()
                                          : nullptr;
 }
 
-void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
+void HeightfieldPickups::ResolveBatch(SurfacePickupBatch& batch) {
     SurfaceCoinRenderer* surface = SurfaceCoins();
     int amount = 0;
     if (_context.run != nullptr && _context.coinField != nullptr) {
@@ -118,8 +124,8 @@ void ToolController::ResolveBatch(SurfacePickupBatch& batch) {
     ReleaseBatch(batch);
 }
 
-bool ToolController::BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool,
-                                      engine::GameObject* target) {
+bool HeightfieldPickups::BeginLoosePickup(const engine::RaycastHit& hit, const ToolDefinition& tool,
+                                          engine::GameObject* target) {
     engine::GameObject& object = hit.collider->GetGameObject();
     if (auto* loose = object.GetComponent<LooseCoinPickup>()) {
         loose->BeginPickup(target, _context.coins, tool.id, tool.flightDuration);
@@ -132,15 +138,15 @@ bool ToolController::BeginLoosePickup(const engine::RaycastHit& hit, const ToolD
     return false;
 }
 
-void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool) {
+void HeightfieldPickups::UseHands(const engine::Ray& ray, const ToolDefinition& tool) {
     engine::GameObject* eye = _context.camera != nullptr ? &_context.camera->GetGameObject() : nullptr;
     engine::RaycastHit hit;
-    const bool aimed = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit);
+    const bool aimed = _context.casts->CastPickup(_context.Body(), ray, tool.reach, hit);
     if (aimed && BeginLoosePickup(hit, tool, eye)) {
         return;
     }
     SurfaceCoinRenderer* surface = SurfaceCoins();
-    CosmeticCoinPool* pool = _coinPool.Get();
+    CosmeticCoinPool* pool = _context.tools.Flights().CoinPool();
     SurfaceCoinRenderer::CoinHit coin;
     const float maxDistance = aimed ? std::min(tool.reach, hit.distance + HandReachPastHit) : tool.reach;
     if (surface != nullptr && surface->TryReserveCoin(ray, maxDistance, coin, _context.run->PickupRadiusMultiplier())) {
@@ -150,7 +156,7 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
             return;
         }
         SurfacePickupBatch& batch = TakeBatch();
-        batch.Begin(*this, coin.Position, 0.0f, 1, std::move(reservation), ToolId::Hands, true);
+        batch.Begin(_context.tools, coin.Position, 0.0f, 1, std::move(reservation), ToolId::Hands, true);
         if (pool == nullptr || !pool->FlyCoin(coin.Position, coin.Rotation, eye, ToolId::Hands, tool.flightDuration,
                                               batch.ArrivalCallback)) {
             // Nothing is charged for a coin that never flew: releasing the batch frees its space.
@@ -171,16 +177,17 @@ void ToolController::UseHands(const engine::Ray& ray, const ToolDefinition& tool
     }
 }
 
-void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinition& tool) {
+void HeightfieldPickups::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinition& tool) {
     engine::RaycastHit hit;
-    const bool aimed = _worldRay.CastPickup(GetTransform(), ray, tool.reach, hit);
+    const bool aimed = _context.casts->CastPickup(_context.Body(), ray, tool.reach, hit);
     const engine::Vector3 point = aimed ? hit.point : ray.GetPoint(tool.reach);
-    const int remaining = tool.strength - CollectLooseCoins(point, tool.radius, tool, tool.strength);
+    const int remaining =
+        tool.strength - _context.tools.Flights().CollectLooseCoins(point, tool.radius, tool, tool.strength);
     if (remaining <= 0) {
         return;
     }
-    CosmeticCoinPool* pool = _coinPool.Get();
-    const int limit = IsMagnetic(tool.id)                 ? PickupFeedbackLimit(tool)
+    CosmeticCoinPool* pool = _context.tools.Flights().CoinPool();
+    const int limit = ToolFlights::IsMagnetic(tool.id)    ? ToolFlights::PickupFeedbackLimit(tool)
                       : ItemCatalog::UsesSuction(tool.id) ? SuctionVisualLimit
                                                           : PlainVisualLimit;
     const int visual =
@@ -194,11 +201,11 @@ void ToolController::UseSurfaceBatch(const engine::Ray& ray, const ToolDefinitio
     if (surface != nullptr && visual > 0 &&
         surface->ReserveCoinsInRadius(point, tool.radius, std::min(visual, reserved), _reservedCoins) > 0) {
         SurfacePickupBatch& batch = TakeBatch();
-        batch.Begin(*this, point, tool.radius, tool.strength, std::move(carry), tool.id, false);
-        const float duration = PickupFlightDuration(tool);
+        batch.Begin(_context.tools, point, tool.radius, tool.strength, std::move(carry), tool.id, false);
+        const float duration = ToolFlights::PickupFlightDuration(tool);
         for (const SurfaceCoinRenderer::CoinHit& coin : _reservedCoins) {
-            if (pool->FlyCoin(coin.Position, coin.Rotation, ToolIntake(tool.id), tool.id, duration,
-                              batch.ArrivalCallback)) {
+            if (pool->FlyCoin(coin.Position, coin.Rotation, _context.tools.Flights().ToolIntake(tool.id), tool.id,
+                              duration, batch.ArrivalCallback)) {
                 batch.Add(coin);
             } else {
                 surface->ReleaseCoin(coin);

@@ -33,38 +33,38 @@ TEST_F(HeavyStrike, TheNthReadyPickupStrikesEvenThoughEveryRollFails) {
     const int guarantee = run().Tools().HeavyStrikeReadyCollections(hands);
     ASSERT_GT(guarantee, 1);
     for (int pickup = 1; pickup < guarantee; ++pickup) {
-        EXPECT_EQ(tools->ResolvePickupEffects(point, hands, 1, 10.0f), 0) << pickup;
+        EXPECT_EQ(tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.0f), 0) << pickup;
     }
-    const int struck = tools->ResolvePickupEffects(point, hands, 1, 10.0f);
+    const int struck = tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.0f);
     EXPECT_GT(struck, 0);
-    EXPECT_EQ(tools->LastHeavyCoins(), struck);
-    ASSERT_EQ(tools->ProcWidgets().size(), 1u);
-    EXPECT_EQ(tools->ProcWidgets()[0].Text, "HEAVY STRIKE\n+" + std::to_string(struck));
+    EXPECT_EQ(tools->PickupEffects().LastHeavyCoins(), struck);
+    ASSERT_EQ(tools->PickupEffects().ProcWidgets().size(), 1u);
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets()[0].Text, "HEAVY STRIKE\n+" + std::to_string(struck));
     ExpectConserved();
     // The strike restarts the count: the next pickups within the recovery roll nothing.
-    EXPECT_EQ(tools->ResolvePickupEffects(point, hands, 1, 10.1f), 0);
+    EXPECT_EQ(tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.1f), 0);
 }
 
 TEST_F(HeavyStrike, AnEmptyPickupAFullBagOrABlockedLineStartsNothing) {
     const int guarantee = run().Tools().HeavyStrikeReadyCollections(hands);
     for (int pickup = 1; pickup < guarantee; ++pickup) {
-        tools->ResolvePickupEffects(point, hands, 1, 10.0f);
+        tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.0f);
     }
     // Each of these would be the guaranteed strike if it counted.
-    EXPECT_EQ(tools->ResolvePickupEffects(point, hands, 0, 10.0f), 0);
+    EXPECT_EQ(tools->PickupEffects().ResolvePickupEffects(point, hands, 0, 10.0f), 0);
     MakeBox("Blocker", Eye() + (point - Eye()) * 0.5f, {2.0f, 2.0f, 0.1f});
-    EXPECT_EQ(tools->ResolvePickupEffects(point, hands, 1, 10.0f), 0);
+    EXPECT_EQ(tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.0f), 0);
     EXPECT_EQ(PileCoins(), startCoins);
-    EXPECT_TRUE(tools->ProcWidgets().empty());
+    EXPECT_TRUE(tools->PickupEffects().ProcWidgets().empty());
 }
 
 TEST_F(HeavyStrike, AFullBagStartsNothing) {
     const int guarantee = run().Tools().HeavyStrikeReadyCollections(hands);
     for (int pickup = 1; pickup < guarantee; ++pickup) {
-        tools->ResolvePickupEffects(point, hands, 1, 10.0f);
+        tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.0f);
     }
     run().CollectCoinsImmediately(run().CarryCapacity());
-    EXPECT_EQ(tools->ResolvePickupEffects(point, hands, 1, 10.0f), 0);
+    EXPECT_EQ(tools->PickupEffects().ResolvePickupEffects(point, hands, 1, 10.0f), 0);
     EXPECT_EQ(PileCoins(), startCoins);
 }
 
@@ -80,26 +80,28 @@ protected:
 
 TEST_F(ProcLabels, AFifthLabelDropsTheOldestEvenWhileItStillShows) {
     for (int label = 1; label <= 5; ++label) {
-        tools->ShowProcWidget("L" + std::to_string(label), {0.0f, 0.0f, static_cast<float>(label)}, gold, 1.0f, 0);
+        tools->PickupEffects().ShowProcWidget("L" + std::to_string(label), {0.0f, 0.0f, static_cast<float>(label)},
+                                              gold, 1.0f, 0);
     }
-    ASSERT_EQ(tools->ProcWidgets().size(), 4u);
-    EXPECT_EQ(tools->ProcWidgets().front().Text, "L2");
-    EXPECT_EQ(tools->ProcWidgets().back().Text, "L5");
+    ASSERT_EQ(tools->PickupEffects().ProcWidgets().size(), 4u);
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets().front().Text, "L2");
+    EXPECT_EQ(tools->PickupEffects().ProcWidgets().back().Text, "L5");
 }
 
 TEST_F(ProcLabels, AVolleysLabelGrowsInPlaceAndReplaysItsPopInOnlyAfterEightyFiveHundredths) {
-    tools->ShowProcWidget("MAGNET PULSE\n+10", {1.0f, 2.0f, 3.0f}, gold, 1.0f, 7);
-    tools->ShowProcWidget("Other", {0.0f, 0.0f, 0.0f}, gold, 1.2f, 0);
-    tools->ShowProcWidget("MAGNET PULSE\n+25", {9.0f, 9.0f, 9.0f}, violet, 1.5f, 7);
-    ASSERT_EQ(tools->ProcWidgets().size(), 2u);
-    const ProcWidget& grown = tools->ProcWidgets()[0];
+    tools->PickupEffects().ShowProcWidget("MAGNET PULSE\n+10", {1.0f, 2.0f, 3.0f}, gold, 1.0f, 7);
+    tools->PickupEffects().ShowProcWidget("Other", {0.0f, 0.0f, 0.0f}, gold, 1.2f, 0);
+    tools->PickupEffects().ShowProcWidget("MAGNET PULSE\n+25", {9.0f, 9.0f, 9.0f}, violet, 1.5f, 7);
+    ASSERT_EQ(tools->PickupEffects().ProcWidgets().size(), 2u);
+    const ProcWidget& grown = tools->PickupEffects().ProcWidgets()[0];
     EXPECT_EQ(grown.Text, "MAGNET PULSE\n+25");
     EXPECT_EQ(grown.Position, (engine::Vector3{1.0f, 2.0f, 3.0f})) << "it keeps its place";
     EXPECT_FLOAT_EQ(grown.Started, 1.0f) << "0.5 s since the last change: no new pop-in";
     EXPECT_FLOAT_EQ(grown.Updated, 1.5f);
     EXPECT_FLOAT_EQ(grown.Color.r, 0.85f);
-    tools->ShowProcWidget("MAGNET PULSE\n+40", {0.0f, 0.0f, 0.0f}, violet, 2.36f, 7);
-    EXPECT_FLOAT_EQ(tools->ProcWidgets()[0].Started, 2.36f) << "0.86 s since the last change: the pop-in replays";
+    tools->PickupEffects().ShowProcWidget("MAGNET PULSE\n+40", {0.0f, 0.0f, 0.0f}, violet, 2.36f, 7);
+    EXPECT_FLOAT_EQ(tools->PickupEffects().ProcWidgets()[0].Started, 2.36f)
+        << "0.86 s since the last change: the pop-in replays";
 }
 
 } // namespace
@@ -129,7 +131,7 @@ TEST(WorldProcLabelLook, ALabelPopsFromThreeQuartersToOnePointOneAndSettlesThenF
 
 TEST_F(ProcLabels, TheOverlayShowsALabelInFrontOfTheCameraWithItsCaptionSmallerAndHidesOneBehindIt) {
     const engine::Vector3 ahead = Eye() + camera->GetTransform().Forward() * 2.0f;
-    tools->ShowProcWidget("HEAVY STRIKE\n+5", ahead, gold, 1.0f, 0);
+    tools->PickupEffects().ShowProcWidget("HEAVY STRIKE\n+5", ahead, gold, 1.0f, 0);
     auto* labels = engine::SceneManager::FindObjectOfType<WorldProcLabels>();
     ASSERT_NE(labels, nullptr);
     EXPECT_EQ(labels->GetGameObject().Name(), "Perk pops overlay");
@@ -139,7 +141,7 @@ TEST_F(ProcLabels, TheOverlayShowsALabelInFrontOfTheCameraWithItsCaptionSmallerA
     EXPECT_TRUE(labels->Face(0)->GetGameObject().ActiveSelf());
     EXPECT_EQ(labels->Face(0)->GetText(), "<size=24>HEAVY STRIKE</size>\n+5");
     const engine::Vector3 behind = Eye() - camera->GetTransform().Forward() * 2.0f;
-    tools->ShowProcWidget("LIGHTNING\n+3", behind, gold, 1.2f, 0);
+    tools->PickupEffects().ShowProcWidget("LIGHTNING\n+3", behind, gold, 1.2f, 0);
     labels->Present(1.3f);
     EXPECT_TRUE(labels->Face(1) == nullptr || !labels->Face(1)->GetGameObject().ActiveSelf());
     labels->Present(2.0f);
@@ -147,8 +149,8 @@ TEST_F(ProcLabels, TheOverlayShowsALabelInFrontOfTheCameraWithItsCaptionSmallerA
 }
 
 TEST_F(ProcLabels, ALabelIsOutlinedInItsDarkShadeOnEveryDiagonalSoItReadsOverGoldInAnyColour) {
-    tools->ShowProcWidget("MAGNET PULSE\n+12", Eye() + camera->GetTransform().Forward() * 2.0f,
-                          engine::Color{0.85f, 0.45f, 1.0f, 1.0f}, 1.0f, 7);
+    tools->PickupEffects().ShowProcWidget("MAGNET PULSE\n+12", Eye() + camera->GetTransform().Forward() * 2.0f,
+                                          engine::Color{0.85f, 0.45f, 1.0f, 1.0f}, 1.0f, 7);
     auto* labels = engine::SceneManager::FindObjectOfType<WorldProcLabels>();
     ASSERT_NE(labels, nullptr);
     labels->Present(1.1f);

@@ -1,9 +1,11 @@
-// The cosmetic flights of a use, the intakes coins fly into, and the loose and burst coins a use picks up on the way.
-#include "tools/ToolController.h"
+#include "tools/ToolFlights.h"
 
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/coins/LooseCoinPickup.h"
 #include "tools/coins/PhysicsBurstCoin.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/HeldToolDisplay.h"
 
 #include "engine/core/GameObject.h"
@@ -29,61 +31,53 @@ constexpr float MagnetCoinsPerSecond = 48.0f;
 
 } // namespace
 
-void ToolController::SetCoinPool(CosmeticCoinPool* pool) {
+ToolFlights::ToolFlights(ToolContext& context) : _context(context) {
+    _granularFeedback.reserve(FeedbackLimit);
+}
+
+void ToolFlights::SetCoinPool(CosmeticCoinPool* pool) {
     _coinPool = pool;
 }
 
-void ToolController::BindDisplay() {
-    _display = GetGameObject().GetComponentInChildren<HeldToolDisplay>(true);
-    if (_display != nullptr) {
-        _display->UseResourceMeshes();
-        ShowHeldTool();
-    }
-}
-
-void ToolController::ShowHeldTool() {
-    if (_display != nullptr && !_tools.empty()) {
-        _display->Show(CurrentTool().id);
-    }
-}
-
-bool ToolController::IsMagnetic(ToolId id) {
+bool ToolFlights::IsMagnetic(ToolId id) {
     return id == ToolId::Magnet || id == ToolId::TinyMagnet;
 }
 
-float ToolController::PickupFlightDuration(const ToolDefinition& tool) {
+float ToolFlights::PickupFlightDuration(const ToolDefinition& tool) {
     if (tool.id == ToolId::Shovel) {
         return std::max(tool.flightDuration, 0.75f);
     }
     return IsMagnetic(tool.id) ? std::max(tool.flightDuration, 0.9f) : tool.flightDuration;
 }
 
-int ToolController::PickupFeedbackLimit(const ToolDefinition& tool) {
+int ToolFlights::PickupFeedbackLimit(const ToolDefinition& tool) {
     if (!IsMagnetic(tool.id)) {
         return FeedbackLimit;
     }
-    const int coins = static_cast<int>(std::ceil(std::max(tool.interval, MinimumUseInterval) * MagnetCoinsPerSecond));
+    const int coins =
+        static_cast<int>(std::ceil(std::max(tool.interval, ToolController::MinimumUseInterval) * MagnetCoinsPerSecond));
     return std::clamp(coins, 1, MagnetFeedbackLimit);
 }
 
-engine::GameObject* ToolController::ToolIntake(ToolId id) const {
-    if (_display != nullptr && CurrentTool().id == id) {
-        if (engine::GameObject* intake = _display->ActiveIntake(); intake != nullptr && intake->ActiveInHierarchy()) {
+engine::GameObject* ToolFlights::ToolIntake(ToolId id) const {
+    HeldToolDisplay* display = _context.tools.Display();
+    if (display != nullptr && _context.tools.CurrentTool().id == id) {
+        if (engine::GameObject* intake = display->ActiveIntake(); intake != nullptr && intake->ActiveInHierarchy()) {
             return intake;
         }
     }
     return _context.camera != nullptr ? &_context.camera->GetGameObject() : nullptr;
 }
 
-engine::GameObject* ToolController::PickupIntake(ToolId id) const {
+engine::GameObject* ToolFlights::PickupIntake(ToolId id) const {
     if (IsMagnetic(id)) {
         return ToolIntake(id);
     }
     return _context.camera != nullptr ? &_context.camera->GetGameObject() : nullptr;
 }
 
-void ToolController::FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
-                                        const std::optional<engine::Vector3>& excavationCenter) {
+void ToolFlights::FlySpecialFeedback(const ToolDefinition& tool, engine::GameObject* target,
+                                     const std::optional<engine::Vector3>& excavationCenter) {
     CosmeticCoinPool* pool = _coinPool.Get();
     if (pool == nullptr) {
         return;
@@ -108,18 +102,18 @@ void ToolController::FlySpecialFeedback(const ToolDefinition& tool, engine::Game
     }
 }
 
-bool ToolController::ClearPath(const engine::Vector3& from, const engine::Vector3& to) {
+bool ToolFlights::ClearPath(const engine::Vector3& from, const engine::Vector3& to) {
     const float distance = engine::Vec3::Distance(from, to);
     if (distance * distance < 1e-4f) {
         return true;
     }
     engine::RaycastHit blocker;
-    return !_worldRay.CastCoinBlocker(GetTransform(), engine::Ray(from, to - from), std::max(distance - 0.02f, 0.0f),
-                                      blocker);
+    return !_context.casts->CastCoinBlocker(_context.Body(), engine::Ray(from, to - from),
+                                            std::max(distance - 0.02f, 0.0f), blocker);
 }
 
-int ToolController::CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool,
-                                      int maximumCoins) {
+int ToolFlights::CollectLooseCoins(const engine::Vector3& center, float radius, const ToolDefinition& tool,
+                                   int maximumCoins) {
     if (_context.camera == nullptr || maximumCoins <= 0) {
         return 0;
     }

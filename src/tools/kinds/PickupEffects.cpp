@@ -1,7 +1,7 @@
-// What a pickup may set off: the pocket collection that techniques and effects share, the heavy strike with its
-// aftershock, and the short pop-up labels that announce them.
-#include "tools/ToolController.h"
+#include "tools/kinds/PickupEffects.h"
 
+#include "tools/ToolController.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/HeldToolDisplay.h"
 #include "tools/visuals/ProficiencyParticles.h"
 #include "tools/visuals/WorldProcLabels.h"
@@ -35,8 +35,8 @@ const engine::Color HeavyLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
 
 } // namespace
 
-int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius,
-                                      int budget, engine::GameObject* intake, bool excavation, bool masterGrip) {
+int PickupEffects::CollectProcPocket(const engine::Vector3& point, const ToolDefinition& tool, float radius, int budget,
+                                     engine::GameObject* intake, bool excavation, bool masterGrip) {
     if (_context.run == nullptr || _context.coinField == nullptr) {
         return 0;
     }
@@ -44,29 +44,31 @@ int ToolController::CollectProcPocket(const engine::Vector3& point, const ToolDe
     if (!carry) {
         return 0;
     }
-    const int removed = _context.coinField->ExtractGranular(point, radius, carry.Reserved(), _granularFeedback, false,
+    const int removed = _context.coinField->ExtractGranular(point, radius, carry.Reserved(),
+                                                            _context.tools.Flights().GranularFeedback(), false,
                                                             _jackhammerFloor, std::nullopt, Infinity);
     if (masterGrip && removed > 0) {
         _context.run->Tools().RecordMasterGripSuccess();
     }
-    FlySpecialFeedback(tool, intake != nullptr ? intake : ToolIntake(tool.id),
-                       excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
+    _context.tools.Flights().FlySpecialFeedback(
+        tool, intake != nullptr ? intake : _context.tools.Flights().ToolIntake(tool.id),
+        excavation ? std::optional<engine::Vector3>(point) : std::nullopt);
     return _context.coins.Land(carry, removed, tool.id);
 }
 
-int ToolController::VaryPassiveBudget(int budget) {
+int PickupEffects::VaryPassiveBudget(int budget) {
     return std::max(1, engine::Mathf::RoundToInt(static_cast<float>(budget) * engine::Random::Range(0.85f, 1.15f)));
 }
 
-int ToolController::ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected,
-                                         float now) {
+int PickupEffects::ResolvePickupEffects(const engine::Vector3& point, const ToolDefinition& tool, int collected,
+                                        float now) {
     _lastHeavyCoins = 0;
     if (collected < 1 || _context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr ||
         _context.run->IsCarryFull() || !_context.coinField->UsesGranularPile() ||
-        !ClearPath(_context.camera->GetTransform().Position(), point)) {
+        !_context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), point)) {
         return 0;
     }
-    _specialVisuals = 0;
+    _context.tools.Flights().StartUseFeedback();
     const PickupEffectStats effects =
         _context.run->Tools().PickupEffectsForStats(tool, _context.run->Tools().HandRhythmStacks(), true);
     if (_context.run->Tools().HeavyStrikeUnlocked() && now >= _heavyReady) {
@@ -90,8 +92,8 @@ int ToolController::ResolvePickupEffects(const engine::Vector3& point, const Too
     return _lastHeavyCoins;
 }
 
-void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool,
-                                     const PickupEffectStats& effects, float now) {
+void PickupEffects::RollHeavyStrike(const engine::Vector3& point, const ToolDefinition& tool,
+                                    const PickupEffectStats& effects, float now) {
     const int guarantee = _context.run->Tools().HeavyStrikeReadyCollections(tool);
     _heavyPicks = std::min(guarantee, _heavyPicks + 1);
     if (engine::Random::Value() >= _context.run->Tools().HeavyStrikeRollChance(tool) && _heavyPicks < guarantee) {
@@ -119,15 +121,15 @@ void ToolController::RollHeavyStrike(const engine::Vector3& point, const ToolDef
     if (_lastHeavyCoins < 1) {
         return;
     }
-    ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
+    _context.tools.Effects().ShowGroundShockwave(point + engine::Vec3::Up * 0.06f, effects.HeavyRadius);
     MasteryParticles().Excavation(point, effects.HeavyRadius, _context.run->Tools().WorldBreakerUnlocked());
-    if (_display != nullptr) {
-        _display->PlayScoop();
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
     }
 }
 
-bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
-                                    std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing) {
+bool PickupEffects::TryChainTarget(const engine::Vector3& from, const engine::Vector3& candidate, float range,
+                                   std::span<const engine::Vector3> visited, engine::Vector3& target, float spacing) {
     GranularCoinPile* pile = _context.coinField != nullptr ? _context.coinField->Granular() : nullptr;
     const GranularPileModel* model = pile != nullptr ? pile->Model() : nullptr;
     if (model == nullptr) {
@@ -153,7 +155,7 @@ bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::V
         const bool crowded = std::any_of(visited.begin(), visited.end(), [&](const engine::Vector3& seen) {
             return engine::Vec3::Distance(seen, top) < spacing;
         });
-        if (distance > best || crowded || !ClearPath(from + engine::Vec3::Up * 0.08f, top)) {
+        if (distance > best || crowded || !_context.tools.Flights().ClearPath(from + engine::Vec3::Up * 0.08f, top)) {
             continue;
         }
         target = top;
@@ -163,8 +165,8 @@ bool ToolController::TryChainTarget(const engine::Vector3& from, const engine::V
     return found;
 }
 
-void ToolController::ShowProcWidget(std::string text, const engine::Vector3& position, const engine::Color& color,
-                                    float now, int id) {
+void PickupEffects::ShowProcWidget(std::string text, const engine::Vector3& position, const engine::Color& color,
+                                   float now, int id) {
     if (id != 0) {
         const auto same = std::find_if(_procWidgets.begin(), _procWidgets.end(),
                                        [id](const ProcWidget& widget) { return widget.Id == id; });
@@ -181,20 +183,20 @@ void ToolController::ShowProcWidget(std::string text, const engine::Vector3& pos
     }
     _procWidgets.push_back(ProcWidget{std::move(text), now, now, id, position, color});
     if (!_worldProcLabels) {
-        _worldProcLabels = GetGameObject().CreateChild("World perk messages").AddComponent<WorldProcLabels>();
-        _worldProcLabels->Initialize(*this, _context.camera);
+        _worldProcLabels = _context.Player().CreateChild("World perk messages").AddComponent<WorldProcLabels>();
+        _worldProcLabels->Initialize(_context.tools, _context.camera);
     }
 }
 
-ProficiencyParticles& ToolController::MasteryParticles() {
+ProficiencyParticles& PickupEffects::MasteryParticles() {
     if (!_masteryParticles) {
         _masteryParticles =
-            GetGameObject().CreateChild("Global mastery particles").AddComponent<ProficiencyParticles>();
+            _context.Player().CreateChild("Global mastery particles").AddComponent<ProficiencyParticles>();
     }
     return *_masteryParticles;
 }
 
-void ToolController::ClearPickupEffects() {
+void PickupEffects::ClearPickupEffects() {
     if (_masteryParticles) {
         _masteryParticles->ClearEffects();
     }
@@ -217,7 +219,7 @@ void ToolController::ClearPickupEffects() {
     _lastHeavyCoins = 0;
     _procWidgets.clear();
     if (_worldProcLabels) {
-        DestroyEquipmentObject(&_worldProcLabels->GetGameObject());
+        ToolController::DestroyEquipmentObject(&_worldProcLabels->GetGameObject());
         _worldProcLabels.Reset();
     }
     _lastProcWidgetAt = -Infinity;

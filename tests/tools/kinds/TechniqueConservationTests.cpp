@@ -60,8 +60,9 @@ protected:
     /// Sets the grip at `start` and releases it `elapsed` seconds later, checking after each step.
     void Grip(float start, float elapsed) {
         CheckedSteps({start, start + elapsed * 0.5f},
-                     [&](float now) { tools->HandleProficiencyInput(now, now == start, true, false); });
-        CheckedSteps({start + elapsed}, [&](float now) { tools->HandleProficiencyInput(now, false, false, true); });
+                     [&](float now) { tools->Techniques().HandleProficiencyInput(now, now == start, true, false); });
+        CheckedSteps({start + elapsed},
+                     [&](float now) { tools->Techniques().HandleProficiencyInput(now, false, false, true); });
     }
 
     int outside = 0;
@@ -74,7 +75,7 @@ TEST_F(TechniqueConservation, TwoHandedGripsHitAndMissed) {
     for (const float elapsed : {0.75f, 0.3f, 0.72f, 0.9f, 0.8f}) {
         AimAt(PileTop(PileSize / 2 - 4 + static_cast<int>(start) % 8, 2));
         Grip(start, elapsed);
-        start = std::max(tools->TwoHandedReadyAt(), start + elapsed) + 0.5f;
+        start = std::max(tools->Techniques().TwoHandedReadyAt(), start + elapsed) + 0.5f;
     }
     EXPECT_LT(PileCoins(), startCoins);
 }
@@ -93,7 +94,7 @@ TEST_F(MasterGripConservation, PersistentMasterGripHitsFillTheBagPastItsCapacity
     for (int hit = 0; hit < 4; ++hit) {
         AimAt(PileTop(PileSize / 2 - 3 + 2 * hit, 2));
         Grip(start, (run().Tools().TwoHandedSweetStart() + run().Tools().TwoHandedSweetEnd()) * 0.5f);
-        start = tools->TwoHandedReadyAt() + 0.5f;
+        start = tools->Techniques().TwoHandedReadyAt() + 0.5f;
     }
     EXPECT_GT(run().CarriedCoins(), run().CarryCapacity()) << "the master grip's own carry limit";
     EXPECT_GT(run().Tools().MasterGripBonusLevel(), 0);
@@ -103,11 +104,13 @@ TEST_F(TechniqueConservation, APowerScoopAndAReleaseBeforeItsCharge) {
     Learn({RunSkillNodes::PowerScoop});
     Stand(1.0f, ToolId::Shovel);
     AimAt(PileTop(PileSize / 2, 3));
-    CheckedSteps({10.0f, 10.3f}, [&](float now) { tools->HandleProficiencyInput(now, now == 10.0f, true, false); });
-    CheckedSteps({10.6f}, [&](float now) { tools->HandleProficiencyInput(now, false, false, true); });
+    CheckedSteps({10.0f, 10.3f},
+                 [&](float now) { tools->Techniques().HandleProficiencyInput(now, now == 10.0f, true, false); });
+    CheckedSteps({10.6f}, [&](float now) { tools->Techniques().HandleProficiencyInput(now, false, false, true); });
     EXPECT_EQ(PileCoins(), startCoins);
-    CheckedSteps({11.0f, 11.3f}, [&](float now) { tools->HandleProficiencyInput(now, now == 11.0f, true, false); });
-    CheckedSteps({11.65f}, [&](float now) { tools->HandleProficiencyInput(now, false, false, true); });
+    CheckedSteps({11.0f, 11.3f},
+                 [&](float now) { tools->Techniques().HandleProficiencyInput(now, now == 11.0f, true, false); });
+    CheckedSteps({11.65f}, [&](float now) { tools->Techniques().HandleProficiencyInput(now, false, false, true); });
     EXPECT_LT(PileCoins(), startCoins);
 }
 
@@ -116,8 +119,8 @@ TEST_F(TechniqueConservation, AJackhammerCraterWithItsEffects) {
            RunSkillNodes::StaticDischarge});
     Stand(1.0f, ToolId::Shovel);
     CheckedSteps({10.0f, 10.3f, 10.65f},
-                 [&](float now) { tools->HandleProficiencyInput(now, now == 10.0f, true, false); });
-    EXPECT_GT(tools->LastJackhammerCoins(), 0);
+                 [&](float now) { tools->Techniques().HandleProficiencyInput(now, now == 10.0f, true, false); });
+    EXPECT_GT(tools->Techniques().LastJackhammerCoins(), 0);
     // Any discharge the crater set off arrives over the next frames.
     CheckedFrames(120);
 }
@@ -129,7 +132,7 @@ TEST_F(TechniqueConservation, AMagnetPulseWithTheOrdinaryPullAndTheVolleyOverIts
     ScriptedInput::PressMouseButton("rightButton");
     ScriptedInput::PressMouseButton("leftButton");
     CheckedFrames(1);
-    ASSERT_GT(tools->MagnetPulseReadyAt(), 0.0f);
+    ASSERT_GT(tools->Techniques().MagnetPulseReadyAt(), 0.0f);
     ScriptedInput::ReleaseMouseButton("rightButton");
     ScriptedInput::ReleaseMouseButton("leftButton");
     CheckedFrames(120);
@@ -142,17 +145,17 @@ TEST_F(TechniqueConservation, AGuaranteedHeavyStrikeWithItsAftershockAndAPassive
     const ToolDefinition hands = tools->GetEffectiveTool(ToolId::Hands);
     const engine::Vector3 point = PileTop(PileSize / 2, 3);
     for (int pickup = 0; pickup < run().Tools().HeavyStrikeReadyCollections(hands); ++pickup) {
-        CheckedSteps({10.0f}, [&](float now) { tools->ResolvePickupEffects(point, hands, 1, now); });
+        CheckedSteps({10.0f}, [&](float now) { tools->PickupEffects().ResolvePickupEffects(point, hands, 1, now); });
     }
-    EXPECT_GT(tools->LastHeavyCoins(), 0);
+    EXPECT_GT(tools->PickupEffects().LastHeavyCoins(), 0);
     PickupEffectStats volley;
     volley.ChainCoins = 40;
     volley.ChainForks = 4;
     volley.ChainJumps = 3;
     volley.ChainRadius = 0.4f;
     volley.ChainRange = 3.0f;
-    ASSERT_TRUE(
-        tools->ScheduleLightning(PileTop(PileSize / 2, 6), tools->GetEffectiveTool(ToolId::Magnet), volley, false));
+    ASSERT_TRUE(tools->PickupEffects().ScheduleLightning(PileTop(PileSize / 2, 6),
+                                                         tools->GetEffectiveTool(ToolId::Magnet), volley, false));
     CheckedFrames(120);
 }
 
@@ -213,7 +216,7 @@ protected:
             mostSpilled = std::max(mostSpilled, run().SpilledCoins());
             packs += placed && !run().StationDeployed() ? 1 : 0;
             placed = run().StationDeployed();
-            for (const ProcWidget& label : tools->ProcWidgets()) {
+            for (const ProcWidget& label : tools->PickupEffects().ProcWidgets()) {
                 // "PERFECT GRIP · STREAK 2\n+14" is a "PERFECT GRIP".
                 const std::string title = label.Text.substr(0, label.Text.find('\n'));
                 labels.insert(title.substr(0, title.find(" \u00b7")));

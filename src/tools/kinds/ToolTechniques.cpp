@@ -1,9 +1,10 @@
-// The right-button techniques of the three basic tools: the hands' timed two-handed grip, the shovel's charged power
-// scoop and, once learned, its jackhammer leap that ends in a crater. Every skill-derived number comes from the run
-// state; the coins go through the pocket collection and its pickup effects.
-#include "tools/ToolController.h"
+#include "tools/kinds/ToolTechniques.h"
 
 #include "tools/CraterFloorScope.h"
+#include "tools/PlayerWorldRaycast.h"
+#include "tools/ToolController.h"
+#include "tools/ToolReadoutState.h"
+#include "tools/kinds/ToolContext.h"
 
 #include "tools/player/FirstPersonController.h"
 #include "tools/visuals/HeldToolDisplay.h"
@@ -48,11 +49,12 @@ const engine::Color JackhammerLabelColor{1.0f, 0.79f, 0.31f, 1.0f};
 
 } // namespace
 
-bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, bool released) {
-    if (_context.run == nullptr || _context.camera == nullptr || _tools.empty() || ToolUseBlockedByDeposit()) {
+bool ToolTechniques::HandleProficiencyInput(float now, bool pressed, bool held, bool released) {
+    if (_context.run == nullptr || _context.camera == nullptr || _context.tools.ToolTuning().empty() ||
+        _context.tools.ToolUseBlockedByDeposit()) {
         return false;
     }
-    const ToolId tool = CurrentTool().id;
+    const ToolId tool = _context.tools.CurrentTool().id;
     if (tool == ToolId::Hands && _context.run->Tools().TwoHandedTechniqueUnlocked()) {
         return HandleTwoHandedTechnique(now, pressed, held, released);
     }
@@ -69,7 +71,7 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     if (!_context.run->Tools().PowerScoopUnlocked()) {
         return false;
     }
-    if (pressed && now >= _powerScoopReady && now >= _nextUseTime && !_context.run->IsCarryFull()) {
+    if (pressed && now >= _powerScoopReady && now >= _context.tools.NextUseTime() && !_context.run->IsCarryFull()) {
         _powerChargeStarted = now;
         _powerCharging = true;
     }
@@ -81,7 +83,7 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
         if (now - _powerChargeStarted + TimingTolerance >= _context.run->Tools().PowerScoopChargeTime()) {
             FirePowerScoop(now);
         } else {
-            SetEquipmentMessage("Power scoop cancelled: released before full charge");
+            _context.tools.SetEquipmentMessage("Power scoop cancelled: released before full charge");
         }
         return true;
     }
@@ -92,12 +94,13 @@ bool ToolController::HandleProficiencyInput(float now, bool pressed, bool held, 
     return true;
 }
 
-bool ToolController::TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target) {
+bool ToolTechniques::TryGetAimedCoinTarget(const ToolDefinition& tool, engine::Vector3& target) {
     if (_context.camera == nullptr || _context.coinField == nullptr) {
         return false;
     }
     engine::RaycastHit hit;
-    if (!_worldRay.CastPickup(GetTransform(), Aim(), tool.reach, hit) || !PlayerWorldRaycast::IsCoin(*hit.collider)) {
+    if (!_context.casts->CastPickup(_context.Body(), _context.Aim(), tool.reach, hit) ||
+        !PlayerWorldRaycast::IsCoin(*hit.collider)) {
         return false;
     }
     target = hit.point + hit.normal * 0.025f;
@@ -125,29 +128,29 @@ bool ToolController::TryGetAimedCoinTarget(const ToolDefinition& tool, engine::V
     return true;
 }
 
-bool ToolController::TryGetTwoHandedTarget(engine::Vector3& target) {
-    if (_tools.empty() || CurrentTool().id != ToolId::Hands) {
+bool ToolTechniques::TryGetTwoHandedTarget(engine::Vector3& target) {
+    if (_context.tools.ToolTuning().empty() || _context.tools.CurrentTool().id != ToolId::Hands) {
         return false;
     }
-    return TryGetAimedCoinTarget(GetEffectiveTool(ToolId::Hands), target);
+    return TryGetAimedCoinTarget(_context.tools.GetEffectiveTool(ToolId::Hands), target);
 }
 
-void ToolController::StartTwoHandedCooldown(float now, bool fumbled) {
+void ToolTechniques::StartTwoHandedCooldown(float now, bool fumbled) {
     const float duration =
         fumbled ? _context.run->Tools().TwoHandedFumbleCooldown() : _context.run->Tools().TwoHandedCooldown();
     _twoHandedCooldownDuration = duration;
     _twoHandedReady = now + duration;
 }
 
-bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released) {
-    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Hands || !_context.run->Tools().TwoHandedTechniqueUnlocked() ||
-        ToolUseBlockedByDeposit()) {
+bool ToolTechniques::HandleTwoHandedTechnique(float now, bool pressed, bool held, bool released) {
+    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr ||
+        _context.tools.ToolTuning().empty() || _context.tools.CurrentTool().id != ToolId::Hands ||
+        !_context.run->Tools().TwoHandedTechniqueUnlocked() || _context.tools.ToolUseBlockedByDeposit()) {
         return false;
     }
-    if (pressed && now >= _twoHandedReady && now >= _nextUseTime && !_context.run->IsCarryFull()) {
+    if (pressed && now >= _twoHandedReady && now >= _context.tools.NextUseTime() && !_context.run->IsCarryFull()) {
         if (!TryGetTwoHandedTarget(_twoHandedTarget)) {
-            SetEquipmentMessage("Aim at gold to set your grip");
+            _context.tools.SetEquipmentMessage("Aim at gold to set your grip");
             return false;
         }
         _twoHandedStarted = now;
@@ -166,12 +169,13 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
         dropStreak();
         return false;
     }
-    const ToolDefinition hands = GetEffectiveTool(ToolId::Hands);
+    const ToolDefinition hands = _context.tools.GetEffectiveTool(ToolId::Hands);
     const engine::Vector3 eye = _context.camera->GetTransform().Position();
-    if (engine::Vec3::Distance(eye, _twoHandedTarget) > hands.reach + GripSlack || !ClearPath(eye, _twoHandedTarget)) {
+    if (engine::Vec3::Distance(eye, _twoHandedTarget) > hands.reach + GripSlack ||
+        !_context.tools.Flights().ClearPath(eye, _twoHandedTarget)) {
         dropStreak();
         StartTwoHandedCooldown(now, true);
-        SetEquipmentMessage("Two-handed grip lost");
+        _context.tools.SetEquipmentMessage("Two-handed grip lost");
         _context.run->Tools().ResetMasterGrip();
         return true;
     }
@@ -185,7 +189,7 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
         _context.run->Tools().ResetMasterGrip();
         dropStreak();
         StartTwoHandedCooldown(now, true);
-        _nextUseTime = std::max(_nextUseTime, now + MissLockout);
+        _context.tools.SetNextUseTime(std::max(_context.tools.NextUseTime(), now + MissLockout));
         MenuAudio::Error();
         return true;
     }
@@ -201,76 +205,109 @@ bool ToolController::HandleTwoHandedTechnique(float now, bool pressed, bool held
     const int budget = _context.run->Tools().TwoHandedCoinBudget(hands, _twoHandedStreak);
     ToolDefinition grip = hands;
     grip.radius = radius;
-    _specialVisuals = 0;
-    _lastTwoHandedCoins = CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
+    _context.tools.Flights().StartUseFeedback();
+    _lastTwoHandedCoins =
+        _context.tools.PickupEffects().CollectProcPocket(_twoHandedTarget, grip, radius, budget, nullptr, true, true);
     StartTwoHandedCooldown(now, false);
     const float recovery = _context.run->Tools().TwoHandedRecovery();
-    _nextUseTime = std::max(_nextUseTime, now + recovery);
-    RecordToolAction(ToolId::Hands);
-    if (_display != nullptr) {
-        _display->PlayScoop();
+    _context.tools.SetNextUseTime(std::max(_context.tools.NextUseTime(), now + recovery));
+    _context.tools.RecordToolAction(ToolId::Hands);
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
     }
     if (_lastTwoHandedCoins == 0) {
         _context.run->Tools().ResetMasterGrip();
         return true;
     }
-    MasteryParticles().Excavation(_twoHandedTarget, radius, true);
-    ShowGroundShockwave(_twoHandedTarget, radius);
+    _context.tools.PickupEffects().MasteryParticles().Excavation(_twoHandedTarget, radius, true);
+    _context.tools.Effects().ShowGroundShockwave(_twoHandedTarget, radius);
     _context.run->Tools().RecordHandPickup(_lastTwoHandedCoins, now, recovery);
-    ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
+    _context.tools.PickupEffects().ResolvePickupEffects(_twoHandedTarget, hands, _lastTwoHandedCoins, now);
     const int level =
         persistent ? _context.run->Tools().MasterGripBonusLevel() : (_twoHandedStreak > 0 ? _twoHandedStreak + 1 : 0);
     const std::string streak = level > 0 ? engine::Invariant::Format(" · STREAK {0}", level) : std::string();
-    ShowProcWidget(engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins), _twoHandedTarget,
-                   GripLabelColor, now, 0);
+    _context.tools.PickupEffects().ShowProcWidget(
+        engine::Invariant::Format("PERFECT GRIP{0}\n+{1:N0}", streak, _lastTwoHandedCoins), _twoHandedTarget,
+        GripLabelColor, now, 0);
     return true;
 }
 
-bool ToolController::TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const {
+bool ToolTechniques::TryGetTwoHandedTiming(float& needle, float& sweetStart, float& sweetEnd) const {
     needle = sweetStart = sweetEnd = 0.0f;
-    if (!_twoHandedCharging || _context.run == nullptr || _tools.empty() || CurrentTool().id != ToolId::Hands) {
+    if (!_twoHandedCharging || _context.run == nullptr || _context.tools.ToolTuning().empty() ||
+        _context.tools.CurrentTool().id != ToolId::Hands) {
         return false;
     }
     const float span = _context.run->Tools().TwoHandedSweetEnd() + ToolSkills::TwoHandedTimingTail;
-    needle = engine::Mathf::Clamp01((Now() - _twoHandedStarted) / span);
+    needle = engine::Mathf::Clamp01((_context.Now() - _twoHandedStarted) / span);
     sweetStart = engine::Mathf::Clamp01(_context.run->Tools().TwoHandedSweetStart() / span);
     sweetEnd = engine::Mathf::Clamp01(_context.run->Tools().TwoHandedSweetEnd() / span);
     return true;
 }
 
-int ToolController::FirePowerScoop(float now) {
+int ToolTechniques::FirePowerScoop(float now) {
     if (_context.run == nullptr || _context.run->IsCarryFull()) {
         return 0;
     }
-    const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
+    const ToolDefinition shovel = _context.tools.GetEffectiveTool(ToolId::Shovel);
     _powerScoopReady = now + _context.run->Tools().PowerScoopCooldown();
-    _nextUseTime = now + _context.run->Tools().PowerScoopRecovery() * shovel.interval;
+    _context.tools.SetNextUseTime(now + _context.run->Tools().PowerScoopRecovery() * shovel.interval);
     const int budget = std::max(
         1, engine::Mathf::RoundToInt(_context.run->Tools().PowerScoopCoins() * static_cast<float>(shovel.strength)));
     const float width = _context.run->Tools().PowerScoopWidth();
-    _specialVisuals = 0;
-    RecordToolAction(ToolId::Shovel);
-    if (_display != nullptr) {
-        _display->PlayScoop();
+    _context.tools.Flights().StartUseFeedback();
+    _context.tools.RecordToolAction(ToolId::Shovel);
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
     }
-    const engine::Ray aim = Aim();
+    const engine::Ray aim = _context.Aim();
     engine::RaycastHit hit;
-    const bool aimed = _context.camera != nullptr && _worldRay.CastPickup(GetTransform(), aim, shovel.reach, hit);
+    const bool aimed =
+        _context.camera != nullptr && _context.casts->CastPickup(_context.Body(), aim, shovel.reach, hit);
     ToolDefinition wide = shovel;
     wide.radius = shovel.radius * width;
     wide.strength = budget;
-    const int coins = CollectSpecialRay(aim, wide, budget, 0, true);
+    const int coins = _context.tools.Collection().CollectSpecialRay(aim, wide, budget, 0, true);
     if (coins > 0 && aimed) {
-        MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius, false);
+        _context.tools.PickupEffects().MasteryParticles().Excavation(hit.point + hit.normal * 0.04f, wide.radius,
+                                                                     false);
     }
     const engine::Vector3 point = aimed ? hit.point + hit.normal * 0.025f : aim.GetPoint(shovel.reach);
     _context.run->Tools().RecordHandPickup(coins, now, shovel.interval);
-    ResolvePickupEffects(point, shovel, coins, now);
+    _context.tools.PickupEffects().ResolvePickupEffects(point, shovel, coins, now);
     return coins;
 }
 
-bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool released) {
-    if (ToolUseBlockedByDeposit()) {
+bool ToolTechniques::TryMagnetPulse(float now) {
+    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr ||
+        _context.tools.ToolTuning().empty() || _context.tools.CurrentTool().id != ToolId::Magnet ||
+        !_context.run->Tools().MagnetPulseUnlocked() || now < _magnetPulseReady || _context.run->IsCarryFull() ||
+        _context.tools.ToolUseBlockedByDeposit()) {
+        return false;
+    }
+    const ToolDefinition magnet = _context.tools.GetEffectiveTool(ToolId::Magnet);
+    engine::Vector3 target;
+    if (!_context.coinField->UsesGranularPile() || !TryGetAimedCoinTarget(magnet, target)) {
+        _context.tools.SetEquipmentMessage("Aim at gold within magnet reach");
+        return false;
+    }
+    if (!_context.tools.Flights().ClearPath(_context.camera->GetTransform().Position(), target)) {
+        return false;
+    }
+    if (!_context.tools.PickupEffects().ScheduleLightning(target, magnet,
+                                                          _context.run->Tools().MagnetPulseEffects(magnet), true)) {
+        return false;
+    }
+    _magnetPulseReady = now + _context.run->Tools().MagnetPulseCooldown();
+    _context.tools.RecordToolAction(ToolId::Magnet);
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
+    }
+    return true;
+}
+
+bool ToolTechniques::HandleJackhammer(float now, bool pressed, bool held, bool released) {
+    if (_context.tools.ToolUseBlockedByDeposit()) {
         _powerCharging = false;
         return false;
     }
@@ -282,11 +319,11 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
         _powerCharging = false;
         _jackhammerRunning = false;
         if (charging) {
-            _nextUseTime = std::max(_nextUseTime, now + AbandonedChargeLockout);
+            _context.tools.SetNextUseTime(std::max(_context.tools.NextUseTime(), now + AbandonedChargeLockout));
         }
         return charging;
     }
-    if (pressed && now >= _nextUseTime && now >= _jackhammerReady) {
+    if (pressed && now >= _context.tools.NextUseTime() && now >= _jackhammerReady) {
         _powerChargeStarted = now;
         _powerCharging = true;
     }
@@ -298,19 +335,19 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
     }
     _powerCharging = false;
     _lastJackhammerCoins = 0;
-    const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
+    const ToolDefinition shovel = _context.tools.GetEffectiveTool(ToolId::Shovel);
     const engine::Transform& eye = _context.camera->GetTransform();
-    const engine::Ray aim = Aim();
+    const engine::Ray aim = _context.Aim();
     engine::RaycastHit hit;
     engine::Vector3 target;
-    if (_worldRay.Cast(GetTransform(), aim, LeapAimRange, engine::QueryTriggerInteraction::Ignore, hit, 0.0f, false,
-                       false)) {
+    if (_context.casts->Cast(_context.Body(), aim, LeapAimRange, engine::QueryTriggerInteraction::Ignore, hit, 0.0f,
+                             false, false)) {
         target = hit.point + hit.normal * 0.04f;
     } else {
         const engine::Vector3 forward = engine::Vec3::Normalize(eye.Forward());
-        const engine::Transform& self = GetTransform();
+        const engine::Transform& self = _context.Body();
         float feet = self.Position().y;
-        if (const auto* capsule = GetGameObject().GetComponent<engine::CharacterController>()) {
+        if (const auto* capsule = _context.Player().GetComponent<engine::CharacterController>()) {
             feet = self.Position().y + capsule->Center().y - capsule->Height() * 0.5f;
         }
         target = {eye.Position().x + LeapMissDistance * forward.x, feet,
@@ -318,8 +355,8 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
     }
     _jackhammerRunning = true;
     _jackhammerReady = now + _context.run->Tools().JackhammerCooldown();
-    _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
-    FirstPersonController* body = Body();
+    _context.tools.SetNextUseTime(now + std::max(shovel.interval, ShovelChargeSeconds));
+    FirstPersonController* body = _context.Motion();
     if (body == nullptr) {
         ResolveJackhammerImpact(target, now, 0.0f);
     } else if (!body->BeginJackhammerLeap(target)) {
@@ -328,41 +365,44 @@ bool ToolController::HandleJackhammer(float now, bool pressed, bool held, bool r
     return true;
 }
 
-void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) {
+void ToolTechniques::ResolveJackhammerImpact(const engine::Vector3& point, float now, float drop) {
     if (!_jackhammerRunning) {
         return;
     }
     _jackhammerRunning = false;
     _lastJackhammerDrop = std::max(0.0f, drop);
-    if (_context.run == nullptr || _tools.empty() || CurrentTool().id != ToolId::Shovel || ToolUseBlockedByDeposit() ||
+    if (_context.run == nullptr || _context.tools.ToolTuning().empty() ||
+        _context.tools.CurrentTool().id != ToolId::Shovel || _context.tools.ToolUseBlockedByDeposit() ||
         _context.run->IsCarryFull()) {
         return;
     }
-    const ToolDefinition shovel = GetEffectiveTool(ToolId::Shovel);
-    _nextUseTime = now + std::max(shovel.interval, ShovelChargeSeconds);
+    const ToolDefinition shovel = _context.tools.GetEffectiveTool(ToolId::Shovel);
+    _context.tools.SetNextUseTime(now + std::max(shovel.interval, ShovelChargeSeconds));
     const int budget = _context.run->Tools().JackhammerCoinBudget(shovel, _lastJackhammerDrop);
     const float radius = _context.run->Tools().JackhammerRadius(shovel, _lastJackhammerDrop);
     const float depth = _context.run->Tools().JackhammerDepth(_lastJackhammerDrop);
-    _specialVisuals = 0;
-    const CraterFloorScope floor(_jackhammerFloor, point.y - 0.04f - depth);
+    _context.tools.Flights().StartUseFeedback();
+    const CraterFloorScope floor(_context.tools.PickupEffects().CraterFloor(), point.y - 0.04f - depth);
     engine::Vector3 labelPoint = point;
     if (_context.camera != nullptr) {
-        const engine::Ray aim = Aim();
+        const engine::Ray aim = _context.Aim();
         engine::RaycastHit hit;
-        labelPoint = _worldRay.CastPickup(GetTransform(), aim, LeapAimRange, hit) ? hit.point + hit.normal * 0.04f
-                                                                                  : aim.GetPoint(3.0f);
+        labelPoint = _context.casts->CastPickup(_context.Body(), aim, LeapAimRange, hit)
+                         ? hit.point + hit.normal * 0.04f
+                         : aim.GetPoint(3.0f);
     }
     ToolDefinition crater = shovel;
     crater.radius = radius;
-    _lastJackhammerCoins = CollectProcPocket(point, crater, radius, budget, nullptr, true, false);
-    RecordToolAction(ToolId::Shovel);
-    if (_display != nullptr) {
-        _display->PlayScoop();
+    _lastJackhammerCoins =
+        _context.tools.PickupEffects().CollectProcPocket(point, crater, radius, budget, nullptr, true, false);
+    _context.tools.RecordToolAction(ToolId::Shovel);
+    if (HeldToolDisplay* display = _context.tools.Display()) {
+        display->PlayScoop();
     }
-    MasteryParticles().Excavation(point, radius, true);
-    ShowGroundShockwave(point, radius);
+    _context.tools.PickupEffects().MasteryParticles().Excavation(point, radius, true);
+    _context.tools.Effects().ShowGroundShockwave(point, radius);
     const float multiplier = ToolSkills::JackhammerFallMultiplier(_lastJackhammerDrop);
-    if (FirstPersonController* body = Body()) {
+    if (FirstPersonController* body = _context.Motion()) {
         body->PlaySlamImpact(0.55f + 0.2f * (multiplier - 1.0f));
     }
     if (_context.audio != nullptr) {
@@ -372,18 +412,15 @@ void ToolController::ResolveJackhammerImpact(const engine::Vector3& point, float
         return;
     }
     _context.run->Tools().RecordHandPickup(_lastJackhammerCoins, now, 0.35f);
-    ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
+    _context.tools.PickupEffects().ResolvePickupEffects(point, shovel, _lastJackhammerCoins, now);
     const std::string caption =
         multiplier > 1.05f ? engine::Invariant::Format("JACKHAMMER · {0:0.0}x DROP", multiplier) : "JACKHAMMER";
-    ShowProcWidget(engine::Invariant::Format("{0}\n+{1:N0}", caption, _lastJackhammerCoins), labelPoint,
-                   JackhammerLabelColor, now, 0);
+    _context.tools.PickupEffects().ShowProcWidget(
+        engine::Invariant::Format("{0}\n+{1:N0}", caption, _lastJackhammerCoins), labelPoint, JackhammerLabelColor, now,
+        0);
 }
 
-void ToolController::CancelJackhammerImpact() {
-    _jackhammerRunning = false;
-}
-
-void ToolController::CancelProficiencyGestures() {
+void ToolTechniques::CancelProficiencyGestures() {
     _powerCharging = false;
     _twoHandedCharging = false;
     _twoHandedStreak = 0;
@@ -395,26 +432,52 @@ void ToolController::CancelProficiencyGestures() {
     }
 }
 
-void ToolController::CancelSignatureActions() {
+void ToolTechniques::CancelSignatureActions() {
     if (_jackhammerRunning) {
-        if (FirstPersonController* body = Body()) {
+        if (FirstPersonController* body = _context.Motion()) {
             body->CancelToolMotion();
         }
     }
-    _ghostHands.HideGhostHands();
-    _bank.ResetPocketDeposit();
+    _context.tools.Ghosts().HideGhostHands();
+    _context.tools.Bank().ResetPocketDeposit();
     _jackhammerRunning = false;
 }
 
-float ToolController::PowerScoopCharge() const {
+void ToolTechniques::InterruptCharges() {
+    _twoHandedCharging = false;
+    _powerCharging = false;
+    _twoHandedStreak = 0;
+}
+
+void ToolTechniques::ResetTechniqueCooldowns() {
+    _twoHandedReady = 0.0f;
+    _twoHandedCooldownDuration = 0.0f;
+    _powerScoopReady = 0.0f;
+    _magnetPulseReady = 0.0f;
+}
+
+float ToolTechniques::PowerScoopCharge() const {
     if (!_powerCharging || _context.run == nullptr) {
         return 0.0f;
     }
-    return engine::Mathf::Clamp01((Now() - _powerChargeStarted) / _context.run->Tools().PowerScoopChargeTime());
+    return engine::Mathf::Clamp01((_context.Now() - _powerChargeStarted) /
+                                  _context.run->Tools().PowerScoopChargeTime());
 }
 
-float ToolController::JackhammerCooldownRemaining() const {
-    return std::max(0.0f, _jackhammerReady - Now());
+float ToolTechniques::JackhammerCooldownRemaining() const {
+    return std::max(0.0f, _jackhammerReady - _context.Now());
+}
+
+void ToolTechniques::Readout(ToolReadoutState& state) const {
+    state.magnetPulseReady = _magnetPulseReady;
+    state.jackhammerRunning = _jackhammerRunning;
+    state.jackhammerReady = _jackhammerReady;
+    state.powerCharging = _powerCharging;
+    state.powerChargeStarted = _powerChargeStarted;
+    state.powerScoopReady = _powerScoopReady;
+    state.twoHandedCharging = _twoHandedCharging;
+    state.twoHandedReady = _twoHandedReady;
+    state.twoHandedCooldownDuration = _twoHandedCooldownDuration;
 }
 
 } // namespace velmora

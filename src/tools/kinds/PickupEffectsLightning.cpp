@@ -1,11 +1,11 @@
 // Lightning volleys: a static discharge after a pickup, or the magnet's pulse, sends paths that hop from one pile
 // patch to the next and take their coins over several frames, within a fixed number of work items and a few
 // milliseconds per frame; each hop draws an arc.
-#include "tools/ToolController.h"
+#include "tools/kinds/PickupEffects.h"
 
 #include "tools/CraterFloorScope.h"
-
-#include "tools/visuals/HeldToolDisplay.h"
+#include "tools/ToolController.h"
+#include "tools/kinds/ToolContext.h"
 #include "tools/visuals/ProficiencyParticles.h"
 
 #include "coins/CoinFieldManager.h"
@@ -14,6 +14,7 @@
 #include "run/ToolSkills.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Stopwatch.h"
 #include "engine/core/Transform.h"
 #include "engine/io/InvariantFormat.h"
 #include "engine/math/Mathf.h"
@@ -38,34 +39,8 @@ const engine::Color PassiveLabelColor{0.4f, 0.93f, 1.0f, 1.0f};
 
 } // namespace
 
-bool ToolController::TryMagnetPulse(float now) {
-    if (_context.run == nullptr || _context.camera == nullptr || _context.coinField == nullptr || _tools.empty() ||
-        CurrentTool().id != ToolId::Magnet || !_context.run->Tools().MagnetPulseUnlocked() || now < _magnetPulseReady ||
-        _context.run->IsCarryFull() || ToolUseBlockedByDeposit()) {
-        return false;
-    }
-    const ToolDefinition magnet = GetEffectiveTool(ToolId::Magnet);
-    engine::Vector3 target;
-    if (!_context.coinField->UsesGranularPile() || !TryGetAimedCoinTarget(magnet, target)) {
-        SetEquipmentMessage("Aim at gold within magnet reach");
-        return false;
-    }
-    if (!ClearPath(_context.camera->GetTransform().Position(), target)) {
-        return false;
-    }
-    if (!ScheduleLightning(target, magnet, _context.run->Tools().MagnetPulseEffects(magnet), true)) {
-        return false;
-    }
-    _magnetPulseReady = now + _context.run->Tools().MagnetPulseCooldown();
-    RecordToolAction(ToolId::Magnet);
-    if (_display != nullptr) {
-        _display->PlayScoop();
-    }
-    return true;
-}
-
-bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool,
-                                       const PickupEffectStats& effects, bool empowered) {
+bool PickupEffects::ScheduleLightning(const engine::Vector3& point, const ToolDefinition& tool,
+                                      const PickupEffectStats& effects, bool empowered) {
     const int coins = empowered ? effects.ChainCoins : VaryPassiveBudget(effects.ChainCoins);
     const int first = empowered ? 0 : PassiveLightningFirstPath;
     const int forks = std::min(effects.ChainForks, effects.ChainCoins);
@@ -122,7 +97,7 @@ bool ToolController::ScheduleLightning(const engine::Vector3& point, const ToolD
     return true;
 }
 
-void ToolController::TickPickupEffects(float dt) {
+void PickupEffects::TickPickupEffects(float dt) {
     for (std::size_t slot = 0; slot < _pickupArcs.size(); ++slot) {
         engine::LineRenderer* arc = _pickupArcs[slot].Get();
         if (arc == nullptr || !arc->Enabled()) {
@@ -138,12 +113,12 @@ void ToolController::TickPickupEffects(float dt) {
     TickLightningPaths(dt);
 }
 
-void ToolController::TickLightningPaths(float dt) {
+void PickupEffects::TickLightningPaths(float dt) {
     engine::Stopwatch stopwatch;
     TickLightningPaths(dt, stopwatch);
 }
 
-void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) {
+void PickupEffects::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) {
     _lastLightningWorkItems = 0;
     _lastLightningStepMilliseconds = 0.0;
     if (dt <= 0.0f || _context.run == nullptr) {
@@ -180,7 +155,7 @@ void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) 
             path.Remaining = path.Budget;
         }
         const int work = std::min(path.Remaining, LightningCoinsPerWork);
-        _specialVisuals = 0;
+        _context.tools.Flights().StartUseFeedback();
         int taken = 0;
         {
             const CraterFloorScope floor(_jackhammerFloor, path.MinimumY);
@@ -194,8 +169,8 @@ void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) 
             path.Volley->Coins += taken;
             ShowProcWidget(engine::Invariant::Format(path.Empowered ? "MAGNET PULSE\n+{0:N0}" : "LIGHTNING\n+{0:N0}",
                                                      path.Volley->Coins),
-                           path.Volley->Origin, path.Empowered ? EmpoweredLabelColor : PassiveLabelColor, Now(),
-                           path.Volley->WidgetId);
+                           path.Volley->Origin, path.Empowered ? EmpoweredLabelColor : PassiveLabelColor,
+                           _context.Now(), path.Volley->WidgetId);
             path.Remaining -= taken;
         }
         if (!path.HitShown || _context.run->IsCarryFull()) {
@@ -213,9 +188,9 @@ void ToolController::TickLightningPaths(float dt, engine::Stopwatch& stopwatch) 
     _lastLightningStepMilliseconds = stopwatch.ElapsedMilliseconds();
 }
 
-bool ToolController::FindChainPatch(const engine::Vector3& from, float radius, float range, int jump,
-                                    engine::Vector3& target, float phase, std::span<const engine::Vector3> visited,
-                                    float spacing) {
+bool PickupEffects::FindChainPatch(const engine::Vector3& from, float radius, float range, int jump,
+                                   engine::Vector3& target, float phase, std::span<const engine::Vector3> visited,
+                                   float spacing) {
     const float inner = std::max(radius, 0.5f);
     for (int i = 0; i < PatchCandidates; ++i) {
         const float f = engine::Mathf::Clamp01(static_cast<float>(i % 6) / 5.0f);
@@ -230,13 +205,13 @@ bool ToolController::FindChainPatch(const engine::Vector3& from, float radius, f
     return false;
 }
 
-void ToolController::ShowPickupArc(const engine::Vector3& from, const engine::Vector3& to, bool gold, bool empowered) {
+void PickupEffects::ShowPickupArc(const engine::Vector3& from, const engine::Vector3& to, bool gold, bool empowered) {
     const int slot = _arcCursor;
     _arcCursor = (_arcCursor + 1) % MaximumVisibleArcs;
     auto& handle = _pickupArcs[static_cast<std::size_t>(slot)];
     if (!handle) {
-        engine::LineRenderer& created = EffectLine("Pickup lightning", ArcPoints, 0.045f);
-        created.GetGameObject().SetParent(&GetGameObject(), true);
+        engine::LineRenderer& created = _context.tools.Effects().EffectLine("Pickup lightning", ArcPoints, 0.045f);
+        created.GetGameObject().SetParent(&_context.Player(), true);
         handle = engine::Weak<engine::LineRenderer>(created);
     }
     engine::LineRenderer& arc = *handle;
@@ -246,9 +221,9 @@ void ToolController::ShowPickupArc(const engine::Vector3& from, const engine::Ve
     _pickupArcWidths[index] = empowered ? 0.2f : (gold ? 0.09f : 0.065f);
     arc.SetWidthMultiplier(_pickupArcWidths[index]);
     arc.SetEnabled(true);
-    TintLine(arc, empowered
-                      ? engine::Color{1.4f, 0.35f, 2.0f, 1.0f}
-                      : (gold ? engine::Color{1.0f, 0.68f, 0.12f, 1.0f} : engine::Color{0.35f, 0.95f, 1.0f, 1.0f}));
+    _context.tools.Effects().TintLine(
+        arc, empowered ? engine::Color{1.4f, 0.35f, 2.0f, 1.0f}
+                       : (gold ? engine::Color{1.0f, 0.68f, 0.12f, 1.0f} : engine::Color{0.35f, 0.95f, 1.0f, 1.0f}));
     const engine::Vector3 span = to - from;
     const engine::Vector3 cross = glm::cross(span, engine::Vec3::Up);
     const engine::Vector3 side =
@@ -263,7 +238,7 @@ void ToolController::ShowPickupArc(const engine::Vector3& from, const engine::Ve
     }
 }
 
-void ToolController::PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered) {
+void PickupEffects::PlayChainArc(const engine::Vector3& from, const engine::Vector3& to, bool empowered) {
     ShowPickupArc(from, to, false, empowered);
     MasteryParticles().LightningContact(to, empowered);
     if (_context.audio != nullptr) {
