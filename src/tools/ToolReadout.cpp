@@ -4,6 +4,7 @@
 
 #include "tools/kinds/BlunderbussAndDrill.h"
 #include "tools/kinds/PressureVacuum.h"
+#include "tools/kinds/ThumperAndPrism.h"
 #include "tools/kinds/ToolTechniques.h"
 
 #include "progression/ItemCatalog.h"
@@ -19,11 +20,8 @@ namespace {
 
 constexpr const char* MouseLeft = "mouse_left";
 constexpr const char* MouseRight = "mouse_right";
-/// Height of a slam that fills the thumper's meter, metres.
-constexpr float FullSlamDrop = 40.0f;
 /// Share of the overload limit past which the line warns.
 constexpr float OverloadWarning = 0.35f;
-constexpr float PressureRepairSeconds = 8.0f;
 constexpr float DrillWarningHeat = 1.5f;
 
 ToolDefinition Effective(const ToolReadoutState& state, ToolId id) {
@@ -106,12 +104,13 @@ EquipmentReadout HeldToolReadout(const ToolReadoutState& state, ToolId id) {
     const ToolDefinition effective = Effective(state, id);
     const CollectorPattern pattern = PatternOf(id);
     if (id == ToolId::SeismicThumper && state.thumperPending) {
-        return Line(id, "", "", engine::Mathf::Clamp01(state.slamDropHeight / FullSlamDrop), false, true);
+        return Line(id, "", "", engine::Mathf::Clamp01(state.slamDropHeight / ThumperAndPrism::FullPowerDrop), false,
+                    true);
     }
     if (id == ToolId::Vacuum) {
         if (state.pressureRepair > 0.0f) {
             return Line(id, engine::Invariant::Format("Repairing \u00b7 {0:0.0}s", state.pressureRepair), "",
-                        1.0f - state.pressureRepair / PressureRepairSeconds, true);
+                        1.0f - state.pressureRepair / PressureVacuum::RepairSeconds, true);
         }
         const bool warning = state.overloadTime / PressureVacuum::OverloadLimit > OverloadWarning;
         return Line(id, warning ? "Pressure unstable" : "", MouseLeft, state.suctionPressure, warning,
@@ -272,8 +271,9 @@ ToolMotionState BuildMotionState(const ToolReadoutState& state, ItemId item, boo
         break;
     case ToolId::SeismicThumper:
         motion.Operating = state.thumperPending && !paused;
-        motion.Charge = motion.Operating ? engine::Mathf::Clamp01(state.slamDropHeight / FullSlamDrop) : 0.0f;
-        motion.Intensity = 1.0f + engine::Mathf::Clamp01(state.lastThumperDrop / FullSlamDrop);
+        motion.Charge =
+            motion.Operating ? engine::Mathf::Clamp01(state.slamDropHeight / ThumperAndPrism::FullPowerDrop) : 0.0f;
+        motion.Intensity = 1.0f + engine::Mathf::Clamp01(state.lastThumperDrop / ThumperAndPrism::FullPowerDrop);
         break;
     case ToolId::GravityAnchor:
         motion.Operating = state.transmitAge < 0.5f && !paused;

@@ -42,8 +42,7 @@ constexpr float MissGrace = 0.2f;
 constexpr float OverloadBuild = 0.8f;
 constexpr float OverloadRecoverTracking = 0.18f;
 constexpr float OverloadRecoverIdle = 0.12f;
-/// Seconds the vessel repairs after a burst, and seconds before spills can be taken back.
-constexpr float RepairSeconds = 8.0f;
+/// Seconds before spills can be taken back.
 constexpr float SpillDelaySeconds = 2.5f;
 /// Metres from the eye within which spills come back, and coins per second per spill.
 constexpr float SpillReach = 2.2f;

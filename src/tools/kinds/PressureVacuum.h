@@ -24,6 +24,8 @@ class PressureVacuum {
 public:
     /// The burst limit of the overload, seconds.
     static constexpr float OverloadLimit = 1.4f;
+    /// Seconds the vessel repairs after a burst.
+    static constexpr float RepairSeconds = 8.0f;
 
     explicit PressureVacuum(ToolContext& context) : _context(context) {}
 

@@ -32,8 +32,6 @@ namespace {
 /// Metres of a fall that count for nothing, and the largest shock radius.
 constexpr float FreeDrop = 1.5f;
 constexpr float LargestShockRadius = 16.0f;
-/// The drop at which the shake, the debris and the impact sound saturate, metres.
-constexpr float FullPowerDrop = 40.0f;
 /// At most this many orbs exist at once, flying or bursting.
 constexpr std::size_t MostOrbs = 8;
 /// Orb speed, m/s; the longest tick an orb flies in one go, seconds; its life in flight and its burst, seconds.

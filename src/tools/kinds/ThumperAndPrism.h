@@ -23,6 +23,9 @@ struct ToolReadoutState;
 /// at each contact, and burst on the first coin they touch.
 class ThumperAndPrism {
 public:
+    /// The drop at which the shake, the debris and the impact sound saturate, and the thumper's meter fills, metres.
+    static constexpr float FullPowerDrop = 40.0f;
+
     /// One orb of the ricochet prism, flying or bursting.
     struct RicochetShot {
         engine::Weak<engine::GameObject> Visual;
