@@ -155,8 +155,9 @@ TEST_F(PlacedPile, APointListsTheSameCandidatesInItsWindowAsOverEveryLayer) {
                 FindExposedCoinsNearPoint windowed = Find(actual, eye, focus, radius, reach);
                 Windowed(windowed);
                 ASSERT_EQ(actual.size(), expected.size()) << "point " << points;
-                EXPECT_EQ(std::memcmp(actual.data(), expected.data(), actual.size() * sizeof(ExposedPickupCandidate)),
-                          0)
+                // An empty list may hold no storage at all, and memcmp must not be handed a null pointer.
+                EXPECT_TRUE(expected.empty() || std::memcmp(actual.data(), expected.data(),
+                                                            actual.size() * sizeof(ExposedPickupCandidate)) == 0)
                     << "point " << points;
                 listed += expected.empty() ? 0 : 1;
                 ++points;
