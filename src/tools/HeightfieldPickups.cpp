@@ -113,14 +113,13 @@ void HeightfieldPickups::ResolveBatch(SurfacePickupBatch& batch) {
                 ? _context.coinField->RemoveSingleCoin(batch.Coins()[0].ColumnX, batch.Coins()[0].ColumnZ)
                 : _context.coinField->RemoveSphere(batch.Target, batch.Radius, batch.Strength, batch.Carry.Reserved())
                       .Coins;
-        amount = batch.Carry.Commit(taken);
+        amount = _context.coins.Land(batch.Carry, taken, batch.Tool);
     }
     if (surface != nullptr) {
         const int committed = std::min(std::max(amount, 0), batch.Count);
         surface->CommitCoins(batch.Coins(), committed);
         surface->ReleaseCoins(batch.Coins().subspan(static_cast<std::size_t>(committed)), batch.Count - committed);
     }
-    _context.coins.Credit(amount, batch.Tool);
     ReleaseBatch(batch);
 }
 

@@ -124,10 +124,6 @@ void ToolController::SetEquipmentMessage(std::string message) {
     _equipmentMessageUntil = Now() + 2.0f;
 }
 
-FirstPersonController* ToolController::Body() const {
-    return GetGameObject().GetComponent<FirstPersonController>();
-}
-
 void ToolController::DestroyEquipmentObject(engine::GameObject* object) {
     if (object != nullptr) {
         engine::Object::Destroy(*object);

@@ -198,7 +198,6 @@ private:
     void TickSimulation(float dt, bool allowInput);
     /// Ends every held action without touching cooldowns.
     void CancelContinuousEquipment();
-    FirstPersonController* Body() const;
 
     // Dispatch and aimed patterns.
     bool TryUseDistinctPattern(const ToolDefinition& tool, const engine::Ray& aim, int& amount);

@@ -80,7 +80,7 @@ void ToolController::FillReadoutState(ToolReadoutState& state) const {
     _techniques.Readout(state);
     state.twoHandedTarget = _twoHandedTargetAimed;
     _thumper.Readout(state);
-    if (const FirstPersonController* body = Body()) {
+    if (const FirstPersonController* body = _context.Motion()) {
         state.slamDropHeight = body->SlamDropHeight();
     }
     _vacuum.Readout(state);

@@ -197,7 +197,7 @@ void ToolController::ClearWorldToolEffects() {
     _pickupEffects.ClearPickupEffects();
     // A slam under way ends with the effects.
     _thumper.CancelThumperImpact();
-    if (FirstPersonController* body = Body()) {
+    if (FirstPersonController* body = _context.Motion()) {
         body->CancelToolMotion();
     }
     _storms.ClearReworks();

@@ -5,6 +5,7 @@
 #include "tools/coins/CosmeticCoinPool.h"
 #include "tools/coins/LooseCoinPickup.h"
 #include "tools/coins/PhysicsBurstCoin.h"
+#include "tools/coins/PickupFlight.h"
 #include "tools/kinds/ToolContext.h"
 #include "tools/visuals/HeldToolDisplay.h"
 
@@ -40,7 +41,7 @@ void ToolFlights::SetCoinPool(CosmeticCoinPool* pool) {
 }
 
 bool ToolFlights::IsMagnetic(ToolId id) {
-    return id == ToolId::Magnet || id == ToolId::TinyMagnet;
+    return IsMagneticTool(id);
 }
 
 float ToolFlights::PickupFlightDuration(const ToolDefinition& tool) {

@@ -207,9 +207,7 @@ void PressureVacuum::TickSpilledGold(float dt) {
                 continue;
             }
             const int amount = _context.run->RecoverSpilledCoins(index, maximum);
-            if (amount > 0) {
-                _context.coins.Credit(amount, ToolId::Vacuum);
-            }
+            _context.coins.Credit(amount, ToolId::Vacuum);
         }
     }
     const std::size_t spills = _context.run->Spills().size();

@@ -78,9 +78,7 @@ void ThumperAndPrism::ResolveThumperImpact(float drop) {
     const int banked = _context.run->BankWorldCoins(taken - inBag);
     _lastThumperHarvest = inBag + banked;
     tools.Flights().FlySpecialFeedback(wave, tools.Flights().ToolIntake(ToolId::SeismicThumper));
-    if (_lastThumperHarvest > 0) {
-        _context.coins.Credit(_lastThumperHarvest, ToolId::SeismicThumper);
-    }
+    _context.coins.Credit(_lastThumperHarvest, ToolId::SeismicThumper);
     const float power = engine::Mathf::Clamp01(drop / FullPowerDrop);
     if (FirstPersonController* body = _context.Motion()) {
         body->PlaySlamImpact(0.2f + 0.8f * power);

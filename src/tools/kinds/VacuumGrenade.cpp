@@ -196,9 +196,7 @@ void VacuumGrenade::TickTrapReturn(float dt) {
     }
     _trapReturning = false;
     const int taken = _context.run->RetrieveTrapCoins();
-    if (taken > 0) {
-        _context.coins.Credit(taken, ToolId::VacuumGrenade);
-    }
+    _context.coins.Credit(taken, ToolId::VacuumGrenade);
     if (!_context.run->TrapDeployed()) {
         _trapVisual->SetActive(false);
     }

@@ -113,10 +113,10 @@ void PlayerInteraction::Update() {
 void PlayerInteraction::HoldDeposit(IDepositHopper& hopper) {
     if (!_heldDeposit || _heldHopper != &hopper) {
         ReleaseDeposit();
+        // The machine's handle tells when it is gone; every target the aim finds is a component.
+        _heldDeposit = dynamic_cast<engine::Component*>(&hopper);
+        _heldHopper = &hopper;
     }
-    // The machine's handle tells when it is gone; every target the aim finds is a component.
-    _heldDeposit = dynamic_cast<engine::Component*>(&hopper);
-    _heldHopper = &hopper;
     if (hopper.IsUnlocked()) {
         const GameProgressManager* run = GameProgressManager::Instance();
         const bool waiting = run != nullptr && run->FinalDeliveryWaitingForGold();
