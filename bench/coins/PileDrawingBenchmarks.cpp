@@ -40,7 +40,7 @@ void RebuildAfterScoop(benchmark::State& state, bool snapPosesFirst) {
     GranularPileModel& pile = VaultPile();
     GranularCoinPileSettings settings;
     GranularPileDrawing drawing;
-    drawing.Allocate(pile.LayerCount());
+    drawing.Allocate();
     drawing.Refresh(pile, engine::Mat4::Identity, engine::Quat::Identity, settings);
     int scoop = 0;
     for (auto _ : state) {
@@ -74,7 +74,7 @@ public:
         CoinAssets::Register();
         settings.coinMesh = engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath);
         settings.coinMaterial = engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
-        drawing.Allocate(pile.LayerCount());
+        drawing.Allocate();
         Refresh();
     }
     ~HeadlessPileDrawing() { engine::RenderSystem::Reset(); }

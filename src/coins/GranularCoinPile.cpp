@@ -101,7 +101,7 @@ void GranularCoinPile::Initialize() {
     _nearbyExposed.reserve(64);
     _columnBlockers.reserve(8);
     _candidates.reserve(2048);
-    _drawing.Allocate(_model->LayerCount());
+    _drawing.Allocate();
     if (!IsPresentationCopy()) {
         RefreshCollision();
     } else {
@@ -290,11 +290,16 @@ void GranularCoinPile::HandOverCollision() {
     }
     VELMORA_PROFILE("Velmora.Pile.Collision");
     std::optional<engine::PreparedTriangleMesh> mesh = _collision.Finish();
-    engine::MeshCollider& collider = SurfaceCollider();
+    // The collider was made with the pile; when it is already gone (the object is being destroyed), the build is
+    // dropped rather than a new collider added to a dying object.
+    auto* collider = GetGameObject().GetComponent<engine::MeshCollider>();
+    if (collider == nullptr) {
+        return;
+    }
     if (mesh) {
-        collider.SetMesh(std::move(*mesh));
+        collider->SetMesh(std::move(*mesh));
     } else {
-        collider.ClearMesh();
+        collider->ClearMesh();
     }
 }
 

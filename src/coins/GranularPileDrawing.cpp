@@ -39,8 +39,7 @@ int DrawQuality(bool hasViewCamera) {
 
 } // namespace
 
-void GranularPileDrawing::Allocate(int layerCount) {
-    _changedColumns.reserve(static_cast<std::size_t>(std::max(layerCount, 0)));
+void GranularPileDrawing::Allocate() {
     _batches.reserve(InitialBatchRoom);
 }
 

@@ -34,8 +34,8 @@ public:
     /// The preference that holds the phone quality level (0 lowest .. 2 highest), read on phones only.
     static constexpr const char* QualityPreference = "mobile.quality";
 
-    /// Makes room in the lists for a model of `layerCount` layers (a mark per column, 256 batches).
-    void Allocate(int layerCount);
+    /// Makes room for 256 batches; the column marks are sized by the first refresh.
+    void Allocate();
     /// Empties the lists and forgets what they were built for (the pile's shutdown).
     void Release();
 

@@ -18,7 +18,7 @@ class PileLayerWindow {
 public:
     /// Lists the layers of `model`, in ascending order, that can hold a pose whose world centre lies in the box from
     /// `low` to `high` (world metres) once placed by the pile's local-to-world matrix, of which `worldToLocal` is the
-    /// inverse. Lists nothing for an empty box (`low` above `high` on some axis by more than a centimetre), every
+    /// inverse. Lists nothing for an empty box (`low` above `high` on some axis by more than two centimetres), every
     /// layer when the box does not map to a finite box of the pile's frame.
     void Select(const GranularPileModel& model, const engine::Matrix4x4& worldToLocal, const engine::Vector3& low,
                 const engine::Vector3& high);

@@ -49,7 +49,7 @@ class PileView : public Component {
 public:
     void Show(GranularPileModel& model, const GranularCoinPileSettings& settings) {
         _settings = settings;
-        _drawing.Allocate(model.LayerCount());
+        _drawing.Allocate();
         _drawing.Refresh(model, Mat4::Identity, Quat::Identity, _settings);
     }
     void LateUpdate() override { _drawing.Draw(nullptr, 0, _settings); }

@@ -31,7 +31,7 @@ protected:
         settings.gridSize = Size;
         settings.coinMesh = engine::Resources::Load<engine::Mesh>(CoinAssets::CoinMeshPath);
         settings.coinMaterial = engine::Resources::Load<engine::Material>(CoinAssets::CoinMaterialPath);
-        drawing.Allocate(model.LayerCount());
+        drawing.Allocate();
     }
     void TearDown() override {
         engine::PlayerPrefs::DeleteKey(GranularPileDrawing::QualityPreference);

@@ -88,7 +88,7 @@ struct Mode {
 
 TEST_F(PromptScreenshotTest, HintsAndPromptsDrawEveryGlyphOnKeyboardAndEveryPadFamily) {
     if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        GTEST_SKIP() << "needs a display; CTest runs it under Xvfb (cmake/run-under-xvfb)";
     }
     ASSERT_TRUE(engine::Window::Open("Velmora prompt test", 1280, 800));
     ASSERT_TRUE(engine::gui::GuiSystem::Start());

@@ -4,8 +4,8 @@
 
 namespace velmora::test {
 
-/// Counts the heap allocations made through operator new on the calling thread while a piece of work runs. The count is taken in every
-/// build but the address sanitizer's, which brings its own operator new.
+/// Counts the heap allocations made through operator new on the calling thread while a piece of work runs. The count is
+/// taken in every build but the address sanitizer's, which brings its own operator new.
 class AllocationCounter {
 public:
     AllocationCounter() = delete;

@@ -13,7 +13,7 @@ namespace velmora::test {
 void OpenRenderWindow(const char* title, int width, int height, engine::Subscription& present) {
     using namespace engine;
     if (std::getenv("DISPLAY") == nullptr || !Window::Open(title, width, height)) {
-        GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+        GTEST_SKIP() << "No display with OpenGL 4.5 (CTest runs it under Xvfb, cmake/run-under-xvfb).";
     }
     ASSERT_TRUE(RenderSystem::Start());
     ASSERT_FALSE(RenderSystem::IsHeadless());

@@ -118,7 +118,7 @@ int GlyphPixels(const engine::Texture2D& shot, const Rect& area) {
 
 TEST_F(GuiScreenshotTest, ATestScreenInFourLanguagesDrawsItsGlyphsPanelSliderAndScrollView) {
     if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        GTEST_SKIP() << "needs a display; CTest runs it under Xvfb (cmake/run-under-xvfb)";
     }
     ASSERT_TRUE(engine::Window::Open("Velmora interface test", 1280, 800));
     ASSERT_TRUE(GuiSystem::Start());
@@ -165,7 +165,7 @@ TEST_F(GuiScreenshotTest, ATestScreenInFourLanguagesDrawsItsGlyphsPanelSliderAnd
 // screen only once it has the screen's size, so nothing stores a full screen that never happened.
 TEST_F(GuiScreenshotTest, AFullScreenRequestTheWindowSystemIgnoresLeavesTheRealWindowSize) {
     if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        GTEST_SKIP() << "needs a display; CTest runs it under Xvfb (cmake/run-under-xvfb)";
     }
     ASSERT_TRUE(engine::Window::Open("Velmora window test", 1024, 640));
     engine::Window::ToggleFullScreen();

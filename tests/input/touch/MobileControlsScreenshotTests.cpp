@@ -129,7 +129,7 @@ class MobileControlsScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr || !Window::Open("Velmora touch test", Width, Height)) {
-            GTEST_SKIP() << "No display with OpenGL 4.5 (the test runs under xvfb-run).";
+            GTEST_SKIP() << "No display with OpenGL 4.5 (CTest runs it under Xvfb, cmake/run-under-xvfb).";
         }
         Application::SetEditorForTests(true);
         Application::SetCommandLineArgs({"velmora", "-editor", "-phone"});

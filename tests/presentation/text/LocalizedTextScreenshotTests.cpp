@@ -71,7 +71,7 @@ int GlyphPixels(const engine::Texture2D& shot, const Rect& area) {
 
 TEST_F(LocalizedTextScreenshotTest, AGermanLabelShrinksIntoItsRectangleAndEveryScriptDrawsItsGlyphs) {
     if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        GTEST_SKIP() << "needs a display; CTest runs it under Xvfb (cmake/run-under-xvfb)";
     }
     ASSERT_TRUE(engine::Window::Open("Velmora text test", 1280, 800));
     ASSERT_TRUE(GuiSystem::Start());

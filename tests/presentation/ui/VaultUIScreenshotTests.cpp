@@ -182,7 +182,7 @@ class VaultUIScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr || !engine::Window::Open("Velmora kit test", Width, Height)) {
-            GTEST_SKIP() << "needs a display with OpenGL 4.5; CTest runs it under xvfb-run";
+            GTEST_SKIP() << "needs a display with OpenGL 4.5; CTest runs it under Xvfb (cmake/run-under-xvfb)";
         }
         ASSERT_TRUE(engine::RenderSystem::Start());
         ASSERT_TRUE(GuiSystem::Start());

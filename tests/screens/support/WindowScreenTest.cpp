@@ -17,7 +17,7 @@ namespace velmora::test {
 
 void WindowScreenTest::OpenWindow(const char* title, int width, int height) {
     if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs a display; CTest runs it under xvfb-run";
+        GTEST_SKIP() << "needs a display; CTest runs it under Xvfb (cmake/run-under-xvfb)";
     }
     _data = std::make_unique<TempDir>();
     setenv("VELMORA_DATA_DIR", _data->Path().c_str(), 1);

@@ -138,6 +138,7 @@ void VaultBotTest::LearnWhatThePointsBuy() {
         for (const std::string_view name : LearningPlan) {
             const SkillDefinition* skill = named(name);
             if (skill == nullptr) {
+                ADD_FAILURE() << "the learning plan names no skill called " << name;
                 continue;
             }
             const SkillAvailability availability = run->GetSkillAvailability(skill->Id());

@@ -258,14 +258,17 @@ void VaultBotTest::ExpectRestored(const RunRecord& saved) {
     EXPECT_EQ(lift->CurrentFloor(), authoredLiftFloor.value_or(lift->CurrentFloor())) << Where();
 }
 
+std::int64_t VaultBotTest::ExpectedLedger(int money) const {
+    return static_cast<std::int64_t>(run->CompletedVaults()) * Goal + money;
+}
+
 bool VaultBotTest::LedgerMatches(int money) const {
-    return BankingProfiles::OpenDefault()->TotalBanked() ==
-           static_cast<std::int64_t>(run->CompletedVaults()) * Goal + money;
+    return BankingProfiles::OpenDefault()->TotalBanked() == ExpectedLedger(money);
 }
 
 void VaultBotTest::ExpectLedgerMatches(int money) {
-    const std::int64_t banked = static_cast<std::int64_t>(run->CompletedVaults()) * Goal + money;
-    EXPECT_EQ(BankingProfiles::OpenDefault()->TotalBanked(), banked) << Where() << ": the lifetime ledger";
+    EXPECT_EQ(BankingProfiles::OpenDefault()->TotalBanked(), ExpectedLedger(money))
+        << Where() << ": the lifetime ledger";
 }
 
 void VaultBotTest::SaveFromThePauseScreen() {

@@ -122,7 +122,9 @@ protected:
     };
     RunRecord Record();
     void ExpectRestored(const RunRecord& saved);
-    /// Whether the lifetime ledger on disk equals the coins banked over this save's vaults, `money` in this one.
+    /// The coins banked over this save's vaults, `money` in this one: what the lifetime ledger should hold.
+    std::int64_t ExpectedLedger(int money) const;
+    /// Whether the lifetime ledger on disk holds `ExpectedLedger(money)`.
     bool LedgerMatches(int money) const;
     /// The same, as a check that names the two totals.
     void ExpectLedgerMatches(int money);
